@@ -1,0 +1,1 @@
+// placeholder for a library whose classes have not landed yet

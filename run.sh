@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds an optimised RvSuite, starts the simulated
+# driver on a pseudo-terminal registered as a COM number, then starts RvSuite.
+#   ./run.sh [--series P|K|QK|QP|RK|RP|NV|YP] [--com N] [--baud B]
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+cd "$root"
+
+series=P
+com=7
+baud=9600
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --series) series="$2"; shift 2 ;;
+    --com) com="$2"; shift 2 ;;
+    --baud) baud="$2"; shift 2 ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+done
+
+scripts/install-deps.sh
+
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+build="$root/build-run"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DRV_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != "offscreen" ]; then
+  echo "RvSuite is a desktop program and needs a display; none was found (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
+  exit 1
+fi
+
+sim_pid=""
+if [ -x "$build/bin/rvsim" ]; then
+  "$build/bin/rvsim" --series "$series" --com "$com" --baud "$baud" &
+  sim_pid=$!
+  trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true' EXIT
+  echo "Simulated $series driver on COM$com at $baud baud."
+fi
+
+cd "$build/bin"
+./RvSuite "$@"

@@ -1,0 +1,60 @@
+#pragma once
+// Every message box of the program goes through these functions, so tests can
+// answer them with a script and see exactly what the user would have seen.
+#include "platform/Types.h"
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+struct MessageBoxRecord {
+    int id = 0;          // string id, 0 when the box was given a plain text
+    QString text;
+    QString caption;
+    UINT type = MB_OK;   // buttons | icon
+    UINT Buttons() const { return type & MB_TYPEMASK; }
+    UINT Icon() const { return type & MB_ICONMASK; }
+};
+
+// The application title that captions boxes given no caption of their own.
+void SetApplicationTitle(const QString& title);
+QString ApplicationTitle();
+
+// A box with the text of string id; the caption is the application title.
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK);
+// A box with a plain text; the caption is the application title.
+int AfxMessageBox(const QString& text, UINT nType = MB_OK);
+// A box owned by a window with its own caption (empty caption: application title).
+int RvMessageBox(QWidget* owner, const QString& text, const QString& caption, UINT nType);
+// As above, remembering the string id the text came from.
+int RvMessageBoxId(QWidget* owner, UINT id, const QString& text, const QString& caption, UINT nType);
+
+// Answers the boxes shown while it lives (tests). Every box is recorded;
+// answers are taken in order, and when none is left the default answer is used
+// (IDOK for OK boxes and OK/Cancel, IDYES for Yes/No boxes, unless set).
+class ScriptedMessageBoxes {
+public:
+    ScriptedMessageBoxes();
+    ~ScriptedMessageBoxes();
+    ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
+    ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
+
+    void Answer(int result) { m_answers.push_back(result); }
+    void SetDefaultAnswer(int result) { m_default = result; }
+    // Called for each box before it is answered (may inspect state).
+    void OnBox(std::function<void(const MessageBoxRecord&)> f) { m_observer = std::move(f); }
+
+    const std::vector<MessageBoxRecord>& Records() const { return m_records; }
+    std::vector<int> Ids() const;
+    void Clear() { m_records.clear(); }
+
+    int Respond(const MessageBoxRecord& record);
+
+private:
+    std::vector<int> m_answers;
+    std::vector<MessageBoxRecord> m_records;
+    std::function<void(const MessageBoxRecord&)> m_observer;
+    int m_default = 0;
+    ScriptedMessageBoxes* m_previous;
+};
