@@ -7,6 +7,7 @@
 #include "driver/PrmInfoRPRK.h"
 #include "driver/PrmInfoYP.h"
 #include "driver/RvTypeCodes.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,7 @@ TEST(FormatParamNumber, RoundsHalfUpToFourSignificantDigits)
         {1234.5, 1, "1235"},  {9.995, 2, "9.99"}, {12345, 1, "1.235e+004"},
         {10000, 0, "1e+004"}, {-12345, 1, "-1.235e+004"}, {0.005, 3, "0.00"},
         {0.0123, 4, "0.01"},  {1234, -2, "1200"}, {0.5, 0, "1"},       {-0.5, 0, "0"},
+        {1.5, INT_MIN, "0"},   {1.5, INT_MAX, "1.5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatParamNumber(c.value, c.decimals), QString::fromLatin1(c.text))
@@ -439,7 +441,7 @@ TEST(PrmInfoConvert, UnknownSourceTypeChangesNothing)
                        short(13), short(-1)}) {
         ParamSet set;
         for (int n = 0; n < CPrmInfo::ParamCount; ++n) {
-            set.texts[n] = QStringLiteral("v%1").arg(n);
+            set.texts[n] = Format("v%d", n);
             set.flags[n] = n % 2;
             set.results[n] = 7;
         }
