@@ -1,6 +1,6 @@
 #include "shell/LangSupportInfo.h"
+#include "platform/AppPaths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -45,7 +45,7 @@ QString CLangSupportInfo::DecodeText(const QByteArray& bytes)
 
 QString CLangSupportInfo::LangSupportPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("LangSupport.cnf"));
+    return QDir(ProgramFolder()).filePath(QStringLiteral("LangSupport.cnf"));
 }
 
 int CLangSupportInfo::Load() { return Load(LangSupportPath()); }

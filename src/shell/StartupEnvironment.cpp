@@ -1,8 +1,11 @@
 #include "shell/StartupEnvironment.h"
+#include "platform/AppPaths.h"
+#include "platform/IniFile.h"
 #include "platform/StringTable.h"
+#include "shell/common/RegistryAccess.h"
+#include "shell/common/Utilities.h"
 #include "shell/LocaleCodePage.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -10,9 +13,11 @@
 
 int CStartupEnvironment::ReadToolCodePage(int registryId, DWORD& codePage)
 {
-    (void)registryId;
-    (void)codePage;
-    return 1;
+    DWORD value = 0;
+    if (CRegistryAccess().Read(registryId, &value) != 0)
+        return 1;
+    codePage = value;
+    return 0;
 }
 
 QString CStartupEnvironment::UserLocaleName() { return UserLocaleNameFromEnvironment(); }
@@ -22,7 +27,12 @@ ThemeSettings CStartupEnvironment::ReadThemeSettings()
     return ThemeFromDesktopThemeName(ReadDesktopThemeName());
 }
 
-int CStartupEnvironment::ReadClassicModeFlg() { return 0; }
+int CStartupEnvironment::ReadClassicModeFlg()
+{
+    QString ini;
+    GetSettingIniPath(ini);
+    return static_cast<int>(GetPrivateProfileInt(QStringLiteral("RvSuiteSetting"), QStringLiteral("ClassicModeFlg"), 0, ini));
+}
 
 // Window dragging belongs to the window manager on Linux; nothing here to refuse.
 bool CStartupEnvironment::IsDragFullWindows() { return false; }
@@ -30,7 +40,7 @@ bool CStartupEnvironment::IsDragFullWindows() { return false; }
 // The grid is compiled into the program.
 bool CStartupEnvironment::IsGridControlRegistered() { return true; }
 
-QString CStartupEnvironment::ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+QString CStartupEnvironment::ProgramFolder() { return ::ProgramFolder(); }
 
 bool CStartupEnvironment::LoadModuleFile(const QString& path)
 {
