@@ -1,0 +1,25 @@
+#pragma once
+// The document manager's state that new documents read: the remembered driver
+// type and whether the work is offline. Its New dialog lives with the main window.
+#include <QString>
+
+class CRvDocManager {
+public:
+    CRvDocManager();
+    virtual ~CRvDocManager();
+
+    // TRUE when the remembered type is the P type or one of the offline choices.
+    int IsKnownDriverType() const;
+
+    const QString& GetDriverTypeText() const { return m_strDriverType; }
+    void SetDriverTypeText(const QString& text) { m_strDriverType = text; }
+    int GetOfflineFlag() const { return m_nOffline; }
+    void SetOfflineFlag(int offline) { m_nOffline = offline; }
+
+private:
+    QString m_strDriverType;
+    int m_nOffline = 1;
+};
+
+// The program's document manager (created on first use).
+CRvDocManager* GetRvDocManager();
