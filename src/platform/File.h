@@ -57,7 +57,7 @@ public:
     virtual void SetFilePath(const QString& path) { m_strFilePath = path; }
     // The last component of the path.
     QString GetFileName() const;
-    bool IsOpen() const { return m_file.isOpen(); }
+    virtual bool IsOpen() const { return m_file.isOpen(); }
 
 protected:
     QString m_strFilePath;

@@ -31,6 +31,7 @@ public:
     ULONGLONG GetPosition() const override;
     void SetLength(ULONGLONG nNewLen) override;
     void Flush() override {}
+    bool IsOpen() const override { return true; }
     void Close() override;
     void Abort() override;
 
