@@ -10,13 +10,13 @@
 #include "driver/RvTypeSBookMng.h"
 #include "generators/codec/PointTableRow.h"
 #include "generators/codec/TableProgramCodec.h"
-#include "platform/Document.h"
+#include "shell/EditDataSubDoc.h"
 
 #include <QString>
 
 class CArchive;
 
-class CSBookWinDoc : public CDocument {
+class CSBookWinDoc : public CEditDataSubDoc {
 public:
     static constexpr int kProgramSlots = 1000;
     static constexpr int kParamSlots = 121;
@@ -40,7 +40,7 @@ public:
     BOOL OnNewDocument() override;
     void Serialize(CArchive& ar) override;
 
-    void UpdateTypeManager();
+    void UpdateTypeManager() override;
     void SyncTypeManager();
     int GetMaxParamNo() const { return 120; }
     void ClearParameters(int alsoInterface);
@@ -56,7 +56,7 @@ public:
 
     QString m_strModel;
     int m_nMaxSpeed = 0;
-    QString m_strDriverType;
+    // m_strDriverType and m_bTextExport come from the sub-document base.
     QString m_strFirmware;
     QString m_strFileVersion;
     int m_nSegmentDataCount = 0;
@@ -74,7 +74,6 @@ public:
     int m_bPointTable = 0;
     _STPOINTTBL m_commonRow;
     _STPOINTTBL m_rows[kPointRows];
-    int m_bTextExport = 0;
     QString m_strIfSpec;
 
 private:
