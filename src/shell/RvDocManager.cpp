@@ -1,8 +1,9 @@
 #include "shell/RvDocManager.h"
+#include "driver/OfflineState.h"
 #include "platform/StringTable.h"
 #include "shell/RvSuiteApp.h"
 
-CRvDocManager::CRvDocManager() = default;
+CRvDocManager::CRvDocManager() { SetOfflineFlag(1); }
 CRvDocManager::~CRvDocManager() = default;
 
 int CRvDocManager::IsKnownDriverType() const
@@ -17,3 +18,6 @@ int CRvDocManager::IsKnownDriverType() const
 }
 
 CRvDocManager* GetRvDocManager() { return AfxGetRvSuiteApp().GetDocManager(); }
+
+int CRvDocManager::GetOfflineFlag() const { return TheOfflineState().IsOffline(); }
+void CRvDocManager::SetOfflineFlag(int offline) { TheOfflineState().SetOffline(offline); }

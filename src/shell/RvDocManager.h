@@ -13,12 +13,13 @@ public:
 
     const QString& GetDriverTypeText() const { return m_strDriverType; }
     void SetDriverTypeText(const QString& text) { m_strDriverType = text; }
-    int GetOfflineFlag() const { return m_nOffline; }
-    void SetOfflineFlag(int offline) { m_nOffline = offline; }
+    // 1 offline, 0 online (the last identification succeeded); the link sets
+    // it too, so it lives in the one offline mark of the program.
+    int GetOfflineFlag() const;
+    void SetOfflineFlag(int offline);
 
 private:
     QString m_strDriverType;
-    int m_nOffline = 1;
 };
 
 // The program's document manager (created on first use).
