@@ -1,7 +1,6 @@
 #include "editdata/SBookLinkPrep.h"
 
 #include "driver/MSCommDlg.h"
-#include "driver/OfflineState.h"
 #include "editdata/EditDataNumbers.h"
 #include "editdata/SBookViewServices.h"
 #include "editdata/SBookWinDoc.h"
@@ -65,7 +64,6 @@ int CSBookLinkPrep::PrepareDriverTransfer(int apply, int readSerial, int compare
     // A driver answered: the work is online.
     if (CRvDocManager* manager = GetRvDocManager())
         manager->SetOfflineFlag(0);
-    TheOfflineState().SetOffline(0);
     m_view.SetDriverTypeAll(QString(m_doc.m_strDriverType));
 
     const QString type = m_doc.m_strDriverType;
