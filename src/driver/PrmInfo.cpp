@@ -10,6 +10,7 @@
 #include "platform/StringTable.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -271,6 +272,8 @@ std::unique_ptr<CPrmInfo> CreateForSeries(short type)
 
 QString FormatParamNumber(double x, int decimals)
 {
+    // Beyond this 10^decimals is no longer a finite double.
+    decimals = std::clamp(decimals, -308, 308);
     const double scale = decimals >= 0 ? std::pow(10.0, decimals) : 1.0 / std::pow(10.0, -decimals);
     const double r = std::floor(x * scale + 0.5) / scale;
     if (r > 0.0 && r < 0.1) {

@@ -233,7 +233,6 @@ int CPrmInfoNV::GetFlagD(int n) const
     return row ? row->flagD : 0;
 }
 
-
 int CPrmInfoNV::IsValidDecelRate(int n, const QString& valueText) const
 {
     return InRowRangeOr(Table, n, ParseInt(valueText), {999});

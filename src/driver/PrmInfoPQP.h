@@ -26,7 +26,6 @@ public:
     int GetFlagD(int n) const override;
     QString GetChoiceText(int n, int index) const override;
 
-
     // Firmware version of the driver; parameter 72 is read and listed only
     // above 3.62.
     double m_dVersion = 0.0;

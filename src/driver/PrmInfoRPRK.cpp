@@ -239,7 +239,6 @@ int CPrmInfoRPRK::GetFlagD(int n) const
     return row ? row->flagD : 0;
 }
 
-
 int CPrmInfoRPRK::IsValidDecelRate(int n, const QString& valueText) const
 {
     return InRowRangeOr(Table, n, ParseInt(valueText), {999});

@@ -233,7 +233,6 @@ int CPrmInfoYP::GetFlagD(int n) const
     return row ? row->flagD : 0;
 }
 
-
 int CPrmInfoYP::IsValidDecelRate(int n, const QString& valueText) const
 {
     return InRowRangeOr(Table, n, ParseInt(valueText), {9999});

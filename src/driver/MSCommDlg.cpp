@@ -1,0 +1,509 @@
+#include "driver/MSCommDlg.h"
+
+#include "driver/OfflineState.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "shell/common/Utilities.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcLink, "rv.link", QtWarningMsg)
+
+namespace {
+
+const QString kComErr = QStringLiteral("Com Err");
+const QString kSection = QStringLiteral("SerialPortSetting");
+
+// Signed decimal at the start of a line: blanks, a sign, digits.
+std::int32_t LeadingInt(const QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && (s[i] == u' ' || s[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        negative = s[i++] == u'-';
+    long long v = 0;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i)
+        v = std::min<long long>(v * 10 + (s[i].unicode() - u'0'), 1LL << 32);
+    v = negative ? -v : v;
+    return static_cast<std::int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+
+// Keeps a counter above zero for the lifetime of a scope.
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
+private:
+    int& m_depth;
+};
+
+} // namespace
+
+CMSCommDlg::CMSCommDlg(QObject* parent)
+    : QObject(parent),
+      m_pLines(new QString[kLineRingSize]),
+      m_pValues(new std::int32_t[kValueCount]()),
+      m_strSettings(QStringLiteral("9600,o,7,1"))
+{
+    connect(&m_comm, &CMSComm::OnComm, this, &CMSCommDlg::OnMscomm);
+}
+
+CMSCommDlg::~CMSCommDlg()
+{
+    // Close without touching the offline mark: the program is ending.
+    try {
+        if (m_comm.GetPortOpen())
+            m_comm.SetPortOpen(FALSE);
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::~CMSCommDlg");
+    }
+}
+
+void CMSCommDlg::ReportCommException(const std::exception& e, int line, const char* operation) const
+{
+    qCDebug(lcLink, "MSCommDlg:%d %s: %.512s", line, operation, e.what());
+}
+
+QString CMSCommDlg::ReadSettingsText(const QString& iniPath)
+{
+    static const char* const kBauds[] = {"4800", "9600", "14400", "19200", "38400",
+                                         "57600", "115200", "230400", "460800", "921600"};
+    const UINT baud = GetPrivateProfileInt(kSection, QStringLiteral("BaudRate"), 2, iniPath);
+    const UINT parity = GetPrivateProfileInt(kSection, QStringLiteral("Parity"), 2, iniPath);
+    const UINT data = GetPrivateProfileInt(kSection, QStringLiteral("Data"), 1, iniPath);
+    const UINT stop = GetPrivateProfileInt(kSection, QStringLiteral("StopBit"), 1, iniPath);
+
+    const QString baudText = QString::fromLatin1(baud >= 1 && baud <= 10 ? kBauds[baud - 1] : "9600");
+    QString parityText = QStringLiteral("o");
+    switch (parity) {
+    case 1: parityText = QStringLiteral("n"); break;
+    case 3: parityText = QStringLiteral("e"); break;
+    case 4: parityText = QStringLiteral("m"); break;
+    case 5: parityText = QStringLiteral("s"); break;
+    default: break;
+    }
+    const QString dataText = data == 2 ? QStringLiteral("8") : QStringLiteral("7");
+    const QString stopText = stop == 2 ? QStringLiteral("1.5") : stop == 3 ? QStringLiteral("2") : QStringLiteral("1");
+    return baudText + u',' + parityText + u',' + dataText + u',' + stopText;
+}
+
+BOOL CMSCommDlg::OnInitDialog()
+{
+    QString iniPath;
+    GetSettingIniPath(iniPath);
+    m_strSettings = ReadSettingsText(iniPath);
+
+    int port = 0;
+    if (LoadLastComPort(port) != 0 || port == 0)
+        port = static_cast<int>(FindLowestComPort());
+    if (port != 0)
+        Connect(port);
+    else
+        DisConnect();
+    return TRUE;
+}
+
+void CMSCommDlg::OnDestroy() { DisConnect(); }
+
+void CMSCommDlg::Connect(int nPort)
+{
+    DisConnect();
+    try {
+        m_comm.SetCommPort(static_cast<short>(std::clamp(nPort, 0, 32767)));
+        m_comm.SetSettings(m_strSettings);
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::Connect");
+    }
+}
+
+void CMSCommDlg::Reset()
+{
+    DisConnect();
+    try {
+        if (!m_comm.GetPortOpen())
+            m_comm.SetPortOpen(TRUE);
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::Reset");
+    }
+}
+
+void CMSCommDlg::DisConnect()
+{
+    try {
+        if (m_comm.GetPortOpen()) {
+            m_comm.SetPortOpen(FALSE);
+            TheOfflineState().SetOffline(1);
+        }
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::DisConnect");
+    }
+    m_strRecvBuf.clear();
+    m_nRecvMode = 0;
+}
+
+BOOL CMSCommDlg::IsPortOpen() { return m_comm.GetPortOpen(); }
+
+void CMSCommDlg::ClearRecvBuffer()
+{
+    try {
+        m_comm.SetInBufferCount(0);
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::ClearRecvBuffer");
+    }
+}
+
+bool CMSCommDlg::IsSingleCommandLine(const QString& text)
+{
+    QString body = text;
+    if (body.endsWith(QStringLiteral("\r\n")))
+        body.chop(2);
+    else if (body.endsWith(u'\n') || body.endsWith(u'\r'))
+        body.chop(1);
+    return !body.contains(u'\r') && !body.contains(u'\n');
+}
+
+bool CMSCommDlg::IsSuccessReply(const QString& reply)
+{
+    return !reply.isEmpty() && reply != u"*" && reply != kComErr;
+}
+
+void CMSCommDlg::SendData(const QString& strData)
+{
+    if (m_nRecvMode == 2 && strData != u"L81\r\n")
+        return;
+    if (m_nPumpDepth > 0) {
+        qCDebug(lcLink, "nested send refused: %s", qPrintable(strData.trimmed()));
+        return;
+    }
+    m_bSendRefused = false;
+    if (!IsSingleCommandLine(strData)) {
+        qCWarning(lcLink, "command with an embedded line end refused");
+        m_bSendRefused = true;
+        return;
+    }
+    try {
+        if (!m_comm.GetPortOpen())
+            return;
+        m_comm.SetOutBufferCount(0);
+        m_dwLastActivity = GetTickCount();
+        m_comm.SetOutput(strData);
+
+        // Dispatch events while the command drains, within a limit: twice
+        // its wire time and a second more.
+        SerialSettings settings;
+        SerialSettings::Parse(m_strSettings, settings);
+        const double wireMs = strData.size() * settings.BitsPerCharacter() * 1000.0 / std::max(settings.baud, 1);
+        const DWORD limit = static_cast<DWORD>(std::ceil(2.0 * wireMs)) + 1000;
+        const DWORD start = GetTickCount();
+        DepthGuard busy(m_nPumpDepth);
+        while (m_comm.GetOutBufferCount() != 0) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!m_comm.GetPortOpen())
+                break;
+            if (GetTickCount() - start > limit) {
+                qCWarning(lcLink, "output did not drain; discarded");
+                m_comm.SetOutBufferCount(0);
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::SendData");
+    }
+}
+
+bool CMSCommDlg::TakeLine(QString& line)
+{
+    const qsizetype lf = m_strRecvBuf.indexOf(u'\n');
+    if (lf < 0)
+        return false;
+    // The character before the line feed is the carriage return.
+    line = m_strRecvBuf.left(std::max<qsizetype>(lf - 1, 0));
+    m_strRecvBuf.remove(0, lf + 1);
+    return true;
+}
+
+void CMSCommDlg::WaitPoll(DWORD ms)
+{
+    // A poll lasts its full time unless a line feed arrives: the give-up
+    // times stay those of fixed sleeps, a reply is taken as it completes.
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (m_strRecvBuf.contains(u'\n'))
+            return;
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= ms || !m_comm.GetPortOpen())
+            return;
+        m_comm.WaitForInput(ms - elapsed);
+        m_strRecvBuf += m_comm.GetInput();
+    }
+}
+
+void CMSCommDlg::ShowTimeOut()
+{
+    DisConnect();
+    RvMessageBoxId(nullptr, 3018, LoadStringId(3018), LoadStringId(3053), MB_OK | MB_ICONERROR);
+}
+
+QString CMSCommDlg::RecvData()
+{
+    if (m_nRecvMode == 2)
+        return kComErr;
+    if (m_nPumpDepth > 0) {
+        qCDebug(lcLink, "nested receive refused");
+        return kComErr;
+    }
+    if (m_bSendRefused) {
+        m_bSendRefused = false;
+        return QStringLiteral("*");
+    }
+    int counter = 0;
+    try {
+        while (m_comm.GetPortOpen()) {
+            m_strRecvBuf += m_comm.GetInput();
+            if ((counter > 100 && m_strRecvBuf.isEmpty()) || counter > 2000) {
+                ShowTimeOut();
+                return kComErr;
+            }
+            WaitPoll(m_strRecvBuf.isEmpty() ? 100 : 10);
+            QString line;
+            const bool complete = TakeLine(line);
+            ++counter;
+            if (complete)
+                return line;
+        }
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::RecvData");
+        ShowTimeOut();
+    }
+    return kComErr;
+}
+
+void CMSCommDlg::SetRecvMode(int nMode)
+{
+    m_nRecvMode = nMode;
+    if (nMode == 1 || nMode == 3)
+        m_nValueCount = 0;
+    else if (nMode == 2)
+        m_nLineCount = 0;
+}
+
+DWORD CMSCommDlg::GetIdleTime() const { return GetTickCount() - m_dwLastActivity; }
+
+void CMSCommDlg::FileLine(const QString& line)
+{
+    switch (m_nRecvMode) {
+    case 1:
+        if (m_nValueCount >= 0 && m_nValueCount < kValueCount)
+            m_pValues[m_nValueCount] = LeadingInt(line);
+        if (++m_nValueCount >= kValueCount) {
+            m_nValueCount = 0;
+            m_nRecvMode = 0;
+        }
+        break;
+    case 2:
+        if (m_nLineCount < 0 || m_nLineCount >= kLineRingSize)
+            m_nLineCount = 0;
+        m_pLines[m_nLineCount] = line;
+        if (++m_nLineCount >= kLineRingSize)
+            m_nLineCount = 0;
+        break;
+    case 3:
+        if (m_nValueCount >= 0 && m_nValueCount < kValueCount)
+            m_pValues[m_nValueCount] = LeadingInt(line);
+        if (++m_nValueCount > kValueCount) {
+            m_nValueCount = 0;
+            m_nRecvMode = 0;
+        }
+        break;
+    default:
+        break;   // nobody waits for it
+    }
+}
+
+void CMSCommDlg::OnMscomm()
+{
+    try {
+        const short event = m_comm.GetCommEvent();
+        if (event == CommEvent::Receive) {
+            // A notice that was queued before the port closed has nothing to read.
+            if (!m_comm.GetPortOpen())
+                return;
+            m_dwLastActivity = GetTickCount();
+            m_strRecvBuf += m_comm.GetInput();
+            QString line;
+            while (!m_strRecvBuf.isEmpty() && TakeLine(line))
+                FileLine(line);
+        } else if (event > 1000) {
+            qCDebug(lcLink, "communication error event %d", event);
+            DisConnect();
+        }
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::OnMscomm");
+        DisConnect();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Command operations
+
+BOOL CMSCommDlg::Query(const QString& strCommand, QString& strReply)
+{
+    SendData(strCommand);
+    strReply = RecvData();
+    return IsSuccessReply(strReply) ? TRUE : FALSE;
+}
+
+BOOL CMSCommDlg::QueryInPlace(QString& strText)
+{
+    const QString command = strText;
+    return Query(command, strText);
+}
+
+void CMSCommDlg::FormatCommandFailed(QString& strOut, const QString& strCommand)
+{
+    strOut = Format(LoadStringId(3111), strCommand);
+}
+
+BOOL CMSCommDlg::QueryWithMessage(const QString& strCommand, int nShowMessage)
+{
+    QString reply;
+    if (Query(strCommand, reply))
+        return TRUE;
+    if (nShowMessage == 1) {
+        QString text;
+        FormatCommandFailed(text, strCommand);
+        RvMessageBoxId(nullptr, 3111, text, QString(), MB_OK | MB_ICONWARNING);
+    }
+    return FALSE;
+}
+
+BOOL CMSCommDlg::ChangeMode(const QString& mode, int nShowMessage, UINT failId, DWORD waitMs)
+{
+    QString current;
+    if (!Query(QStringLiteral("L21\r\n"), current)) {
+        if (nShowMessage == 1) {
+            QString text;
+            FormatCommandFailed(text, QStringLiteral("L21"));
+            RvMessageBoxId(nullptr, 3111, text, QString(), MB_OK | MB_ICONWARNING);
+        }
+        return FALSE;
+    }
+    if (current == mode)
+        return TRUE;
+    QString command = mode + QStringLiteral("\r\n");
+    if (QueryInPlace(command)) {
+        if (waitMs)
+            Sleep(waitMs);
+        return TRUE;
+    }
+    if (nShowMessage == 1) {
+        if (failId) {
+            RvMessageBoxId(nullptr, failId, LoadStringId(failId), QString(), MB_OK | MB_ICONWARNING);
+        } else {
+            QString text;
+            FormatCommandFailed(text, mode);
+            RvMessageBoxId(nullptr, 3111, text, QString(), MB_OK | MB_ICONWARNING);
+        }
+    }
+    return FALSE;
+}
+
+BOOL CMSCommDlg::ServoOn(int nShowMessage) { return ChangeMode(QStringLiteral("M1"), nShowMessage, 3107, 500); }
+
+BOOL CMSCommDlg::ServoOff(int nShowMessage) { return ChangeMode(QStringLiteral("M5"), nShowMessage, 3108, 500); }
+
+BOOL CMSCommDlg::SelectMdiMode(int nShowMessage) { return ChangeMode(QStringLiteral("M3"), nShowMessage, 0, 0); }
+
+BOOL CMSCommDlg::ProgramExists(const QString& strNumber, BOOL& bExists)
+{
+    bExists = FALSE;
+    QString reply;
+    if (!Query(QStringLiteral("L13\r\n"), reply)) {
+        QString text;
+        FormatCommandFailed(text, QStringLiteral("L13"));
+        RvMessageBoxId(nullptr, 3111, text, QString(), MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    if (reply.size() < 6)
+        return TRUE;
+    const QStringList words = reply.split(u' ', Qt::SkipEmptyParts);
+    bExists = words.contains(strNumber) ? TRUE : FALSE;
+    return TRUE;
+}
+
+BOOL CMSCommDlg::StoreProgram(const QString& strNumber, const QString& strProgram)
+{
+    auto fail = [this](const char* shortName) {
+        QString text;
+        FormatCommandFailed(text, QString::fromLatin1(shortName));
+        RvMessageBoxId(nullptr, 3111, text, QString(), MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    };
+    // A line end inside the number or the program would send further
+    // commands to the driver: refuse before any traffic.
+    auto hasLineBreak = [](const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); };
+    if (hasLineBreak(strNumber) || hasLineBreak(strProgram))
+        return fail("L11");
+
+    BOOL exists = FALSE;
+    if (!ProgramExists(strNumber, exists))
+        return FALSE;
+    if (exists) {
+        QString remove = QStringLiteral("L17 ") + strNumber + QStringLiteral("\r\n");
+        if (!QueryInPlace(remove))
+            return fail("L17");
+    }
+    QString store = QStringLiteral("L11 O") + strNumber + u';' + strProgram + QStringLiteral("\r\n");
+    if (QueryInPlace(store))
+        return TRUE;
+    return fail("L11");
+}
+
+BOOL CMSCommDlg::DeleteProgram(const QString& strNumber)
+{
+    BOOL exists = FALSE;
+    if (!ProgramExists(strNumber, exists))
+        return FALSE;
+    if (!exists)
+        return TRUE;
+    QString remove = QStringLiteral("L17 ") + strNumber + QStringLiteral("\r\n");
+    if (QueryInPlace(remove))
+        return TRUE;
+    QString text;
+    FormatCommandFailed(text, QStringLiteral("L17"));
+    RvMessageBoxId(nullptr, 3111, text, QString(), MB_OK | MB_ICONINFORMATION);
+    return FALSE;
+}
+
+BOOL CMSCommDlg::WriteParamM(int nParam, const QString& strValue)
+{
+    QString command = Format("L7M %d %s\r\n", nParam, strValue);
+    return QueryInPlace(command);
+}
+
+BOOL CMSCommDlg::WriteParam(int nParam, const QString& strValue, int nMForm, int nShowMessage)
+{
+    const QString command = Format(nMForm == 1 ? "L7M %d %s\r\n" : "L7 %d %s\r\n", nParam, strValue);
+    QString reply;
+    if (Query(command, reply))
+        return TRUE;
+    if (nShowMessage == 1) {
+        QString text;
+        FormatCommandFailed(text, command);
+        RvMessageBoxId(nullptr, 3111, text, QString(), MB_OK | MB_ICONWARNING);
+    }
+    return FALSE;
+}
+
+BOOL CMSCommDlg::ReadParamM(int nParam, QString& strReply)
+{
+    return Query(Format("L9M %d\r\n", nParam), strReply);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The one serial link between the program and the driver. A hidden object
+// (no window) that owns the port settings, opens and closes the port, sends
+// one command line at a time, returns one reply line at a time with a time
+// limit, and files streamed lines by capture mode when the port's receive
+// notification arrives through the event loop.
+//
+// One exchange at a time: SendData dispatches events while the output drains,
+// so a timer or a queued call can run inside it. While that happens the link
+// is busy (IsBusy): pollers test it and skip their turn. A SendData or
+// RecvData called from inside that pump is refused: nothing is sent, the
+// nested RecvData answers "Com Err" at once (no message, the port stays
+// open), and the outer command and its reply are untouched. User input is
+// not dispatched by the pump.
+//
+// A command must be one line: CR or LF anywhere but in its final line end is
+// refused by SendData (nothing is sent) and the next RecvData answers "*", as
+// if the driver had refused it. StoreProgram checks its number and program
+// text before any traffic.
+#include "platform/SerialPort.h"
+#include "platform/Types.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class CMSCommDlg : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kLineRingSize = 30000;
+    static constexpr int kValueCount = 1000;
+
+    explicit CMSCommDlg(QObject* parent = nullptr);
+    ~CMSCommDlg() override;
+    CMSCommDlg(const CMSCommDlg&) = delete;
+    CMSCommDlg& operator=(const CMSCommDlg&) = delete;
+
+    // Reads the settings text and chooses the port; the port stays closed.
+    BOOL OnInitDialog();
+    // The window is going away: closes the port.
+    void OnDestroy();
+
+    // The settings text that Setting.ini (section "SerialPortSetting") gives.
+    static QString ReadSettingsText(const QString& iniPath);
+
+    void Connect(int nPort);
+    void Reset();
+    void DisConnect();
+    BOOL IsPortOpen();
+    void ClearRecvBuffer();
+    void SendData(const QString& strData);
+    QString RecvData();
+    void SetRecvMode(int nMode);
+    int GetRecvMode() const { return m_nRecvMode; }
+    int GetSampleCount() const { return m_nLineCount; }
+    DWORD GetIdleTime() const;
+    // TRUE while an exchange is draining its command (see above).
+    BOOL IsBusy() const { return m_nPumpDepth > 0; }
+
+    // --- command operations ---
+    BOOL Query(const QString& strCommand, QString& strReply);
+    BOOL QueryInPlace(QString& strText);
+    BOOL QueryWithMessage(const QString& strCommand, int nShowMessage);
+    void FormatCommandFailed(QString& strOut, const QString& strCommand);
+    BOOL ServoOn(int nShowMessage);
+    BOOL ServoOff(int nShowMessage);
+    BOOL SelectMdiMode(int nShowMessage);
+    BOOL ProgramExists(const QString& strNumber, BOOL& bExists);
+    BOOL StoreProgram(const QString& strNumber, const QString& strProgram);
+    BOOL DeleteProgram(const QString& strNumber);
+    BOOL WriteParamM(int nParam, const QString& strValue);
+    BOOL WriteParam(int nParam, const QString& strValue, int nMForm, int nShowMessage);
+    BOOL ReadParamM(int nParam, QString& strReply);
+
+    // A reply that counts as success: not "*", not "Com Err", not empty.
+    static bool IsSuccessReply(const QString& reply);
+    // One command line: CR and LF only in the final line end.
+    static bool IsSingleCommandLine(const QString& text);
+
+    // The control (tests give it an in-process backend).
+    CMSComm& Comm() { return m_comm; }
+    QString Settings() const { return m_strSettings; }
+
+    // Captured data that the waveform and I/O-monitor code read directly.
+    std::unique_ptr<QString[]> m_pLines;
+    std::unique_ptr<std::int32_t[]> m_pValues;
+
+public slots:
+    void OnMscomm();
+
+private:
+    void ReportCommException(const std::exception& e, int line, const char* operation) const;
+    void ShowTimeOut();
+    void WaitPoll(DWORD ms);
+    bool TakeLine(QString& line);
+    void FileLine(const QString& line);
+    BOOL ChangeMode(const QString& mode, int nShowMessage, UINT failId, DWORD waitMs);
+
+    CMSComm m_comm;
+    QString m_strSettings;
+    QString m_strRecvBuf;
+    int m_nRecvMode = 0;
+    int m_nLineCount = 0;
+    int m_nValueCount = 0;
+    DWORD m_dwLastActivity = 0;
+    int m_nPumpDepth = 0;
+    bool m_bSendRefused = false;
+};

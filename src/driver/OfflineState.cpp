@@ -1,0 +1,7 @@
+#include "driver/OfflineState.h"
+
+COfflineState& TheOfflineState()
+{
+    static COfflineState state;
+    return state;
+}

@@ -1,0 +1,274 @@
+#include "engine/SimEngine.h"
+
+#include "driver/RvTypeCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sim::SimEngine;
+
+// The single reply line of a command (without its line end).
+QString Ask(SimEngine& e, const QString& command)
+{
+    QByteArray out = e.Receive(command.toLatin1() + "\r\n");
+    EXPECT_TRUE(out.endsWith("\r\n")) << command.toStdString();
+    out.chop(2);
+    EXPECT_FALSE(out.contains('\n')) << command.toStdString();
+    return QString::fromLatin1(out);
+}
+
+QStringList Lines(const QByteArray& bytes)
+{
+    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+TEST(SimEngine, IdentificationPerSeries)
+{
+    const struct {
+        std::int16_t type;
+        const char* rom;
+        const char* model;
+        const char* r1019;
+        const char* iface;   // "*" when the series has no interface kind
+    } cases[] = {
+        {RvType::K, "Ver3.40K.A", "RV3108", "0", "*"},
+        {RvType::QK, "Ver3.30QK.A", "RV3108", "0", "*"},
+        {RvType::P, "Ver3.70P.A", "RV3116", "0", "*"},
+        {RvType::QP, "Ver3.70QP.A", "RV7124", "0", "*"},
+        {RvType::RK, "Ver4.02.00QP3", "RV7152", "8", "2"},
+        {RvType::RP, "Ver4.02.00QP3", "RV7124", "3", "2"},
+        {RvType::NV, "Ver6.00.00NV", "RV8101", "0", "2"},
+        {RvType::YP, "Ver7.01.00YP", "RV9108", "0", "2"},
+    };
+    for (const auto& c : cases) {
+        SimEngine e(c.type);
+        EXPECT_EQ(Ask(e, "L88"), c.rom);
+        EXPECT_EQ(Ask(e, "L9M 1006"), c.model);
+        EXPECT_EQ(Ask(e, "L9M 1019"), c.r1019);
+        EXPECT_EQ(Ask(e, "L9M 1020"), c.iface);
+        EXPECT_EQ(Ask(e, "L9M 1015"), "00");
+        EXPECT_FALSE(Ask(e, "L89").isEmpty());
+        EXPECT_EQ(SimEngine::TypeFromSeriesName(e.SeriesName()), c.type);
+    }
+    EXPECT_EQ(SimEngine::TypeFromSeriesName("yp"), RvType::YP);
+    EXPECT_EQ(SimEngine::TypeFromSeriesName("ZZ"), RvType::Undefined);
+}
+
+TEST(SimEngine, SeriesParameterDefaults)
+{
+    const struct {
+        std::int16_t type;
+        int number;
+        const char* value;
+    } cases[] = {
+        {RvType::K, 11, "60"},   {RvType::RP, 11, "999"},   {RvType::YP, 16, "15000"},
+        {RvType::P, 16, "2000"}, {RvType::NV, 101, "8"},    {RvType::RP, 101, "0"},
+        {RvType::QK, 72, "0.3"}, {RvType::RK, 72, "0.3"},   {RvType::RP, 72, "1"},
+        {RvType::YP, 21, "9999"}, {RvType::NV, 53, "1"},    {RvType::RK, 53, "0"},
+        {RvType::P, 26, "1"},    {RvType::YP, 50, "32768"}, {RvType::QP, 6, "0.1"},
+        {RvType::K, 120, "0"},
+    };
+    for (const auto& c : cases) {
+        SimEngine e(c.type);
+        EXPECT_EQ(Ask(e, QStringLiteral("L9 %1").arg(c.number)), c.value)
+            << e.SeriesName().toStdString() << " " << c.number;
+    }
+}
+
+TEST(SimEngine, ParametersAndTheirMForm)
+{
+    SimEngine e(RvType::RP);
+    EXPECT_EQ(Ask(e, "L7 7 1"), "0");
+    EXPECT_EQ(Ask(e, "L9 7"), "1");
+    EXPECT_EQ(Ask(e, "L7 2 1.2500"), "0");
+    EXPECT_EQ(Ask(e, "L9 2"), "1.2500");
+    // The M form of 1-120 reads the parameter until an M-form value is set.
+    EXPECT_EQ(Ask(e, "L9M 7"), "1");
+    EXPECT_EQ(Ask(e, "L7M 52 999"), "0");
+    EXPECT_EQ(Ask(e, "L9M 52"), "999");
+    EXPECT_EQ(Ask(e, "L9 52"), "0");
+    EXPECT_EQ(Ask(e, "L9 40"), "0");      // the setting
+    EXPECT_EQ(Ask(e, "L9M 40"), "240");   // the maximum speed
+    EXPECT_EQ(Ask(e, "L9m 90"), "0");
+    EXPECT_EQ(Ask(e, "L9M 1014 "), "540672");
+    EXPECT_EQ(Ask(e, "L9 121"), "*");
+    EXPECT_EQ(Ask(e, "L7 121 1"), "*");
+    EXPECT_EQ(Ask(e, "L7 7 abc"), "*");
+}
+
+TEST(SimEngine, PointTableOnlyInPointTableSeries)
+{
+    SimEngine rp(RvType::RP);
+    EXPECT_EQ(Ask(rp, "L9 197"), "1");
+    EXPECT_EQ(Ask(rp, "L7 203 90500"), "0");
+    EXPECT_EQ(Ask(rp, "L9 203"), "90500");
+    EXPECT_EQ(Ask(rp, "L9 519"), "0");
+    EXPECT_EQ(Ask(rp, "L9 520"), "*");
+    rp.SetPointRow(63, 8, 1, 1, "45000", "2000");
+    EXPECT_EQ(Ask(rp, "L9 515"), "8");
+    EXPECT_EQ(Ask(rp, "L9 518"), "45000");
+
+    SimEngine p(RvType::P);
+    EXPECT_FALSE(p.HasPointTable());
+    EXPECT_EQ(Ask(p, "L9 197"), "*");
+    EXPECT_EQ(Ask(p, "L7 200 1"), "*");
+}
+
+TEST(SimEngine, ProgramsAndDirectory)
+{
+    SimEngine e(RvType::RP);
+    EXPECT_EQ(Ask(e, "L13"), "[000]");
+    EXPECT_EQ(Ask(e, "L11 O5;G90A10F2;M30;"), "0");
+    EXPECT_EQ(Ask(e, "L11 O0;M30;"), "0");
+    EXPECT_EQ(Ask(e, "L11 O1;M30;"), "0");
+    EXPECT_EQ(Ask(e, "L13"), "[003] 0 1 5 ");
+    EXPECT_EQ(Ask(e, "L12 5"), "O5;G90A10F2;M30;");
+    EXPECT_EQ(Ask(e, "L12 6"), "*");
+    EXPECT_EQ(Ask(e, "L17 6"), "*");
+    EXPECT_EQ(Ask(e, "L17 0"), "0");
+    EXPECT_EQ(Ask(e, "L13"), "[002] 1 5 ");
+    EXPECT_EQ(Ask(e, "L17 9999"), "0");
+    EXPECT_TRUE(e.ProgramNumbers().empty());
+    for (const char* bad : {"L11 5;M30;", "L11 O1000;M30;", "L11 O5", "L11"})
+        EXPECT_EQ(Ask(e, bad), "*") << bad;
+    EXPECT_EQ(Ask(e, "L16 5"), "0");
+    EXPECT_EQ(Ask(e, "L10"), "5");
+}
+
+TEST(SimEngine, FactoryResetRestoresDefaultsAndClearsPrograms)
+{
+    SimEngine e(RvType::NV);
+    e.SetProgram(3, "O3;M30;");
+    e.SetParam(7, "1");
+    e.SetFactoryResetGuard("24680");
+    EXPECT_EQ(Ask(e, "L17 13579"), "*");
+    EXPECT_EQ(e.FactoryResetCount(), 0);
+    EXPECT_EQ(Ask(e, "L17 24680"), "0");
+    EXPECT_EQ(e.FactoryResetCount(), 1);
+    EXPECT_FALSE(e.HasProgram(3));
+    EXPECT_EQ(e.Param(7), "2");
+    EXPECT_EQ(Ask(e, "L9M 1020"), "2");
+}
+
+TEST(SimEngine, ModesAlarmsAndPosition)
+{
+    SimEngine e(RvType::RP);
+    EXPECT_EQ(Ask(e, "L21"), "M1");
+    EXPECT_EQ(Ask(e, "M5"), "0");
+    EXPECT_EQ(Ask(e, "L21"), "M5");
+    EXPECT_EQ(Ask(e, "M4"), "*");
+
+    EXPECT_EQ(Ask(e, "L1"), "NO ALARM");
+    e.SetAlarms({"41", "C0"});
+    EXPECT_EQ(Ask(e, "L1"), "ALM4 ALMC ");
+    EXPECT_EQ(Ask(e, "L22"), "41 C0 ");
+    EXPECT_EQ(Ask(e, "S7"), "0");
+    EXPECT_EQ(Ask(e, "L1"), "NO ALARM");
+    EXPECT_EQ(Ask(e, "L91"), "41 C0 ");
+
+    e.SetPosition(540672 / 4);
+    EXPECT_EQ(Ask(e, "L3"), "135168");
+    EXPECT_EQ(Ask(e, "L4"), "90.000");
+    e.SetParam(3, "135168");
+    EXPECT_EQ(Ask(e, "L5"), "0");
+    EXPECT_EQ(Ask(e, "L6"), "0.000");
+    EXPECT_EQ(Ask(e, "S3 G90.1A45.000F2"), "0");
+    EXPECT_EQ(Ask(e, "L6"), "45.000");
+    EXPECT_EQ(Ask(e, "S3 G91.1A-90F2"), "0");
+    EXPECT_EQ(Ask(e, "L6"), "-45.000");
+    EXPECT_EQ(Ask(e, "L2 5FFFFC0"), "0000");
+    e.SetIoWord("5ffffc0", "0008");
+    EXPECT_EQ(Ask(e, "L2 5FFFFC0"), "0008");
+}
+
+TEST(SimEngine, GainSwitchInTheOldRamDumpForm)
+{
+    SimEngine e(RvType::P);
+    e.SetGainSwitch("35");
+    const QStringList lines = Lines(e.Receive("L99 FFFF83B0 FFFF83B1\r\n"));
+    ASSERT_EQ(lines.size(), 3);
+    for (const QString& l : lines) {
+        EXPECT_EQ(l.mid(11, 2), "03");
+        EXPECT_EQ(l.mid(14, 2), "05");
+    }
+}
+
+TEST(SimEngine, StreamsOfSamplesAndMonitorLines)
+{
+    SimEngine e(RvType::YP);
+    std::vector<int> samples(1000);
+    samples[0] = -12;
+    samples[999] = 345;
+    e.SetSpeedSamples(samples);
+    for (const char* command : {"L15", "L20", "L80 66", "L80 67"}) {
+        const QStringList lines = Lines(e.Receive(QByteArray(command) + "\r\n"));
+        ASSERT_EQ(lines.size(), 1001) << command;
+        EXPECT_EQ(lines[0], "-12");
+        EXPECT_EQ(lines[999], "345");
+    }
+
+    e.SetIoMonitorLinesPerRequest(4);
+    EXPECT_EQ(Ask(e, "L80 2"), "0");
+    EXPECT_TRUE(e.IoMonitorOn());
+    const QStringList first = Lines(e.Receive("L81\r\n"));
+    ASSERT_EQ(first.size(), 4);
+    EXPECT_EQ(first[0], "0 0000 0000 0");
+    EXPECT_EQ(Lines(e.Receive("L81\r\n"))[0], "4 0000 0000 4");   // time goes on
+    EXPECT_EQ(Ask(e, "L80 0"), "0");
+    EXPECT_FALSE(e.IoMonitorOn());
+    EXPECT_EQ(Lines(e.Receive("L23\r\n")), QStringList({"MONITOR START", "MONITOR STOP"}));
+}
+
+TEST(SimEngine, UnknownAndMalformedCommandsAreRefused)
+{
+    SimEngine e(RvType::RP);
+    for (const char* bad : {"", "X1", "L999", "L9", "L9 x", "L9 1 2", "L7 5", "L21 1", "L2 XYZ",
+                            "L12", "L17", "L80 5", "S9", "M1 2", "L88 1"})
+        EXPECT_EQ(Ask(e, bad), "*") << bad;
+}
+
+TEST(SimEngine, TranscriptAndLineAssembly)
+{
+    SimEngine e(RvType::RP);
+    EXPECT_TRUE(e.Receive("L2").isEmpty());
+    EXPECT_EQ(e.PendingInput(), "L2");
+    EXPECT_EQ(e.Receive("1\r\nL13\nL8"), "M1\r\n[000]\r\n");
+    EXPECT_EQ(e.Transcript(), QStringList({"L21\r\n", "L13\n"}));
+    EXPECT_EQ(e.PendingInput(), "L8");
+}
+
+TEST(SimEngine, ForcedRepliesAndSilence)
+{
+    SimEngine e(RvType::RP);
+    e.ForceReply("L21", "M6", 2);
+    e.ForceRefusal("L7 *", -1);
+    e.ForceSilence("L88");
+    e.ForceRawReply("L89", "A\r\nB\r\n");
+    EXPECT_EQ(Ask(e, "L21"), "M6");
+    EXPECT_EQ(Ask(e, "L21"), "M6");
+    EXPECT_EQ(Ask(e, "L21"), "M1");
+    EXPECT_EQ(Ask(e, "L7 1 1"), "*");
+    EXPECT_EQ(Ask(e, "L7 2 1"), "*");
+    EXPECT_EQ(Ask(e, "L7M 2 1"), "0");   // "L7 *" does not match L7M
+    EXPECT_TRUE(e.Receive("L88\r\n").isEmpty());
+    EXPECT_EQ(Ask(e, "L88"), "Ver4.02.00QP3");
+    EXPECT_EQ(e.Receive("L89\r\n"), "A\r\nB\r\n");
+    e.SetSilent(true);
+    EXPECT_TRUE(e.Receive("L21\r\n").isEmpty());
+    EXPECT_EQ(e.Transcript().size(), 10);   // silent commands are still recorded
+
+    e.SetSilent(false);
+    e.SetHandler([](const QString& c) -> std::optional<QByteArray> {
+        if (c == u"L23")
+            return QByteArray("MONITOR START\r\n");
+        return std::nullopt;
+    });
+    EXPECT_EQ(Ask(e, "L23"), "MONITOR START");
+    EXPECT_EQ(Ask(e, "L21"), "M1");
+}
+
+} // namespace
