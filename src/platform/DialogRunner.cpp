@@ -1,0 +1,144 @@
+#include "platform/DialogRunner.h"
+#include "platform/Dialog.h"
+
+#include <QGuiApplication>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+ScriptedDialogs*& ActiveScript()
+{
+    static ScriptedDialogs* script = nullptr;
+    return script;
+}
+
+// Nobody could answer a dialog shown without a real display; such runs are
+// cancelled rather than left waiting for ever.
+bool NoDisplay()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+} // namespace
+
+bool DialogsCanBeShown() { return !NoDisplay(); }
+
+QString DialogClassName(const QDialog& dlg)
+{
+    const char* mangled = typeid(dlg).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 && name ? name.get() : mangled);
+}
+
+int RunModal(CDialog& dlg)
+{
+    dlg.BeginRun();
+    ScriptedDialogs* script = ScriptedDialogs::Active();
+    int result = IDCANCEL;
+    bool scripted = false;
+    if (dlg.IsEnded()) {
+        result = dlg.GetModalResult();  // ended by its own initialisation
+    } else if (script) {
+        scripted = script->Answer(dlg);
+        result = dlg.IsEnded() ? dlg.GetModalResult() : IDCANCEL;
+    } else if (!NoDisplay()) {
+        result = dlg.exec();
+    }
+    if (script)
+        script->Record({DialogClassName(dlg), dlg.GetTemplateId(), result, scripted});
+    return result;
+}
+
+int RunModal(QDialog& dlg)
+{
+    if (auto* c = dynamic_cast<CDialog*>(&dlg))
+        return RunModal(*c);
+    ScriptedDialogs* script = ScriptedDialogs::Active();
+    if (!script)
+        return NoDisplay() ? IDCANCEL : dlg.exec();
+    int ended = -1;
+    const auto connection = QObject::connect(&dlg, &QDialog::finished, [&ended](int r) { ended = r; });
+    const bool scripted = script->Answer(dlg);
+    QObject::disconnect(connection);
+    const int result = ended >= 0 ? ended : IDCANCEL;
+    script->Record({DialogClassName(dlg), 0, result, scripted});
+    return result;
+}
+
+ScriptedDialogs::ScriptedDialogs() : m_previous(ActiveScript()) { ActiveScript() = this; }
+
+ScriptedDialogs::~ScriptedDialogs() { ActiveScript() = m_previous; }
+
+ScriptedDialogs* ScriptedDialogs::Active() { return ActiveScript(); }
+
+void ScriptedDialogs::EndWith(QDialog& dlg, int result)
+{
+    if (auto* c = dynamic_cast<CDialog*>(&dlg))
+        c->EndDialog(result);
+    else
+        dlg.done(result);
+}
+
+bool ScriptedDialogs::Answer(QDialog& dlg)
+{
+    const std::type_index type(typeid(dlg));
+    Handler handler;
+    auto once = m_once.find(type);
+    if (once != m_once.end() && !once->second.empty()) {
+        handler = std::move(once->second.front());
+        once->second.pop_front();
+    } else if (auto every = m_every.find(type); every != m_every.end()) {
+        handler = every->second;
+    }
+    if (!handler)
+        return false;
+    handler(dlg);
+    return true;
+}
+
+void ScriptedDialogs::ReplyFiles(const QStringList& paths)
+{
+    m_files.push_back([paths](const FileDialogRequest&) { return FileDialogAnswer{IDOK, paths}; });
+}
+
+void ScriptedDialogs::CancelFile()
+{
+    m_files.push_back([](const FileDialogRequest&) { return FileDialogAnswer{IDCANCEL, {}}; });
+}
+
+FileDialogAnswer ScriptedDialogs::AnswerFile(const FileDialogRequest& request)
+{
+    m_fileRequests.push_back(request);
+    FileDialogAnswer answer;
+    bool scripted = false;
+    if (!m_files.empty()) {
+        FileHandler handler = std::move(m_files.front());
+        m_files.pop_front();
+        answer = handler(request);
+        scripted = true;
+    }
+    if (answer.result == IDOK && answer.paths.isEmpty())
+        answer.result = IDCANCEL;
+    m_records.push_back({QStringLiteral("CFileDialog"), 0, answer.result, scripted});
+    return answer;
+}
+
+int ScriptedDialogs::Count(const QString& className) const
+{
+    int n = 0;
+    for (const auto& r : m_records)
+        n += r.className == className ? 1 : 0;
+    return n;
+}
+
+void ScriptedDialogs::Clear()
+{
+    m_records.clear();
+    m_fileRequests.clear();
+}

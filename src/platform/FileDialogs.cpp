@@ -1,0 +1,118 @@
+#include "platform/FileDialogs.h"
+#include "platform/DialogRunner.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+QStringList Patterns(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
+QString StripPoint(const QString& ext) { return ext.startsWith(u'.') ? ext.mid(1) : ext; }
+
+} // namespace
+
+QStringList FileFilterToNameFilters(const QString& filter)
+{
+    QStringList result;
+    const QStringList parts = filter.split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString name = parts[i];
+        if (name.isEmpty())
+            break;
+        const QStringList patterns = Patterns(parts[i + 1]);
+        const qsizetype open = name.lastIndexOf(u'(');
+        if (open >= 0 && name.endsWith(u')')) {
+            QStringList shown = Patterns(name.mid(open + 1, name.size() - open - 2));
+            QStringList wanted = patterns;
+            std::sort(shown.begin(), shown.end());
+            std::sort(wanted.begin(), wanted.end());
+            if (shown == wanted) {
+                result << name;
+                continue;
+            }
+        }
+        result << name + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return result;
+}
+
+QString ApplyDefaultExtension(const QString& path, const QString& defaultExt)
+{
+    const QString ext = StripPoint(defaultExt);
+    if (ext.isEmpty() || path.isEmpty() || QFileInfo(path).fileName().contains(u'.'))
+        return path;
+    return path + u'.' + ext;
+}
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defaultExt, const QString& fileName, DWORD flags,
+                         const QString& filter, QWidget* parent)
+    : m_flags(flags), m_bOpen(bOpenFileDialog != FALSE), m_defaultExt(StripPoint(defaultExt)),
+      m_fileName(fileName), m_filter(filter), m_parent(parent)
+{
+}
+
+int CFileDialog::DoModal()
+{
+    m_paths.clear();
+    FileDialogRequest request;
+    request.open = m_bOpen;
+    request.defaultExt = m_defaultExt;
+    request.fileName = m_fileName;
+    request.flags = m_flags;
+    request.filter = m_filter;
+    request.nameFilters = FileFilterToNameFilters(m_filter);
+
+    QStringList chosen;
+    if (ScriptedDialogs* script = ScriptedDialogs::Active()) {
+        const FileDialogAnswer answer = script->AnswerFile(request);
+        if (answer.result != IDOK)
+            return IDCANCEL;
+        chosen = answer.paths;
+    } else if (DialogsCanBeShown()) {
+        QFileDialog dlg(m_parent);
+        dlg.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dlg.setFileMode(!m_bOpen ? QFileDialog::AnyFile
+                        : (m_flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                           : QFileDialog::ExistingFile);
+        if (!request.nameFilters.isEmpty())
+            dlg.setNameFilters(request.nameFilters);
+        dlg.setDefaultSuffix(m_defaultExt);
+        if (!(m_flags & OFN_OVERWRITEPROMPT))
+            dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!m_fileName.isEmpty())
+            dlg.selectFile(m_fileName);
+        if (dlg.exec() != QDialog::Accepted)
+            return IDCANCEL;
+        chosen = dlg.selectedFiles();
+    } else {
+        return IDCANCEL;
+    }
+    if (!(m_flags & OFN_ALLOWMULTISELECT) && chosen.size() > 1)
+        chosen = chosen.mid(0, 1);
+    for (const QString& p : chosen)
+        m_paths << ApplyDefaultExtension(p, m_defaultExt);
+    return m_paths.isEmpty() ? IDCANCEL : IDOK;
+}
+
+QString CFileDialog::GetFileName() const { return QFileInfo(GetPathName()).fileName(); }
+
+QString CFileDialog::GetFileExt() const
+{
+    const QString name = GetFileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString CFileDialog::GetFileTitle() const
+{
+    const QString name = GetFileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Open and save file dialogs, in the form the program asks for them: open or
+// save, a default extension, a proposed name, OFN_ flags and a filter text
+// "Name(*.x)|*.x|Other(*.y;*.z)|*.y;*.z||". Tests answer them through
+// ScriptedDialogs (platform/DialogRunner.h); unanswered ones are cancelled.
+#include "platform/Types.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+constexpr DWORD OFN_LONGNAMES = 0x00200000;
+
+// "Name(*.x)|*.x|Two(*.y;*.z)|*.y;*.z||" as file dialog name filters
+// ("Name(*.x)", "Two(*.y;*.z) (*.y *.z)"): a name that already ends with its
+// patterns in brackets is kept as it is.
+QStringList FileFilterToNameFilters(const QString& filter);
+// The path with ".ext" added when its file name has no extension.
+QString ApplyDefaultExtension(const QString& path, const QString& defaultExt);
+
+class CFileDialog {
+public:
+    CFileDialog(BOOL bOpenFileDialog, const QString& defaultExt = QString(), const QString& fileName = QString(),
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const QString& filter = QString(),
+                QWidget* parent = nullptr);
+
+    // IDOK when the user chose a file, else IDCANCEL.
+    int DoModal();
+
+    QString GetPathName() const { return m_paths.isEmpty() ? QString() : m_paths.first(); }
+    // Every chosen path, in the dialog's order (several with OFN_ALLOWMULTISELECT).
+    QStringList GetPathNames() const { return m_paths; }
+    QString GetFileName() const;   // name with extension
+    QString GetFileExt() const;    // extension without the point
+    QString GetFileTitle() const;  // name without the extension
+
+    DWORD m_flags;
+
+private:
+    bool m_bOpen;
+    QString m_defaultExt;
+    QString m_fileName;
+    QString m_filter;
+    QWidget* m_parent;
+    QStringList m_paths;
+};
