@@ -1,3 +1,13 @@
+# When a folder's file list changes, moc must scan it again; its own
+# timestamp does not notice new headers, so drop the timestamp then.
+function(rv_refresh_autogen name files)
+  string(MD5 _hash "${files}")
+  if(DEFINED RV_FILES_${name} AND NOT "${RV_FILES_${name}}" STREQUAL "${_hash}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
+  set(RV_FILES_${name} "${_hash}" CACHE INTERNAL "")
+endfunction()
+
 # One static library per source folder; every .cpp in the folder belongs to it,
 # so adding a class never means editing a CMake file.
 function(rv_library name)
@@ -7,6 +17,7 @@ function(rv_library name)
     set(_src ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${_src})
+  rv_refresh_autogen(${name} "${_src}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -19,6 +30,7 @@ function(rv_test name)
     return()
   endif()
   add_executable(${name} ${_src})
+  rv_refresh_autogen(${name} "${_src}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} rv_testsupport GTest::gmock)
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/main/TestMain.cpp)
