@@ -180,6 +180,31 @@ TEST(EqualSegmentParse, GeneratedTextsReadBackNormalised)
     }
 }
 
+TEST(EqualSegmentParse, GeneratedDegenerateValuesGiveTwo)
+{
+    const struct {
+        const char* name;
+        void (*set)(CEqualSegmentProgram&);
+    } cases[] = {
+        {"600000 pulses", [](CEqualSegmentProgram& s) { s.m_nHomeShiftUnit = 1; s.m_lHomeShiftPulse = 600000; }},
+        {"500 degrees", [](CEqualSegmentProgram& s) { s.m_fHomeShiftDeg = 500.0f; }},
+        {"no segments", [](CEqualSegmentProgram& s) { s.m_nSegments = 0; }},
+        {"home speed 0", [](CEqualSegmentProgram& s) { s.m_fHomeSpeed = 0.0f; }},
+        {"home speed 0 in home position 1",
+         [](CEqualSegmentProgram& s) { s.m_strHomePos = "1"; s.m_bHomeSpeedSet = true; s.m_fHomeSpeed = 0.0f; }},
+        {"movement time 0", [](CEqualSegmentProgram& s) { s.m_fMoveTime = 0.004f; }},
+        {"delay 0", [](CEqualSegmentProgram& s) { s.m_strBrake = "1"; s.m_bDelay = true; s.m_fDelay = 0.0f; }},
+        {"dwell 0", [](CEqualSegmentProgram& s) { s.m_strAfterStop = "2"; s.m_fDwell = 0.0f; }},
+    };
+    for (const auto& c : cases) {
+        CEqualSegmentProgram s = Program();
+        c.set(s);
+        CEqualSegmentProgram read = Program();
+        EXPECT_EQ(read.ParseProgramText(s.ProgramText()), 2) << c.name;
+        EXPECT_EQ(DescribeSettings(read), DescribeSettings(NormaliseSettings(s))) << c.name;
+    }
+}
+
 TEST(EqualSegmentParse, LenientReadings)
 {
     CEqualSegmentProgram s;
