@@ -89,13 +89,21 @@ void TermiosSerialBackend::Close()
     m_unsent.clear();
 }
 
+bool TermiosSerialBackend::HungUp() const
+{
+    pollfd p{m_fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL));
+}
+
 void TermiosSerialBackend::OnActivated()
 {
-    // Level-triggered: the control reads the characters now; a device that
-    // has gone away is reported once as an error event.
-    pollfd p{m_fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
+    // Level-triggered: the control takes the characters now. A device that
+    // has gone away (the other end of a pseudo-terminal closed, a USB adapter
+    // pulled) is reported once as an error event, after its last characters.
+    if (HungUp()) {
         m_notifier->setEnabled(false);
+        if (onReadable)
+            onReadable();
         if (onError)
             onError(CommEvent::DeviceLost);
         return;
@@ -118,12 +126,9 @@ QByteArray TermiosSerialBackend::ReadAvailable()
         }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            if (m_notifier)
-                m_notifier->setEnabled(false);
-            if (out.isEmpty())
-                Fail("read failed");
-        }
+        // Raw mode reads 0 both when nothing is waiting and after a hang-up.
+        if (out.isEmpty() && ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) || HungUp()))
+            throw CCommException("the device has gone away");
         break;
     }
     return out;

@@ -30,6 +30,7 @@ public:
 private:
     void Flush();
     void OnActivated();
+    bool HungUp() const;
 
     int m_fd = -1;
     QByteArray m_unsent;

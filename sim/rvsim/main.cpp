@@ -1,0 +1,247 @@
+// rvsim: a simulated driver on a pseudo-terminal, registered as a COM number
+// so that RvSuite (and the end-to-end tests) reach it through the ordinary
+// serial path.
+//
+//   rvsim [--series RP] [--com N] [--baud 9600]
+//
+// Both directions are paced at the baud rate: a command's characters take
+// their wire time before the driver sees the line end, and the reply leaves
+// one character at a time at the line rate. SIGTERM or SIGINT stops it and
+// removes the COM registration.
+#include "engine/SimEngine.h"
+#include "platform/ComPortMap.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+int g_wakePipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+    g_stop = 1;
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_wakePipe[1], &c, 1);
+}
+
+using Nanos = long long;
+
+Nanos Now()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<Nanos>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// Wire bits per character from the terminal settings the host applied.
+double BitsPerCharacter(int slaveFd)
+{
+    termios t;
+    if (tcgetattr(slaveFd, &t) != 0)
+        return 10.0;
+    int data = 8;
+    switch (t.c_cflag & CSIZE) {
+    case CS5: data = 5; break;
+    case CS6: data = 6; break;
+    case CS7: data = 7; break;
+    default: data = 8; break;
+    }
+    return 1.0 + data + ((t.c_cflag & PARENB) ? 1.0 : 0.0) + ((t.c_cflag & CSTOPB) ? 2.0 : 1.0);
+}
+
+void Usage()
+{
+    std::fprintf(stderr, "usage: rvsim [--series %s] [--com N] [--baud B]\n",
+                 qPrintable(sim::SimEngine::SeriesNames().join(u'|')));
+}
+
+struct Outgoing {
+    Nanos start;   // when the first character may begin on the wire
+    QByteArray bytes;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString series = QStringLiteral("RP");
+    int com = 0;
+    long baud = 9600;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == u"--series" && hasValue) {
+            series = args[++i];
+        } else if (a == u"--com" && hasValue) {
+            com = args[++i].toInt();
+        } else if (a == u"--baud" && hasValue) {
+            baud = args[++i].toLong();
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    const std::int16_t type = sim::SimEngine::TypeFromSeriesName(series);
+    if (type == 0 || baud <= 0 || com < 0 || com > ComPortMap::MaxPort) {
+        Usage();
+        return 2;
+    }
+    sim::SimEngine engine(type);
+
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::perror("rvsim: pseudo-terminal");
+        return 1;
+    }
+    const char* slaveName = ptsname(master);
+    if (!slaveName) {
+        std::perror("rvsim: ptsname");
+        return 1;
+    }
+    const QString device = QString::fromLocal8Bit(slaveName);
+    // Holding the slave open keeps the master readable while no host has it,
+    // and lets us read the host's line settings.
+    const int slave = ::open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) {
+        std::perror("rvsim: open slave");
+        return 1;
+    }
+    termios raw;
+    if (tcgetattr(slave, &raw) == 0) {
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+    }
+
+    if (com == 0) {
+        const std::vector<int> used = ComPortMap::ExistingPorts();
+        com = 1;
+        while (std::find(used.begin(), used.end(), com) != used.end())
+            ++com;
+    }
+    if (!ComPortMap::Register(com, device)) {
+        std::fprintf(stderr, "rvsim: cannot register COM%d\n", com);
+        return 1;
+    }
+
+    if (pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("rvsim: pipe");
+        ComPortMap::Unregister(com);
+        return 1;
+    }
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnSignal;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::printf("rvsim: %s driver on device %s, COM%d, %ld baud\n", qPrintable(engine.SeriesName()),
+                slaveName, com, baud);
+    std::fflush(stdout);
+
+    std::deque<Outgoing> out;
+    Nanos rxWireEnd = 0;     // when the last received character finished on the wire
+    Nanos txNext = 0;        // when the next character may leave
+    Nanos stuckSince = 0;    // output refused by a full buffer since then
+    QByteArray line;
+
+    while (!g_stop) {
+        const Nanos now = Now();
+        const double bits = BitsPerCharacter(slave);
+        const Nanos charNs = static_cast<Nanos>(bits * 1e9 / static_cast<double>(baud));
+
+        // Send every character whose wire time has passed.
+        while (!out.empty()) {
+            Outgoing& o = out.front();
+            if (o.bytes.isEmpty()) {
+                out.pop_front();
+                continue;
+            }
+            const Nanos begin = std::max(o.start, txNext);
+            const Nanos due = begin + charNs;   // the character has fully left the line
+            if (due > now)
+                break;
+            const Nanos elapsed = now - begin;
+            const qsizetype ready = std::min<qsizetype>(o.bytes.size(), std::max<Nanos>(1, elapsed / charNs));
+            const ssize_t n = ::write(master, o.bytes.constData(), static_cast<size_t>(ready));
+            if (n <= 0) {
+                if (stuckSince == 0)
+                    stuckSince = now;
+                else if (now - stuckSince > 1000000000LL)
+                    out.clear();   // nobody reads: drop what a real line would lose too
+                break;
+            }
+            stuckSince = 0;
+            o.bytes.remove(0, n);
+            txNext = begin + n * charNs;
+        }
+
+        Nanos wakeAt = -1;
+        if (!out.empty()) {
+            const Outgoing& o = out.front();
+            wakeAt = std::max(o.start, txNext) + charNs;
+            if (stuckSince)
+                wakeAt = std::max(wakeAt, now + 2000000);
+        }
+
+        pollfd fds[2] = {{master, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
+        timespec timeout;
+        timespec* pTimeout = nullptr;
+        if (wakeAt >= 0) {
+            const Nanos wait = std::max<Nanos>(0, wakeAt - Now());
+            timeout.tv_sec = wait / 1000000000LL;
+            timeout.tv_nsec = wait % 1000000000LL;
+            pTimeout = &timeout;
+        }
+        const int rc = ppoll(fds, 2, pTimeout, nullptr);
+        if (rc < 0) {
+            if (errno == EINTR)
+                continue;
+            std::perror("rvsim: poll");
+            break;
+        }
+        if (!(fds[0].revents & POLLIN))
+            continue;
+
+        char buf[4096];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0)
+            continue;
+        // The characters arrive one after another on the wire.
+        const Nanos readAt = Now();
+        Nanos t = std::max(rxWireEnd, readAt);
+        for (ssize_t i = 0; i < n; ++i) {
+            t += charNs;
+            line += buf[i];
+            if (buf[i] != '\n')
+                continue;
+            const QByteArray reply = engine.Receive(line);
+            line.clear();
+            if (!reply.isEmpty())
+                out.push_back({t, reply});
+        }
+        rxWireEnd = t;
+    }
+
+    ComPortMap::Unregister(com);
+    ::close(slave);
+    ::close(master);
+    std::printf("rvsim: stopped, COM%d removed\n", com);
+    return 0;
+}
