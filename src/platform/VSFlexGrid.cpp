@@ -1,6 +1,7 @@
 #include "platform/VSFlexGrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -115,7 +116,139 @@ CVSFlexGrid::CVSFlexGrid(QWidget* parent) : QTableWidget(2, 2, parent)
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setItemDelegate(new FlexGridDelegate(this));
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_frozenTop = NewFrozenPane();
+    m_frozenLeft = NewFrozenPane();
+    m_frozenCorner = NewFrozenPane();
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenTop->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozenLeft->verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        for (QTableView* pane : {m_frozenTop, m_frozenLeft, m_frozenCorner})
+            pane->setColumnWidth(col, size);
+        PlaceFrozenPanes();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
+        for (QTableView* pane : {m_frozenTop, m_frozenLeft, m_frozenCorner})
+            pane->setRowHeight(row, size);
+        PlaceFrozenPanes();
+    });
     SyncSelection();
+    PlaceFrozenPanes();
+}
+
+// A pane shows the grid's own cells and lets the mouse through to the grid.
+QTableView* CVSFlexGrid::NewFrozenPane()
+{
+    auto* pane = new QTableView(this);
+    pane->setModel(model());
+    pane->setItemDelegate(new FlexGridDelegate(this));
+    pane->horizontalHeader()->hide();
+    pane->verticalHeader()->hide();
+    pane->horizontalHeader()->setMinimumSectionSize(0);
+    pane->verticalHeader()->setMinimumSectionSize(0);
+    pane->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    pane->horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pane->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    pane->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    pane->setSelectionMode(QAbstractItemView::NoSelection);
+    pane->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pane->setFocusPolicy(Qt::NoFocus);
+    pane->setWordWrap(false);
+    pane->setTextElideMode(Qt::ElideNone);
+    pane->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pane->hide();
+    return pane;
+}
+
+void CVSFlexGrid::RepaintAll()
+{
+    viewport()->update();
+    for (QTableView* pane : {m_frozenTop, m_frozenLeft, m_frozenCorner})
+        pane->viewport()->update();
+}
+
+int CVSFlexGrid::FrozenHeight() const
+{
+    int h = 0;
+    for (int r = 0; r < m_fixedRows && r < rowCount(); ++r)
+        h += rowHeight(r);
+    return h;
+}
+
+int CVSFlexGrid::FrozenWidth() const
+{
+    int w = 0;
+    for (int c = 0; c < m_fixedCols && c < columnCount(); ++c)
+        w += columnWidth(c);
+    return w;
+}
+
+void CVSFlexGrid::PlaceFrozenPanes()
+{
+    if (!m_frozenTop)
+        return;
+    const QRect area = viewport()->geometry();
+    const int h = std::min(FrozenHeight(), area.height());
+    const int w = std::min(FrozenWidth(), area.width());
+    m_frozenTop->setGeometry(area.x(), area.y(), area.width(), h);
+    m_frozenLeft->setGeometry(area.x(), area.y(), w, area.height());
+    m_frozenCorner->setGeometry(area.x(), area.y(), w, h);
+    m_frozenTop->setVisible(h > 0);
+    m_frozenLeft->setVisible(w > 0);
+    m_frozenCorner->setVisible(h > 0 && w > 0);
+    m_frozenTop->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    m_frozenLeft->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    m_frozenTop->raise();
+    m_frozenLeft->raise();
+    m_frozenCorner->raise();
+}
+
+void CVSFlexGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    PlaceFrozenPanes();
+}
+
+void CVSFlexGrid::updateGeometries()
+{
+    QTableWidget::updateGeometries();
+    PlaceFrozenPanes();
+}
+
+void CVSFlexGrid::CellAt(const QPoint& pos, int& row, int& col) const
+{
+    auto fixedAt = [](int p, int count, auto size) {
+        for (int i = 0, edge = 0; i < count; ++i) {
+            edge += size(i);
+            if (p < edge)
+                return i;
+        }
+        return -1;
+    };
+    row = pos.y() >= 0 && pos.y() < FrozenHeight()
+              ? fixedAt(pos.y(), m_fixedRows, [this](int r) { return rowHeight(r); })
+              : rowAt(pos.y());
+    col = pos.x() >= 0 && pos.x() < FrozenWidth()
+              ? fixedAt(pos.x(), m_fixedCols, [this](int c) { return columnWidth(c); })
+              : columnAt(pos.x());
+}
+
+// Cells that scroll are never left under the fixed rows or columns.
+void CVSFlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableWidget::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    const QRect rect = visualRect(index);
+    const int h = FrozenHeight(), w = FrozenWidth();
+    if (index.row() >= m_fixedRows && rect.top() < h)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - (h - rect.top()));
+    if (index.column() >= m_fixedCols && rect.left() < w)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (w - rect.left()));
 }
 
 QTableWidgetItem* CVSFlexGrid::CellItem(int row, int col) const { return ValidCell(row, col) ? item(row, col) : nullptr; }
@@ -154,6 +287,7 @@ void CVSFlexGrid::SetRows(int rows)
         m_fixedRows = rows;
         UpdateItemFlags();
     }
+    PlaceFrozenPanes();
     MarkMergesDirty();
     ClampPositions();
 }
@@ -169,6 +303,7 @@ void CVSFlexGrid::SetCols(int cols)
         m_fixedCols = cols;
         UpdateItemFlags();
     }
+    PlaceFrozenPanes();
     MarkMergesDirty();
     ClampPositions();
 }
@@ -177,6 +312,7 @@ void CVSFlexGrid::SetFixedRows(int rows)
 {
     m_fixedRows = std::clamp(rows, 0, rowCount());
     UpdateItemFlags();
+    PlaceFrozenPanes();
     MarkMergesDirty();
     SyncSelection();
 }
@@ -185,6 +321,7 @@ void CVSFlexGrid::SetFixedCols(int cols)
 {
     m_fixedCols = std::clamp(cols, 0, columnCount());
     UpdateItemFlags();
+    PlaceFrozenPanes();
     MarkMergesDirty();
     SyncSelection();
 }
@@ -387,7 +524,7 @@ void CVSFlexGrid::SetColAlignment(int col, int alignment)
     if (col < 0 || col >= columnCount())
         return;
     m_colAlignment[col] = alignment;
-    viewport()->update();
+    RepaintAll();
 }
 
 Qt::Alignment CVSFlexGrid::DisplayAlignment(int row, int col) const
@@ -458,6 +595,8 @@ void CVSFlexGrid::UpdateMerges()
 {
     m_mergesDirty = false;
     clearSpans();
+    for (QTableView* pane : {m_frozenTop, m_frozenLeft, m_frozenCorner})
+        pane->clearSpans();
     m_spans.clear();
     if (m_mergeMode <= MergeNever || m_mergeMode > MergeFixedOnly)
         return;
@@ -468,6 +607,8 @@ void CVSFlexGrid::UpdateMerges()
     auto eligible = [&](int r, int c) { return !at(r, c) && (!fixedOnly || IsFixedCell(r, c)); };
     auto add = [&](int r, int c, int h, int w) {
         setSpan(r, c, h, w);
+        for (QTableView* pane : {m_frozenTop, m_frozenLeft, m_frozenCorner})
+            pane->setSpan(r, c, h, w);
         m_spans.emplace_back(c, r, w, h);
         for (int i = r; i < r + h; ++i)
             for (int j = c; j < c + w; ++j)
@@ -548,8 +689,8 @@ void CVSFlexGrid::ShowCell(int row, int col)
 
 int CVSFlexGrid::TopRow() const
 {
-    const int r = rowAt(0);
-    return r < 0 ? 0 : r;
+    const int r = rowAt(FrozenHeight());
+    return r < 0 ? m_fixedRows : r;
 }
 
 void CVSFlexGrid::SetTopRow(int row)
@@ -561,7 +702,7 @@ void CVSFlexGrid::SetTopRow(int row)
 void CVSFlexGrid::SetBackColorFixed(DWORD color)
 {
     m_backColorFixed = color;
-    viewport()->update();
+    RepaintAll();
 }
 
 QColor CVSFlexGrid::FixedCellColor() const
@@ -580,7 +721,7 @@ void CVSFlexGrid::SetRedraw(bool redraw)
     m_redraw = redraw;
     setUpdatesEnabled(redraw);
     if (redraw)
-        viewport()->update();
+        RepaintAll();
 }
 
 long CVSFlexGrid::DisplaySetting(int dispatchId) const
@@ -591,11 +732,7 @@ long CVSFlexGrid::DisplaySetting(int dispatchId) const
 
 void CVSFlexGrid::SetDisplaySetting(int dispatchId, long value) { m_displaySettings[dispatchId] = value; }
 
-void CVSFlexGrid::TrackMouse(const QPoint& pos)
-{
-    m_mouseRow = rowAt(pos.y());
-    m_mouseCol = columnAt(pos.x());
-}
+void CVSFlexGrid::TrackMouse(const QPoint& pos) { CellAt(pos, m_mouseRow, m_mouseCol); }
 
 void CVSFlexGrid::mousePressEvent(QMouseEvent* event)
 {
@@ -623,8 +760,8 @@ void CVSFlexGrid::mouseMoveEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     TrackMouse(pos);
     if (m_dragging && (event->buttons() & Qt::LeftButton) && HasDataCells()) {
-        int r = rowAt(pos.y());
-        int c = columnAt(pos.x());
+        int r = rowAt(pos.y() < FrozenHeight() ? FrozenHeight() : pos.y());
+        int c = columnAt(pos.x() < FrozenWidth() ? FrozenWidth() : pos.x());
         if (r < 0)
             r = pos.y() < 0 ? m_fixedRows : rowCount() - 1;
         if (c < 0)

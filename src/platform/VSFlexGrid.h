@@ -63,6 +63,7 @@
 //
 // The row and column events fire for moves made by the program as well as by
 // the user. Setting Row or Col makes the selection the current cell alone.
+// Fixed rows and columns stay in place while the other cells scroll.
 #include "platform/Types.h"
 
 #include <QTableWidget>
@@ -161,6 +162,10 @@ public:
     // The Qt alignment a cell is drawn with.
     Qt::Alignment DisplayAlignment(int row, int col) const;
     QColor FixedCellColor() const;
+    // The cell under a point of the cell area (viewport), fixed cells included;
+    // -1 where there is none.
+    void CellAt(const QPoint& pos, int& row, int& col) const;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     static QColor ColorFromRgb(DWORD color);
 
 signals:
@@ -181,6 +186,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
     QTableWidgetItem* CellItem(int row, int col) const;
@@ -199,6 +206,11 @@ private:
     void MarkMergesDirty();
     void TrackMouse(const QPoint& pos);
     void SetCellRole(int row, int col, int role, const QVariant& value);
+    int FrozenHeight() const;
+    int FrozenWidth() const;
+    void PlaceFrozenPanes();
+    void RepaintAll();
+    QTableView* NewFrozenPane();
 
     int m_fixedRows = 1;
     int m_fixedCols = 1;
@@ -221,4 +233,9 @@ private:
     std::map<int, bool> m_mergeRows;
     std::map<int, long> m_displaySettings;
     std::vector<QRect> m_spans;
+    // Views of the same cells over the cell area: fixed rows, fixed columns,
+    // and their corner.
+    QTableView* m_frozenTop = nullptr;
+    QTableView* m_frozenLeft = nullptr;
+    QTableView* m_frozenCorner = nullptr;
 };

@@ -16,7 +16,7 @@ struct Entry {
 QMultiMap<UINT, Entry> ReadTables(const QString& language)
 {
     QMultiMap<UINT, Entry> entries;
-    QDir dir(QStringLiteral(RV_FIXTURES_DIR "/../../resources/") + language + QStringLiteral("/strings"));
+    QDir dir(QStringLiteral(RV_SOURCE_DIR "/resources/") + language + QStringLiteral("/strings"));
     for (const QString& name : dir.entryList({QStringLiteral("*.tsv")}, QDir::Files)) {
         QFile f(dir.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -275,4 +276,30 @@ TEST_F(GridFixture, EqualCellsMergeInMarkedRowsAndColumns)
     EXPECT_EQ((std::vector<int>{r1, c1, r2, c2}), (std::vector<int>{2, 0, 5, 0}));
     score.GetMergedRange(3, 3, r1, c1, r2, c2);
     EXPECT_EQ((std::vector<int>{r1, c1, r2, c2}), (std::vector<int>{3, 3, 3, 3}));
+}
+
+TEST_F(GridFixture, FixedRowsAndColumnsStayWhileScrolling)
+{
+    grid.SetRows(200);
+    grid.SetCols(30);
+    grid.SetFixedRows(2);
+    grid.SetTextMatrix(0, 1, "header");
+    grid.ShowCell(150, 20);
+    ASSERT_GT(grid.verticalScrollBar()->value(), 0);
+    ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+    EXPECT_GT(grid.TopRow(), 100);
+
+    // A click on the header band finds the header cell, not the cell under it.
+    ClickCell(0, 0);
+    EXPECT_EQ(grid.MouseRow(), 0);
+    EXPECT_EQ(grid.MouseCol(), 0);
+    Mouse(QEvent::MouseButtonPress, 1, 3);
+    EXPECT_EQ(grid.MouseRow(), 1);
+    EXPECT_GT(grid.MouseCol(), 3);  // scrolled columns
+
+    // Scrolling back up to a row shows it below the fixed rows.
+    grid.ShowCell(5, 5);
+    EXPECT_GE(grid.visualRect(grid.model()->index(5, 5)).top(), 2 * rowHeight);
+    grid.SetTopRow(40);
+    EXPECT_EQ(grid.TopRow(), 40);
 }

@@ -580,25 +580,21 @@ int ParseTableNcText(const QString& text, _STTABLEDATA& program)
 
 // --------------------------------------------------------------- listing ---
 
-QString OrderName(const _STTABLEPARAM& row)
-{
-    return row.order <= 4 ? LoadStringId(4531 + row.order) : QString();
-}
-
-QString MotionName(const _STTABLEPARAM& row)
+// The string id of the row's motion name; 0 when the order has no such motion.
+UINT MotionNameId(const _STTABLEPARAM& row)
 {
     switch (row.order) {
     case TableOrder::Rotation:
     case TableOrder::DivisionCount:
-        return row.motion <= 6 ? LoadStringId(4536 + row.motion) : QString();
+        return row.motion <= 6 ? 4536 + row.motion : 0;
     case TableOrder::HomeReturn:
-        return row.motion <= 2 ? LoadStringId(4545 + row.motion) : QString();
+        return row.motion <= 2 ? 4545 + row.motion : 0;
     case TableOrder::Coordinate:
-        return row.motion <= 1 ? LoadStringId(4543 + row.motion) : QString();
+        return row.motion <= 1 ? 4543 + row.motion : 0;
     case TableOrder::Other:
-        return row.motion <= 7 ? LoadStringId(4548 + row.motion) : QString();
+        return row.motion <= 7 ? 4548 + row.motion : 0;
     default:
-        return QString();
+        return 0;
     }
 }
 
@@ -698,11 +694,10 @@ QString RowListing(const _STTABLEPARAM& row)
     if (row.order <= 4) {
         const QString extra =
             row.order == TableOrder::DivisionCount ? Format(LoadStringId(4518), row.divCount) : QString();
-        s += Format(LoadStringId(4510), OrderName(row), extra);
+        s += Format(LoadStringId(4510), LoadStringId(4531 + row.order), extra);
     }
-    const QString motion = MotionName(row);
-    if (!motion.isEmpty())
-        s += Format(LoadStringId(4511), motion);
+    if (const UINT motionId = MotionNameId(row))
+        s += Format(LoadStringId(4511), LoadStringId(motionId));
 
     const bool value1Shown = row.order == TableOrder::Rotation || row.order == TableOrder::DivisionCount
                           || row.order == TableOrder::Coordinate
