@@ -91,7 +91,7 @@ BOOL CSBookWinDoc::OnNewDocument()
 void CSBookWinDoc::ResetScope(int scope)
 {
     m_nParamCount = GetMaxParamNo();
-    if (scope == ClearAll || scope == ClearPrograms || scope == ClearKeepType) {
+    if (scope == ScopeAll || scope == ScopePrograms || scope == ScopeKeepType) {
         m_strFileVersion = kVersionAfterReset;
         m_nProgramCount = 0;
         m_nSegmentDataCount = 0;
@@ -101,9 +101,9 @@ void CSBookWinDoc::ResetScope(int scope)
             m_strSegmentData[i].clear();
         }
     }
-    if (scope == ClearAll || scope == ClearParameters || scope == ClearKeepType) {
+    if (scope == ScopeAll || scope == ScopeParameters || scope == ScopeKeepType) {
         m_strModel = QStringLiteral("RV Series");
-        if (scope != ClearKeepType) {
+        if (scope != ScopeKeepType) {
             CRvDocManager* manager = GetRvDocManager();
             if (manager && manager->IsKnownDriverType())
                 m_strDriverType = manager->GetDriverTypeText();
@@ -119,7 +119,7 @@ void CSBookWinDoc::ResetScope(int scope)
             m_nStoreFlag[n] = m_typeMng.GetDefaultStoreFlag(n);
         }
     }
-    if (scope == ClearAll || scope == ClearKeepType || scope == ClearPointTable) {
+    if (scope == ScopeAll || scope == ScopeKeepType || scope == ScopePointTable) {
         m_bPointTable = 0;
         m_commonRow = _STPOINTTBL(-1);
         for (int c = 0; c < kPointRows; ++c)

@@ -24,11 +24,11 @@ public:
 
     // What the next OnNewDocument resets (m_nClearScope).
     enum ClearScope {
-        ClearAll = 0,
-        ClearPrograms = 1,
-        ClearParameters = 2,
-        ClearKeepType = 3,  // programs, parameters and point table, keeping the driver type
-        ClearPointTable = 4,
+        ScopeAll = 0,
+        ScopePrograms = 1,
+        ScopeParameters = 2,
+        ScopeKeepType = 3,  // programs, parameters and point table, keeping the driver type
+        ScopePointTable = 4,
     };
 
     // Which record form a file path selects.

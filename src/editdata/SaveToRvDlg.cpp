@@ -4,6 +4,7 @@
 #include "platform/StringTable.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 

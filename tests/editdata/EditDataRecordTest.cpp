@@ -263,11 +263,11 @@ TEST_F(EditDataRecord, ResetScopesClearTheirParts)
         int scope;
         bool programs, params, table, type;
     } cases[] = {
-        {CSBookWinDoc::ClearAll, true, true, true, true},
-        {CSBookWinDoc::ClearPrograms, true, false, false, false},
-        {CSBookWinDoc::ClearParameters, false, true, false, true},
-        {CSBookWinDoc::ClearKeepType, true, true, true, false},
-        {CSBookWinDoc::ClearPointTable, false, false, true, false},
+        {CSBookWinDoc::ScopeAll, true, true, true, true},
+        {CSBookWinDoc::ScopePrograms, true, false, false, false},
+        {CSBookWinDoc::ScopeParameters, false, true, false, true},
+        {CSBookWinDoc::ScopeKeepType, true, true, true, false},
+        {CSBookWinDoc::ScopePointTable, false, false, true, false},
     };
     for (const auto& c : cases) {
         auto d = std::make_unique<CSBookWinDoc>();

@@ -256,10 +256,10 @@ TEST(ParamGrids, NamesAndTheConversionResults)
         EXPECT_EQ(d.m_grid->TextMatrix(1, 0), QStringLiteral("PRM3"));
         EXPECT_TRUE(d.m_grid->TextMatrix(1, 1).startsWith(QStringLiteral("Home position offset amount")));
         EXPECT_EQ(d.m_grid->TextMatrix(1, 2), QStringLiteral("OK"));
-        EXPECT_EQ(d.m_grid->TextMatrix(2, 1), QStringLiteral("Function selection of I/O input signal 14 (bit9)"));
-        EXPECT_EQ(d.m_grid->TextMatrix(2, 2), QStringLiteral("NG"));
-        EXPECT_EQ(d.m_grid->TextMatrix(3, 1), QString());  // no name
-        EXPECT_EQ(d.m_grid->TextMatrix(3, 2), QStringLiteral("N/A"));
+        EXPECT_EQ(d.m_grid->TextMatrix(2, 1), QString());  // 43 has no name
+        EXPECT_EQ(d.m_grid->TextMatrix(2, 2), QStringLiteral("N/A"));
+        EXPECT_EQ(d.m_grid->TextMatrix(3, 1), QStringLiteral("Function selection of I/O input signal 14 (bit9)"));
+        EXPECT_EQ(d.m_grid->TextMatrix(3, 2), QStringLiteral("NG"));
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Parameter conversion confirmation"));
         d.OnOK();
     });
