@@ -1,9 +1,11 @@
 #include "editdata/SBookHelpers.h"
 #include "editdata/SBookPointTableTransfer.h"
 #include "editdata/TransferFixture.h"
+#include "generators/codec/EqualSegmentProgram.h"
 #include "platform/Format.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -184,6 +186,32 @@ TEST(ListingHelpers, FindTokenAndTrimTrailingZeros)
         TrimTrailingZeros(s);
         EXPECT_EQ(s, QString::fromLatin1(c.out));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListingHelpers, MarkingOfEqualSegmentProgramsIsStable)
+{
+    auto doc = std::make_unique<CSBookWinDoc>();
+    doc->OnNewDocument();
+    CEqualSegmentProgram program;
+    program.m_strMemo = QStringLiteral("IDX");
+    program.m_strPrgNo = QStringLiteral("3");
+    doc->m_strProgram[3] = program.ProgramText();
+    doc->m_strProgram[4] = QStringLiteral(":O4;N1G105;N2M30;");
+    doc->RecountPrograms();
+    MarkEqualSegmentPrograms(*doc);
+    EXPECT_TRUE(doc->m_strProgram[3].startsWith(QStringLiteral("*IDX:O3;")));
+    EXPECT_TRUE(doc->m_strSegmentData[3].startsWith(QStringLiteral("*IDX;")));
+    EXPECT_EQ(doc->m_strProgram[4], QStringLiteral(":O4;N1G105;N2M30;"));
+    EXPECT_EQ(doc->m_nSegmentDataCount, 1);
+    const QString program3 = doc->m_strProgram[3];
+    const QString record3 = doc->m_strSegmentData[3];
+    MarkEqualSegmentPrograms(*doc);
+    EXPECT_EQ(doc->m_strProgram[3], program3);
+    EXPECT_EQ(doc->m_strSegmentData[3], record3);
 }
 
 } // namespace
