@@ -6,7 +6,7 @@
 #include "shell/RvSettingDoc.h"
 #include "shell/RvSpeedDoc.h"
 #include "shell/RvThuningDoc.h"
-#include "shell/SBookWinDoc.h"
+#include "shell/EmptyEditData.h"
 #include "shell/common/Utilities.h"
 
 namespace {
@@ -32,7 +32,7 @@ const CSubDocSet::Factories& CSubDocSet::GetFactories() { return TheFactories();
 CSubDocSet::CSubDocSet()
 {
     const Factories& f = TheFactories();
-    m_pEditData = Make<CEditDataSubDoc, CSBookWinDoc>(f.editData);
+    m_pEditData = Make<CEditDataSubDoc, CEmptyEditData>(f.editData);
     m_pSpeed = Make<CSpeedSubDoc, CRvSpeedDoc>(f.speed);
     m_pFFT = Make<CFFTSubDoc, CRvFFTWinDoc>(f.fft);
     m_pIOCheck = Make<CCheckSubDoc, CRvIOChkDoc>(f.ioCheck);
