@@ -161,6 +161,7 @@ bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud)
             const double wire = static_cast<double>(bytes) * settings.BitsPerCharacter() / static_cast<double>(baud);
             std::printf("%8ld %10lld %10.3f %10.3f %8.3f %9d %6s\n", baud, bytes, seconds, wire, seconds / wire,
                         doc->m_nProgramCount, result ? "ok" : "FAILED");
+            std::fflush(stdout);
             ok = result == 1 && doc->m_nProgramCount == 1000 && doc->m_bPointTable == 1;
             link.DisConnect();
         }
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
 
     std::printf("%8s %10s %10s %10s %8s %9s %6s\n", "baud", "bytes", "seconds", "wire s", "ratio", "programs",
                 "read");
+    std::fflush(stdout);
     int failures = 0;
     for (long baud : bauds)
         failures += RunOne(rvsim, dir, baud) ? 0 : 1;

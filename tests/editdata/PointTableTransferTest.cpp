@@ -80,8 +80,9 @@ TEST(PointTableStore, WritesEveryParameterThatTravelsScaledAsRead)
     for (int p = 197; p <= 519; ++p) {
         const int r = (p - 200) / 5;
         const int order = p < 200 ? 0 : t.engine().Param(200 + 5 * r).toInt();
-        if (p < 200 || IsParamApplicable(p - 199 - 5 * r, order))
+        if (p < 200 || IsParamApplicable(p - 199 - 5 * r, order)) {
             EXPECT_EQ(target.engine().Param(p), t.engine().Param(p)) << p;
+        }
     }
 }
 
