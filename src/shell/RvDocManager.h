@@ -1,6 +1,7 @@
 #pragma once
 // The document manager's state that new documents read: the remembered driver
 // type and whether the work is offline. Its New dialog lives with the main window.
+#include "driver/RvTypeMng.h"
 #include <QString>
 
 class CRvDocManager {
@@ -18,7 +19,11 @@ public:
     int GetOfflineFlag() const;
     void SetOfflineFlag(int offline);
 
+    // Identifies the driver on the online road; follows the remembered type.
+    CRvTypeMng& GetTypeMng() { return m_typeMng; }
+
 private:
+    CRvTypeMng m_typeMng;
     QString m_strDriverType;
 };
 

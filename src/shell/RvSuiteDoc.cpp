@@ -1,0 +1,139 @@
+#include "shell/RvSuiteDoc.h"
+#include "driver/RvTypeMng.h"
+#include "platform/Archive.h"
+#include "shell/CheckSubDoc.h"
+#include "shell/EditDataSubDoc.h"
+#include "shell/FFTSubDoc.h"
+#include "shell/RvDocManager.h"
+#include "shell/RvInfoDoc.h"
+#include "shell/RvSettingDoc.h"
+#include "shell/RvSuiteFileAccess.h"
+#include "shell/SpeedSubDoc.h"
+#include "shell/TuningSubDoc.h"
+#include "shell/common/Utilities.h"
+
+namespace {
+
+CRvSuiteDoc::SaveAsPrompt& ThePrompt()
+{
+    static CRvSuiteDoc::SaveAsPrompt prompt;
+    return prompt;
+}
+
+} // namespace
+
+void CRvSuiteDoc::SetSaveAsPrompt(SaveAsPrompt prompt) { ThePrompt() = std::move(prompt); }
+
+CRvSuiteDoc::CRvSuiteDoc() = default;
+CRvSuiteDoc::~CRvSuiteDoc() = default;
+
+BOOL CRvSuiteDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    for (int i = 0; i < CSubDocSet::kCount; ++i)
+        m_subDocs.GetAt(i)->OnNewDocument();
+    return TRUE;
+}
+
+void CRvSuiteDoc::Serialize(CArchive& ar)
+{
+    CRvSuiteFileAccess access;
+    if (ar.IsStoring()) {
+        access.SetVersionText(QStringLiteral("Ver 2.30"));
+        access.ClearWriteSections();
+        for (int id = 1; id <= 6; ++id) {
+            // A sub-document without a record of its own gets no section.
+            if (m_subDocs.HasSectionRecord(id))
+                m_subDocs.SerializeSection(access.OpenSectionForWrite(id), id);
+        }
+        if (access.Write(ar) == 1)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        return;
+    }
+
+    if (access.Read(ar) != 0)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    for (int id = 1; id <= 6; ++id) {
+        CArchive* section = m_subDocs.HasSectionRecord(id) ? access.FindSection(id) : nullptr;
+        if (section)
+            m_subDocs.SerializeSection(section, id);
+        else
+            m_subDocs.ResetSection(id);
+    }
+
+    // The pages that are not stored follow the edit data's driver type.
+    const QString type = m_subDocs.EditData()->m_strDriverType;
+    CTuningSubDoc* tuning = m_subDocs.Tuning();
+    tuning->m_strDriverType = type;
+    tuning->GetTypeMng().SetTypeByName(type);
+    tuning->GetTypeMng().SyncEditType();
+    CRvSettingDoc* setting = m_subDocs.Setting();
+    setting->m_strDriverType = type;
+    setting->GetTypeMng().SetTypeByName(type);
+    setting->GetTypeMng().SyncEditType();
+}
+
+void CRvSuiteDoc::SetDriverTypeAll(const QString& type)
+{
+    CRvDocManager* manager = GetRvDocManager();
+    manager->SetDriverTypeText(type);
+    manager->GetTypeMng().SetTypeByName(type);
+
+    CEditDataSubDoc* editData = m_subDocs.EditData();
+    editData->m_strDriverType = type;
+    editData->UpdateTypeManager();
+
+    CSpeedSubDoc* speed = m_subDocs.Speed();
+    speed->m_strDriverType = type;
+    speed->RefreshTypeMng();
+
+    CFFTSubDoc* fft = m_subDocs.FFT();
+    fft->m_strDriverType = type;
+    fft->RefreshTypeMng();
+
+    CCheckSubDoc* ioCheck = m_subDocs.IOCheck();
+    ioCheck->m_strDriverType = type;
+    ioCheck->UpdateType();
+
+    CCheckSubDoc* resolverCheck = m_subDocs.ResolverCheck();
+    resolverCheck->m_strDriverType = type;
+    resolverCheck->UpdateType();
+
+    CTuningSubDoc* tuning = m_subDocs.Tuning();
+    tuning->m_strDriverType = type;
+    tuning->GetTypeMng().SetTypeByName(type);
+
+    CRvSettingDoc* setting = m_subDocs.Setting();
+    setting->m_strDriverType = type;
+    setting->GetTypeMng().SetTypeByName(type);
+}
+
+void CRvSuiteDoc::OnFileSave()
+{
+    if (IsSettingFile(GetPathName()))
+        OnSaveDocument(GetPathName());
+    else
+        OnFileSaveAs();
+}
+
+void CRvSuiteDoc::OnFileSaveAs()
+{
+    const SaveAsPrompt& prompt = ThePrompt();
+    const int pageKind = prompt.activePageKind ? prompt.activePageKind() : -1;
+    const QString path = prompt.askPath ? prompt.askPath(*this, pageKind) : QString();
+    if (!path.isEmpty())
+        SaveAsPath(path, pageKind);
+}
+
+void CRvSuiteDoc::SaveAsPath(const QString& path, int pageKind)
+{
+    if (IsSettingFile(path)) {
+        if (OnSaveDocument(path))
+            SetPathName(path, TRUE);
+    } else if (IsTextFile(path)) {
+        m_subDocs.SaveAsTextForPage(path, pageKind);
+    } else {
+        m_subDocs.SaveSubDocument(path, GetDocKindFromExt(path));
+    }
+}

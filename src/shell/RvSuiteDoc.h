@@ -1,0 +1,36 @@
+#pragma once
+// The settings document: all the work for one driver as eight sub-documents,
+// saved and loaded together as one container file (.rva).
+#include "platform/Document.h"
+#include "shell/SubDocSet.h"
+#include <QString>
+#include <functional>
+
+class CRvSuiteDoc : public CDocument {
+public:
+    // What the main window supplies for Save As: the page in front (-1 for
+    // none) and the path the user chose (empty when cancelled).
+    struct SaveAsPrompt {
+        std::function<int()> activePageKind;
+        std::function<QString(CRvSuiteDoc& doc, int pageKind)> askPath;
+    };
+    static void SetSaveAsPrompt(SaveAsPrompt prompt);
+
+    CRvSuiteDoc();
+    ~CRvSuiteDoc() override;
+
+    BOOL OnNewDocument() override;
+    // The container: sections 1 to 6 of the sub-documents. A container that
+    // cannot be read or written raises CArchiveException (badIndex).
+    void Serialize(CArchive& ar) override;
+
+    // Hands one driver type to the document manager and every sub-document.
+    void SetDriverTypeAll(const QString& type);
+
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Saves under path as Save As does, by the kind of path and the page in front.
+    void SaveAsPath(const QString& path, int pageKind);
+
+    CSubDocSet m_subDocs;
+};
