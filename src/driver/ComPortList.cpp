@@ -5,6 +5,7 @@
 #include "shell/common/Utilities.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <algorithm>
 
 int PortNumberFromName(const QString& data)
@@ -49,7 +50,12 @@ int AddComPortItems(QComboBox* combo, std::vector<int> ports, int selected)
     for (int port : ports) {
         combo->addItem(Format("COM%d", port), port);
         const int index = combo->count() - 1;
-        combo->setItemData(index, ComPortMap::DevicePath(port), Qt::ToolTipRole);
+        // The tooltip names the device itself, not the link that maps the number.
+        QString device = ComPortMap::DevicePath(port);
+        const QFileInfo info(device);
+        if (info.isSymLink())
+            device = info.symLinkTarget();
+        combo->setItemData(index, device, Qt::ToolTipRole);
         if (port == selected && selectedIndex < 0)
             selectedIndex = index;
     }

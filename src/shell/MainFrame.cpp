@@ -447,10 +447,10 @@ void CMainFrame::MapCommands()
     });
     OnUpdate(ID_FILE_CLOSE, [this](CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); });
 
-    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
     OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) {
         ui->Enable(TRUE);
-        ui->SetCheck(statusBar()->isVisibleTo(this) ? 1 : 0);
+        ui->SetCheck(statusBar()->isHidden() ? 0 : 1);
     });
 
     OnCommand(ID_APP_EXIT, [this] { close(); });
