@@ -1,3 +1,5 @@
+#include "editdata/EditDataRegistration.h"
+#include "editdata/ListingViewRegistration.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/RecentFileList.h"
@@ -16,6 +18,10 @@ int main(int argc, char* argv[])
     // Numbers on the wire and in files always use the C conventions.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("RvSuite"));
+
+    // The edit data and its listing take their places in the settings document and its windows.
+    RegisterEditDataClass();
+    RegisterListingView();
 
     CRvSuiteApp& app = AfxGetRvSuiteApp();
     CRvDocTemplate docTemplate;

@@ -1,0 +1,10 @@
+#include "editdata/ListingViewRegistration.h"
+
+#include "editdata/SBookWinView.h"
+#include "shell/ChildFrame.h"
+#include "shell/PageViews.h"
+
+void RegisterListingView()
+{
+    PageViews::Register(kPageListing, 0, [] { return new CSBookWinView; });
+}

@@ -1,0 +1,355 @@
+#include "editdata/SBookWinView.h"
+
+#include "driver/CommDlgAccess.h"
+#include "driver/MSCommDlg.h"
+#include "editdata/SBookCommandIds.h"
+#include "editdata/SBookCommands.h"
+#include "editdata/SBookHelpers.h"
+#include "editdata/SBookLinkPrep.h"
+#include "editdata/SBookListingText.h"
+#include "editdata/SBookParamTransfer.h"
+#include "editdata/SBookPointTableTransfer.h"
+#include "editdata/SBookWinDoc.h"
+#include "platform/DialogRunner.h"
+#include "platform/StringTable.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/FrameUtilities.h"
+#include "shell/MainFrame.h"
+#include "shell/RvDocManager.h"
+#include "shell/RvSettingDoc.h"
+#include "shell/RvSuiteApp.h"
+#include "shell/RvSuiteDoc.h"
+#include "shell/TuningSubDoc.h"
+#include "shell/common/AboutDlg.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Tab stops every eight average characters, as the listing's columns expect.
+constexpr int kTabChars = 8;
+// Left edge of the printed text, in printer units.
+constexpr int kPrintLeft = 200;
+
+QFont ScreenFont()
+{
+    if (CMainFrame* main = GetMainFrame())
+        if (const QFont* font = main->GetFixedFont())
+            return *font;
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+QFont PrinterFont()
+{
+    const QString face = LoadStringId(4313);
+    QFont font(face);
+    // The listing was laid out for Arial; Liberation Sans has its metrics.
+    if (face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
+        font.setFamilies({QStringLiteral("Liberation Sans"), face});
+    bool ok = false;
+    const int tenths = LoadStringId(4314).toInt(&ok);
+    font.setPointSizeF((ok && tenths > 0 ? tenths : 100) / 10.0);
+    return font;
+}
+
+} // namespace
+
+CSBookWinView::CSBookWinView(QWidget* parent) : CView(parent)
+{
+    m_edit = new QPlainTextEdit(this);
+    m_edit->setObjectName(QStringLiteral("listing"));
+    m_edit->setReadOnly(true);
+    // Long lines wrap instead of scrolling sideways.
+    m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->setFrameShape(QFrame::NoFrame);
+    const QFont font = ScreenFont();
+    m_edit->setFont(font);
+    m_edit->setTabStopDistance(kTabChars * QFontMetricsF(font).averageCharWidth());
+    // A read-only text would be painted grey; the listing stays white, except
+    // in the high-contrast theme, which keeps its own colours.
+    if (AfxGetRvSuiteApp().GetThemeMode() != 2) {
+        QPalette p = m_edit->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        m_edit->setPalette(p);
+    }
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(m_edit);
+    MapCommands();
+}
+
+CSBookWinView::~CSBookWinView()
+{
+    // When the last document window has gone, the driver-type pane is blanked.
+    QPointer<CMainFrame> main = GetMainFrame();
+    if (main)
+        QTimer::singleShot(0, main, [main] {
+            if (main && !main->MDIGetActive())
+                main->SetPaneText(1, LoadStringId(5011));
+        });
+}
+
+CSBookWinDoc* CSBookWinView::GetEditData() const
+{
+    CRvSuiteDoc* doc = GetDocument();
+    return doc ? dynamic_cast<CSBookWinDoc*>(doc->m_subDocs.EditData()) : nullptr;
+}
+
+template <class F> void CSBookWinView::RunCommand(F command)
+{
+    CSBookWinDoc* doc = GetEditData();
+    CMSCommDlg* link = GetCommDlg();
+    if (!doc || !link)
+        return;
+    command(*link, *doc);
+}
+
+void CSBookWinView::MapCommands()
+{
+    using Cmd = void (CSBookCommands::*)();
+    const struct {
+        UINT id;
+        Cmd handler;
+    } commands[] = {
+        {IDM_RRVXPGPR, &CSBookCommands::OnReadAll},
+        {IDM_RRVXPG, &CSBookCommands::OnReadPrg},
+        {IDC_RIBBON_BTN_PRM_READ, &CSBookCommands::OnReadParam},
+        {IDM_STORE_ALL, &CSBookCommands::OnStoreAll},
+        {IDC_RIBBON_BTN_PRM_STORE, &CSBookCommands::OnStoreParam},
+        {IDM_STORE_PRG, &CSBookCommands::OnStorePrg},
+        {IDM_COPY_DRIVER_FILE, &CSBookCommands::OnCopyDriverToFile},
+        {IDM_NEWDATA, &CSBookCommands::OnClearAll},
+        {IDC_RIBBON_BTN_PRM_CLEAR, &CSBookCommands::OnClearParam},
+        {IDM_NEWPRG, &CSBookCommands::OnClearPrg},
+        {IDC_RIBBON_BTN_PNTTBL_CLEAR, &CSBookCommands::OnClearPointTbl},
+        {IDM_HENSYU, &CSBookCommands::OnEditNcPrg},
+        {IDM_CHKPRGCAPA, &CSBookCommands::OnChkPrgCapa},
+    };
+    for (const auto& c : commands) {
+        const Cmd handler = c.handler;
+        OnCommand(c.id, [this, handler] {
+            RunCommand([this, handler](CMSCommDlg& link, CSBookWinDoc& doc) {
+                CSBookCommands commands(link, doc, *this);
+                (commands.*handler)();
+            });
+        });
+    }
+    const struct {
+        UINT id;
+        CSBookCommands::CopyKind kind;
+    } copies[] = {
+        {IDM_COPY_FILE_ALL, CSBookCommands::CopyKind::All},
+        {IDM_COPY_FILE_PRG, CSBookCommands::CopyKind::Programs},
+        {IDM_COPY_FILE_PARAM, CSBookCommands::CopyKind::Parameters},
+    };
+    for (const auto& c : copies) {
+        const auto kind = c.kind;
+        OnCommand(c.id, [this, kind] {
+            RunCommand([this, kind](CMSCommDlg& link, CSBookWinDoc& doc) {
+                CSBookCommands(link, doc, *this).OnCopyFileToDriver(kind);
+            });
+        });
+    }
+    OnCommand(IDC_RIBBON_BTN_PNTTBL_READ, [this] {
+        RunCommand([this](CMSCommDlg& link, CSBookWinDoc& doc) {
+            CSBookPointTableTransfer(link, doc, *this).OnReadPointTbl();
+        });
+    });
+    OnCommand(IDC_RIBBON_BTN_PNTTBL_STORE, [this] {
+        RunCommand([this](CMSCommDlg& link, CSBookWinDoc& doc) {
+            CSBookPointTableTransfer(link, doc, *this).OnStorePointTbl();
+        });
+    });
+    OnCommand(IDM_STORE_PRG_PARAM, [this] {
+        RunCommand([this](CMSCommDlg& link, CSBookWinDoc& doc) {
+            CSBookParamTransfer(link, doc, *this).OnStorePrgParam();
+        });
+    });
+    OnCommand(IDM_APP_ABOUT_SBOOK, [this] {
+        CAboutDlg4 dlg(this);
+        dlg.DoModal();
+    });
+
+    // The store commands need something to store.
+    auto enableBy = [this](BOOL (*rule)(const CSBookWinDoc&)) {
+        return [this, rule](CCmdUI* ui) {
+            const CSBookWinDoc* doc = GetEditData();
+            ui->Enable(doc && rule(*doc));
+        };
+    };
+    OnUpdate(IDM_STORE_ALL, enableBy(&CSBookCommands::CanStoreAll));
+    OnUpdate(IDM_STORE_PRG_PARAM, enableBy(&CSBookCommands::CanStoreAll));
+    OnUpdate(IDC_RIBBON_BTN_PRM_STORE, enableBy(&CSBookCommands::CanStoreParam));
+    OnUpdate(IDM_STORE_PRG, enableBy(&CSBookCommands::CanStorePrg));
+    OnUpdate(IDC_RIBBON_BTN_PNTTBL_STORE, enableBy(&CSBookCommands::CanStorePointTbl));
+
+    // The comparison and the equal-segment, table and point-table editors
+    // are not part of this program yet.
+    for (UINT id : {IDC_RIBBON_BTN_DIFF_ALL, IDC_RIBBON_BTN_DIFF_PARAM, IDC_RIBBON_BTN_DIFF_PGM,
+                    IDC_RIBBON_BTN_DIFF_PTABLE, IDM_TOBUNKATU, IDM_TABLEPRG, IDM_POINTTBL_SET})
+        OnUpdate(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
+
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+        OnUpdate(id, OnUpdateAlwaysEnabled);
+}
+
+void CSBookWinView::OnInitialUpdate()
+{
+    m_edit->setReadOnly(true);
+    BeginWaitCursor();
+    CSBookWinDoc* doc = GetEditData();
+    if (doc) {
+        MarkEqualSegmentPrograms(*doc);
+        CRvDocManager* manager = GetRvDocManager();
+        CMSCommDlg* link = GetCommDlg();
+        // The preparation always answers non-zero with these switches.
+        if (!(manager && manager->GetOfflineFlag()) && link)
+            CSBookLinkPrep(*link, *doc, *this).PrepareDriverTransfer(0, 0, 0);
+        BuildListing();
+        // Marking and preparation are no edit of the user's.
+        if (CRvSuiteDoc* settings = GetDocument())
+            settings->SetModifiedFlag(FALSE);
+    }
+    EndWaitCursor();
+}
+
+void CSBookWinView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    if (bActivate)
+        if (const CSBookWinDoc* doc = GetEditData())
+            SetDriverTypePane(doc->m_strDriverType);
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CSBookWinView::OnPageReturn()
+{
+    BuildListing();
+}
+
+void CSBookWinView::BuildListing()
+{
+    CSBookWinDoc* doc = GetEditData();
+    m_edit->clear();
+    if (!doc)
+        return;
+    // Chunk by chunk, each landing after the previous one.
+    QTextCursor cursor(m_edit->document());
+    CSBookListingText(*doc, AfxGetRvSuiteApp().GetCodePage()).Build([&cursor](const QString& chunk) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QString(chunk).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    });
+}
+
+QString CSBookWinView::ListingText() const
+{
+    return m_edit->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void CSBookWinView::SetDriverTypePane(const QString& text)
+{
+    if (CMainFrame* main = GetMainFrame())
+        main->SetPaneText(1, text);
+}
+
+void CSBookWinView::SetDriverTypeAll(const QString& typeName)
+{
+    if (CRvSuiteDoc* doc = GetDocument())
+        doc->SetDriverTypeAll(typeName);
+}
+
+void CSBookWinView::SyncPageTypeManagers()
+{
+    CRvSuiteDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (CRvSettingDoc* setting = doc->m_subDocs.Setting())
+        setting->GetTypeMng().SyncEditType();
+    if (CTuningSubDoc* tuning = doc->m_subDocs.Tuning())
+        tuning->GetTypeMng().SyncEditType();
+}
+
+void CSBookWinView::BeginWaitCursor()
+{
+    if (m_nWaitDepth++ == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CSBookWinView::EndWaitCursor()
+{
+    if (m_nWaitDepth > 0 && --m_nWaitDepth == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+}
+
+int CSBookWinView::PrintText(QPrinter* printer, const QString& text)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.documentLayout()->setPaintDevice(printer);
+    const QFont font = PrinterFont();
+    document.setDefaultFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab stops are given in screen units; the layout scales them to the printer.
+    option.setTabStopDistance(kTabChars * QFontMetricsF(font).averageCharWidth());
+    document.setDefaultTextOption(option);
+    document.setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QSizeF size(page.width() - kPrintLeft, page.height());
+    document.setPageSize(size);
+    const int pages = document.pageCount();
+    QPainter painter(printer);
+    if (!painter.isActive())
+        return 0;
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            printer->newPage();
+        painter.save();
+        painter.translate(kPrintLeft, -i * size.height());
+        document.drawContents(&painter, QRectF(QPointF(0, i * size.height()), size));
+        painter.restore();
+    }
+    return pages;
+}
+
+void CSBookWinView::OnFilePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dlg(&printer, this);
+    if (RunModal(dlg) == IDOK)
+        PrintText(&printer, ListingText());
+}
+
+void CSBookWinView::OnFilePrintDirect()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (printer.isValid())
+        PrintText(&printer, ListingText());
+}
+
+void CSBookWinView::OnFilePrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dlg(&printer, this);
+    const QString text = ListingText();
+    connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [text](QPrinter* p) { PrintText(p, text); });
+    RunModal(dlg);
+}

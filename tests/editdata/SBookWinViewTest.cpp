@@ -1,0 +1,216 @@
+// The listing view: its listing, its command table and update rules, its
+// first display, printing, and the road a user takes through the main window.
+#include "driver/CommDlgAccess.h"
+#include "editdata/EditDataRegistration.h"
+#include "editdata/ListingViewRegistration.h"
+#include "editdata/SBookCommandIds.h"
+#include "editdata/SBookListingText.h"
+#include "editdata/SBookWinDoc.h"
+#include "editdata/SBookWinView.h"
+#include "editdata/TransferFixture.h"
+#include "platform/DialogRunner.h"
+#include "shell/CommandIds.h"
+#include "shell/MainWindowFixture.h"
+#include "shell/SubDocSet.h"
+
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A settings document with the real edit data, a listing view on it and a
+// simulated driver behind GetCommDlg.
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_factories = CSubDocSet::GetFactories();
+        RegisterEditDataClass();
+        AfxGetRvSuiteApp().SetCodePage(1252);
+        GetRvDocManager()->SetDriverTypeText(QStringLiteral("RP type"));
+        doc = std::make_unique<CRvSuiteDoc>();
+        ASSERT_TRUE(doc->OnNewDocument());
+        view = std::make_unique<CSBookWinView>();
+        view->SetDocument(doc.get());
+    }
+    void TearDown() override
+    {
+        view.reset();
+        doc.reset();
+        GetRvDocManager()->SetDriverTypeText(QString());
+        CSubDocSet::SetFactories(m_factories);
+    }
+    CSBookWinDoc& Edit() { return *view->GetEditData(); }
+    bool Enabled(UINT id)
+    {
+        CCmdUI ui(id);
+        view->UpdateCommand(ui);
+        return ui.m_bEnabled;
+    }
+
+    SimLink link{RvType::RP};
+    ScopedCommDlg scopedLink{&link.dlg()};
+    ScriptedDialogs script;
+    std::unique_ptr<CRvSuiteDoc> doc;
+    std::unique_ptr<CSBookWinView> view;
+
+private:
+    CSubDocSet::Factories m_factories;
+};
+
+TEST_F(ViewTest, ListingIsTheWholeTextOfTheEditData)
+{
+    ASSERT_NE(view->GetEditData(), nullptr);
+    Edit().m_strProgram[3] = QStringLiteral("M1:O3;N1G105;N2M30;");
+    Edit().m_strParam[1] = QStringLiteral("1");
+    Edit().RecountPrograms();
+    view->BuildListing();
+    EXPECT_EQ(view->ListingText(), CSBookListingText(Edit(), 1252).Text());
+    EXPECT_TRUE(view->Edit()->isReadOnly());
+    // Written anew, not added to.
+    view->BuildListing();
+    EXPECT_EQ(view->ListingText(), CSBookListingText(Edit(), 1252).Text());
+}
+
+TEST_F(ViewTest, FirstDisplayOfflineBuildsTheListingAndLeavesTheDocumentUnmodified)
+{
+    GetRvDocManager()->SetOfflineFlag(1);
+    doc->SetModifiedFlag(TRUE);
+    view->OnInitialUpdate();
+    EXPECT_TRUE(link.Transcript().isEmpty());
+    EXPECT_TRUE(view->ListingText().startsWith(QStringLiteral("ZEL ROTIVEN RV Series  [RP type]")));
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(ViewTest, FirstDisplayOnlineAsksTheDriverFirst)
+{
+    GetRvDocManager()->SetOfflineFlag(0);
+    link.engine().SetRomVersion(QStringLiteral("Ver4.05.00QP3"));
+    view->OnInitialUpdate();
+    EXPECT_EQ(link.Transcript().value(0), QStringLiteral("L88\r\n"));
+    EXPECT_EQ(Edit().m_strFirmware, QStringLiteral("Ver4.05.00QP3"));
+    EXPECT_FALSE(view->ListingText().isEmpty());
+    GetRvDocManager()->SetOfflineFlag(1);
+}
+
+TEST_F(ViewTest, CommandsRunOnTheEditDataAndRebuildTheListing)
+{
+    link.engine().SetProgram(8, QStringLiteral("O8;N1G105;"));
+    view->ExecuteCommand(IDM_RRVXPGPR);
+    EXPECT_EQ(link.BoxIds(), std::vector<int>{3026});
+    EXPECT_TRUE(view->ListingText().contains(QStringLiteral("Program number:  8\r\nO8;")) ||
+                view->ListingText().contains(QStringLiteral("Program number:  8\r\nN1G105;")));
+    EXPECT_TRUE(view->ListingText().contains(QStringLiteral("<< Parameter >>")));
+
+    view->ExecuteCommand(IDM_NEWDATA);  // OK to 3015
+    EXPECT_FALSE(view->ListingText().contains(QStringLiteral("<< Parameter >>")));
+}
+
+TEST_F(ViewTest, UpdateRules)
+{
+    for (UINT id : {IDM_STORE_ALL, IDM_STORE_PRG_PARAM, IDC_RIBBON_BTN_PRM_STORE, IDM_STORE_PRG,
+                    IDC_RIBBON_BTN_PNTTBL_STORE})
+        EXPECT_FALSE(Enabled(id)) << id;
+    Edit().m_strParam[1] = QStringLiteral("1");
+    Edit().m_strProgram[0] = QStringLiteral(":O0;N1M30;");
+    Edit().m_bPointTable = 1;
+    for (UINT id : {IDM_STORE_ALL, IDM_STORE_PRG_PARAM, IDC_RIBBON_BTN_PRM_STORE, IDM_STORE_PRG,
+                    IDC_RIBBON_BTN_PNTTBL_STORE})
+        EXPECT_TRUE(Enabled(id)) << id;
+    // Handled commands are enabled; the comparison and the generator editors wait for their parts.
+    for (UINT id : {IDM_RRVXPGPR, IDM_RRVXPG, IDC_RIBBON_BTN_PRM_READ, IDC_RIBBON_BTN_PNTTBL_READ, IDM_COPY_FILE_ALL,
+                    IDM_COPY_FILE_PRG, IDM_COPY_FILE_PARAM, IDM_COPY_DRIVER_FILE, IDM_NEWDATA, IDM_NEWPRG,
+                    IDC_RIBBON_BTN_PRM_CLEAR, IDC_RIBBON_BTN_PNTTBL_CLEAR, IDM_HENSYU, IDM_CHKPRGCAPA, ID_FILE_PRINT,
+                    ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (UINT id : {IDC_RIBBON_BTN_DIFF_ALL, IDC_RIBBON_BTN_DIFF_PARAM, IDC_RIBBON_BTN_DIFF_PGM,
+                    IDC_RIBBON_BTN_DIFF_PTABLE, IDM_TOBUNKATU, IDM_TABLEPRG, IDM_POINTTBL_SET})
+        EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST(ListingPrint, PagesFollowTheTextLength)
+{
+    QTemporaryDir dir;
+    auto pages = [&](int lines) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("p%1.pdf").arg(lines)));
+        QString text = QStringLiteral("ZEL ROTIVEN RV Series  [RP type]");
+        for (int i = 0; i < lines; ++i)
+            text += QStringLiteral("\r\nN%1G105;\t\t\t[\t\t\t]").arg(i);
+        return CSBookWinView::PrintText(&printer, text);
+    };
+    EXPECT_EQ(pages(10), 1);
+    const int many = pages(400);
+    EXPECT_GE(many, 4);
+    EXPECT_LE(many, 20);
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("p400.pdf"))).size(), 0);
+}
+
+// The road of a user: a new document, the Edit tab, read all, save, reopen.
+class ListingWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        m_factories = CSubDocSet::GetFactories();
+        RegisterEditDataClass();
+        RegisterListingView();
+        AfxGetRvSuiteApp().SetCodePage(1252);
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        CSubDocSet::SetFactories(m_factories);
+        GetRvDocManager()->SetOfflineFlag(1);
+    }
+    CSBookWinView* ListingView()
+    {
+        CChildFrame* frame = main->MDIGetActive();
+        return frame ? qobject_cast<CSBookWinView*>(frame->GetActiveView()) : nullptr;
+    }
+
+private:
+    CSubDocSet::Factories m_factories;
+};
+
+TEST_F(ListingWindowTest, ReadAllSaveAndReopenShowTheSameListing)
+{
+    SimLink link{RvType::RP};
+    ScopedCommDlg scopedLink{&link.dlg()};
+    link.engine().SetProgram(12, QStringLiteral("O12;N1G105;N2M30;"));
+    link.engine().SetSerial(QStringLiteral("SN-1"));
+    link.engine().SetMParam(40, QStringLiteral("100"));
+    ScriptedDialogs script;
+
+    CChildFrame* frame = NewDocument();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(main->ActivateCategory(4));
+    CSBookWinView* view = ListingView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(frame->GetActivePageKind(), 3);
+
+    main->Commands().Execute(IDM_RRVXPGPR);
+    const QString listing = view->ListingText();
+    EXPECT_TRUE(listing.contains(QStringLiteral("<< Serial No. >>\r\nSN-1")));
+    EXPECT_TRUE(listing.contains(QStringLiteral("Program number: 12\r\nN1G105;\t\t\t[\t\t\t]\r\nN2M30;")));
+    EXPECT_TRUE(listing.contains(QStringLiteral("<< Parameter >>")));
+    EXPECT_EQ(main->GetPaneText(1), QStringLiteral("RP type"));
+    EXPECT_TRUE(Enabled(IDM_STORE_ALL));
+    EXPECT_FALSE(Enabled(IDC_RIBBON_BTN_DIFF_ALL));
+
+    const QString path = m_dir.filePath(QStringLiteral("work.rva"));
+    ASSERT_TRUE(frame->GetActiveDocument()->OnSaveDocument(path));
+    frame->close();
+    ASSERT_NE(TheAppCommands().OpenDocumentFile(path), nullptr);
+    ASSERT_TRUE(main->ActivateCategory(4));
+    CSBookWinView* reopened = ListingView();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened, view);
+    EXPECT_EQ(reopened->ListingText(), listing);
+}
+
+} // namespace
