@@ -5,10 +5,10 @@
 #include "shell/CheckSubDoc.h"
 #include "driver/RvTypeMng.h"
 
-class CRvIOChkDoc : public CCheckSubDoc {
+class CEmptyIOCheckDoc : public CCheckSubDoc {
 public:
-    CRvIOChkDoc();
-    ~CRvIOChkDoc() override;
+    CEmptyIOCheckDoc();
+    ~CEmptyIOCheckDoc() override;
 
     BOOL HasContainerRecord() const override { return FALSE; }
     BOOL OnOpenDocument(const QString& path) override;

@@ -1,14 +1,14 @@
 #pragma once
-// The speed waveform sub-document, as far as the settings document needs it.
+// The speed waveform sub-document until the waveform pages supply theirs.
 // It holds no data yet: it resets and carries the driver type, keeps no
 // container record, and opens or saves no file of its own.
 #include "shell/SpeedSubDoc.h"
 #include "driver/RvTypeSpeedMng.h"
 
-class CRvSpeedDoc : public CSpeedSubDoc {
+class CEmptySpeedDoc : public CSpeedSubDoc {
 public:
-    CRvSpeedDoc();
-    ~CRvSpeedDoc() override;
+    CEmptySpeedDoc();
+    ~CEmptySpeedDoc() override;
 
     BOOL HasContainerRecord() const override { return FALSE; }
     BOOL OnOpenDocument(const QString& path) override;

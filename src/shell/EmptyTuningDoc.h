@@ -5,10 +5,10 @@
 #include "shell/TuningSubDoc.h"
 #include "driver/RvTypeSBookMng.h"
 
-class CRvThuningDoc : public CTuningSubDoc {
+class CEmptyTuningDoc : public CTuningSubDoc {
 public:
-    CRvThuningDoc();
-    ~CRvThuningDoc() override;
+    CEmptyTuningDoc();
+    ~CEmptyTuningDoc() override;
 
     BOOL HasContainerRecord() const override { return FALSE; }
     BOOL OnOpenDocument(const QString& path) override;

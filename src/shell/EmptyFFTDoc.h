@@ -5,10 +5,10 @@
 #include "shell/FFTSubDoc.h"
 #include "driver/RvTypeFFTMng.h"
 
-class CRvFFTWinDoc : public CFFTSubDoc {
+class CEmptyFFTDoc : public CFFTSubDoc {
 public:
-    CRvFFTWinDoc();
-    ~CRvFFTWinDoc() override;
+    CEmptyFFTDoc();
+    ~CEmptyFFTDoc() override;
 
     BOOL HasContainerRecord() const override { return FALSE; }
     BOOL OnOpenDocument(const QString& path) override;

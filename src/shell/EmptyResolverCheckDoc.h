@@ -5,10 +5,10 @@
 #include "shell/CheckSubDoc.h"
 #include "driver/RvTypeMng.h"
 
-class CRvRChkDoc : public CCheckSubDoc {
+class CEmptyResolverCheckDoc : public CCheckSubDoc {
 public:
-    CRvRChkDoc();
-    ~CRvRChkDoc() override;
+    CEmptyResolverCheckDoc();
+    ~CEmptyResolverCheckDoc() override;
 
     BOOL HasContainerRecord() const override { return FALSE; }
     BOOL OnOpenDocument(const QString& path) override;
