@@ -249,3 +249,12 @@ TEST(TermDlg, CloseAsksFirst)
     dlg.OnCancel();
     EXPECT_FALSE(dlg.isVisible());
 }
+
+// The program ships its access codes as settings beside it.
+TEST(TerminalAccessCodes, ShippedSettingsHoldTheTwoCodes)
+{
+    const CTermAccessCodes codes = CTermAccessCodes::Load(QStringLiteral(RV_SOURCE_DIR "/resources/Setting.ini"));
+    EXPECT_TRUE(codes.IsSpecialCode(QStringLiteral("QUENTAL")));
+    EXPECT_TRUE(codes.IsAllCode(QStringLiteral("QUENTAL2")));
+    EXPECT_FALSE(codes.IsSpecialCode(QStringLiteral("quental")));
+}
