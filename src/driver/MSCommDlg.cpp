@@ -192,6 +192,15 @@ void CMSCommDlg::SendData(const QString& strData)
     try {
         if (!m_comm.GetPortOpen())
             return;
+        DepthGuard busy(m_nPumpDepth);
+        // Receive notices still queued are handled before the command goes
+        // out, so lines nobody waited for (a reply's extra lines) are filed
+        // or dropped and never read as this command's reply.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (m_nRecvMode == 0)
+            DropCompleteLines();
+        if (!m_comm.GetPortOpen())
+            return;
         m_comm.SetOutBufferCount(0);
         m_dwLastActivity = GetTickCount();
         m_comm.SetOutput(strData);
@@ -203,7 +212,6 @@ void CMSCommDlg::SendData(const QString& strData)
         const double wireMs = strData.size() * settings.BitsPerCharacter() * 1000.0 / std::max(settings.baud, 1);
         const DWORD limit = static_cast<DWORD>(std::ceil(2.0 * wireMs)) + 1000;
         const DWORD start = GetTickCount();
-        DepthGuard busy(m_nPumpDepth);
         while (m_comm.GetOutBufferCount() != 0) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             if (!m_comm.GetPortOpen())
@@ -217,6 +225,14 @@ void CMSCommDlg::SendData(const QString& strData)
     } catch (const std::exception& e) {
         ReportCommException(e, __LINE__, "CMSCommDlg::SendData");
     }
+}
+
+void CMSCommDlg::DropCompleteLines()
+{
+    m_strRecvBuf += m_comm.GetInput();
+    const qsizetype lf = m_strRecvBuf.lastIndexOf(u'\n');
+    if (lf >= 0)
+        m_strRecvBuf.remove(0, lf + 1);
 }
 
 bool CMSCommDlg::TakeLine(QString& line)

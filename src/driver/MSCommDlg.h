@@ -94,6 +94,7 @@ private:
     void ShowTimeOut();
     void WaitPoll(DWORD ms);
     bool TakeLine(QString& line);
+    void DropCompleteLines();
     void FileLine(const QString& line);
     BOOL ChangeMode(const QString& mode, int nShowMessage, UINT failId, DWORD waitMs);
 

@@ -1,5 +1,6 @@
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -87,12 +88,23 @@ bool IncrementDigits(std::string& digits)
     return true;
 }
 
+// A double is k / 2^m, so its decimal expansion ends m digits after the
+// point; printing that many digits shows the value exactly (glibc prints
+// exact digits), which is what tie detection needs.
+int ExactFractionDigits(double av)
+{
+    if (av == 0.0)
+        return 0;
+    int e = 0;
+    std::frexp(av, &e);
+    // 53 mantissa bits; subnormals have fewer but never more fraction digits.
+    return std::clamp(53 - e, 0, 1100);
+}
+
 // Magnitude of |v| with `decimals` decimals, exact digits rounded half away.
 std::string FixedMagnitude(double av, int decimals)
 {
-    // glibc prints the exact binary value with enough digits; 1100 decimals
-    // reach past the last nonzero digit of any double.
-    std::string exact = CPrintf("%.*f", 1100, av);
+    std::string exact = CPrintf("%.*f", std::max(decimals + 1, ExactFractionDigits(av)), av);
     const size_t point = exact.find('.');
     std::string intPart = exact.substr(0, point);
     std::string frac = exact.substr(point + 1);
@@ -115,7 +127,10 @@ void ExpDigits(double av, int decimals, std::string& digits, int& exponent)
         exponent = 0;
         return;
     }
-    std::string exact = CPrintf("%.*e", 800, av);
+    // Significant digits of the exact expansion: the integer digits plus the
+    // fraction digits.
+    const int intDigits = av >= 1.0 ? static_cast<int>(std::floor(std::log10(av))) + 2 : 0;
+    std::string exact = CPrintf("%.*e", std::max(decimals + 1, ExactFractionDigits(av) + intDigits), av);
     const size_t e = exact.find('e');
     exponent = std::atoi(exact.c_str() + e + 1);
     std::string all = exact.substr(0, 1) + exact.substr(2, e - 2);

@@ -1,12 +1,12 @@
 #include "shell/SubDocSet.h"
-#include "shell/RvFFTWinDoc.h"
-#include "shell/RvIOChkDoc.h"
+#include "shell/EmptyFFTDoc.h"
+#include "shell/EmptyIOCheckDoc.h"
 #include "shell/RvInfoDoc.h"
-#include "shell/RvRChkDoc.h"
+#include "shell/EmptyResolverCheckDoc.h"
 #include "shell/RvSettingDoc.h"
-#include "shell/RvSpeedDoc.h"
-#include "shell/RvThuningDoc.h"
-#include "shell/SBookWinDoc.h"
+#include "shell/EmptySpeedDoc.h"
+#include "shell/EmptyTuningDoc.h"
+#include "shell/EmptyEditData.h"
 #include "shell/common/Utilities.h"
 
 namespace {
@@ -32,13 +32,13 @@ const CSubDocSet::Factories& CSubDocSet::GetFactories() { return TheFactories();
 CSubDocSet::CSubDocSet()
 {
     const Factories& f = TheFactories();
-    m_pEditData = Make<CEditDataSubDoc, CSBookWinDoc>(f.editData);
-    m_pSpeed = Make<CSpeedSubDoc, CRvSpeedDoc>(f.speed);
-    m_pFFT = Make<CFFTSubDoc, CRvFFTWinDoc>(f.fft);
-    m_pIOCheck = Make<CCheckSubDoc, CRvIOChkDoc>(f.ioCheck);
-    m_pResolverCheck = Make<CCheckSubDoc, CRvRChkDoc>(f.resolverCheck);
+    m_pEditData = Make<CEditDataSubDoc, CEmptyEditData>(f.editData);
+    m_pSpeed = Make<CSpeedSubDoc, CEmptySpeedDoc>(f.speed);
+    m_pFFT = Make<CFFTSubDoc, CEmptyFFTDoc>(f.fft);
+    m_pIOCheck = Make<CCheckSubDoc, CEmptyIOCheckDoc>(f.ioCheck);
+    m_pResolverCheck = Make<CCheckSubDoc, CEmptyResolverCheckDoc>(f.resolverCheck);
     m_pSetting = Make<CRvSettingDoc, CRvSettingDoc>(f.setting);
-    m_pTuning = Make<CTuningSubDoc, CRvThuningDoc>(f.tuning);
+    m_pTuning = Make<CTuningSubDoc, CEmptyTuningDoc>(f.tuning);
     m_pInfo = Make<CRvInfoDoc, CRvInfoDoc>(f.info);
 }
 

@@ -437,3 +437,18 @@ TEST(MSCommDlg, SingleCommandLineRule)
 }
 
 } // namespace
+
+// A driver that answers one command with several lines: the caller reads the
+// first, and the rest must not be taken as the reply to the next command.
+TEST(MSCommDlgStaleLines, ExtraLinesOfAnEarlierReplyAreNotTheNextReply)
+{
+    SimLink link(RvType::P);
+    link.engine().ForceReplyLines(QStringLiteral("L99"),
+                                  {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")});
+    QString reply;
+    ASSERT_TRUE(link.dlg().Query(QStringLiteral("L99\r\n"), reply));
+    EXPECT_EQ(reply, QStringLiteral("first"));
+    ASSERT_TRUE(link.dlg().Query(QStringLiteral("L21\r\n"), reply));
+    EXPECT_NE(reply, QStringLiteral("second"));
+    EXPECT_NE(reply, QStringLiteral("third"));
+}

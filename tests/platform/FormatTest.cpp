@@ -42,3 +42,17 @@ TEST(Format, IntegersTextsAndMixedArguments)
     EXPECT_EQ(Format("%*d|%.*f", 4, 12, 1, 0.25), "  12|0.3");
     EXPECT_EQ(Format("%d %d", 1), "1 ");   // a missing argument prints nothing
 }
+
+TEST(Format, ExtremeMagnitudesKeepExactDigits)
+{
+    EXPECT_EQ(Format("%.3f", 1e-300), "0.000");
+    EXPECT_EQ(Format("%.0f", 1e20), "100000000000000000000");
+    EXPECT_EQ(Format("%.2f", 4503599627370495.5), "4503599627370495.50");
+    EXPECT_EQ(Format("%.0f", 4503599627370495.5), "4503599627370496");
+    EXPECT_EQ(Format("%.3e", 1e-300), "1.000e-300");
+    EXPECT_EQ(Format("%.2e", 1.125e100), "1.13e+100");   // 1.125e100 is not a tie in binary
+    EXPECT_EQ(Format("%.2e", 1.125), "1.13e+000");
+    EXPECT_EQ(Format("%.1e", 0.25), "2.5e-001");
+    EXPECT_EQ(Format("%.0e", 2.5), "3e+000");
+    EXPECT_EQ(Format("%.20f", 0.1), "0.10000000000000000555");
+}

@@ -73,3 +73,25 @@ TEST(StringTable, BuiltinTablesFollowTheChosenLanguageAndMissingIdsAreEmpty)
     EXPECT_TRUE(LoadStringId(4000000000u).isEmpty());
     EXPECT_FALSE(HasStringId(4000000000u));
 }
+
+// A language module is the .rcc the build makes from resources/<language>/;
+// once loaded, its table answers before the compiled-in one.
+TEST(StringTable, LanguageModuleTableIsUsedWhileLoaded)
+{
+    SetBuiltinStringLanguage(StringLanguage::English);
+    const auto ja = ReadTables(QStringLiteral("japanese"));
+    UINT id = 0;
+    for (UINT key : ja.uniqueKeys())
+        if (LoadBuiltinString(StringLanguage::Japanese, key) != LoadBuiltinString(StringLanguage::English, key)) {
+            id = key;
+            break;
+        }
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(LoadLanguageModule(QStringLiteral(RV_BINARY_DIR "/bin/RvSuiteJPN.rcc")));
+    EXPECT_EQ(LanguageModuleRoot(), QStringLiteral(":/module/"));
+    EXPECT_EQ(LoadStringId(id), LoadBuiltinString(StringLanguage::Japanese, id));
+    UnloadLanguageModule();
+    EXPECT_TRUE(LanguageModuleRoot().isEmpty());
+    EXPECT_EQ(LoadStringId(id), LoadBuiltinString(StringLanguage::English, id));
+    EXPECT_FALSE(LoadLanguageModule(QStringLiteral(RV_BINARY_DIR "/bin/no-such-module.rcc")));
+}

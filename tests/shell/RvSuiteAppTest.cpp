@@ -283,3 +283,21 @@ TEST_F(StartupTest, MainWindowStepsRunInOrderAfterTheChecks)
 }
 
 } // namespace
+
+namespace {
+
+// The program's own folder holds LangSupport.cnf and both modules after a build.
+TEST(StartupEnvironment, ShippedModulesLoadFromTheBuildFolder)
+{
+    CStartupEnvironment real;
+    CLangSupportInfo info;
+    ASSERT_EQ(info.Load(QStringLiteral(RV_BINARY_DIR "/bin/LangSupport.cnf")), 0);
+    for (unsigned cp : {932u, 1252u}) {
+        const QString module = QStringLiteral(RV_BINARY_DIR "/bin/") + info.GetDllName(cp);
+        EXPECT_TRUE(real.LoadModuleFile(module)) << cp;
+        real.UnloadModule();
+    }
+    EXPECT_FALSE(real.LoadModuleFile(QStringLiteral(RV_BINARY_DIR "/bin/NoSuchModule.rcc")));
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "editdata/ParamSaveDlg.h"
+
+#include "editdata/ParamNameIds.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+#include "platform/VSFlexGrid.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr DWORD kFixedGrey = 15198183;  // RGB 231, 231, 231
+constexpr DWORD kRed = 255;
+constexpr int kMaxParamNo = 120;
+} // namespace
+
+CParamSaveDlg::CParamSaveDlg(QWidget* parent) : CDialog(1540, parent)
+{
+    SetCaption(QStringLiteral("パラメータ格納確認"));
+    m_grid = NewControl<CVSFlexGrid>(1541);
+    m_note = NewControl<QPlainTextEdit>(1542);
+    m_note->setReadOnly(true);
+    QPushButton* ok = NewButton(IDOK, QStringLiteral("OK"));
+    QPushButton* cancel = NewButton(IDCANCEL, QStringLiteral("キャンセル"));
+    m_cancel = cancel;
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(m_grid, 1);
+    box->addWidget(m_note);
+    box->addLayout(ButtonRow({ok, cancel}));
+}
+
+CParamSaveDlg::~CParamSaveDlg() = default;
+
+void CParamSaveDlg::SetParamRow(const int* number, const int* nameId, const int* storeFlag, const int* inUse)
+{
+    const int n = *number;
+    if (n < 1 || n > kMaxParamNo)
+        return;
+    m_nNameId[n] = *nameId;
+    m_nStoreFlag[n] = *storeFlag;
+    m_bInUse[n] = *inUse;
+}
+
+void CParamSaveDlg::SetConvertRow(const int*, const int*, const int*, std::int16_t) {}
+
+QString CParamSaveDlg::GetIoParamName(int number)
+{
+    for (const IoParamNameEntry* e = IoParamNameIds; e->number != -1; ++e)
+        if (e->number == number)
+            return LoadStringId(static_cast<UINT>(e->id));
+    return QString();
+}
+
+void CParamSaveDlg::SetUpGrid(UINT thirdHeaderId)
+{
+    m_grid->SetCols(3);
+    m_grid->SetRows(1);
+    m_grid->SetFixedRows(1);
+    m_grid->SetColWidth(0, 900);
+    m_grid->SetColWidth(1, 3200);
+    m_grid->SetColWidth(2, 800);
+    m_grid->SetColAlignment(0, CVSFlexGrid::AlignCenter);
+    m_grid->SetColAlignment(2, CVSFlexGrid::AlignCenter);
+    m_grid->SetRow(0);
+    m_grid->SetCol(1);
+    m_grid->SetCellAlignment(CVSFlexGrid::AlignCenter);
+    m_grid->SetBackColorFixed(kFixedGrey);
+    m_grid->SetGridSelectionMode(CVSFlexGrid::SelectionByRow);
+    m_grid->SetDisplaySetting(103, 0);
+    m_grid->SetTextMatrix(0, 0, LoadStringId(4810));
+    m_grid->SetTextMatrix(0, 1, LoadStringId(4455));
+    m_grid->SetTextMatrix(0, 2, LoadStringId(thirdHeaderId));
+}
+
+void CParamSaveDlg::FillRows()
+{
+    for (int n = 1; n <= kMaxParamNo; ++n) {
+        if (m_bInUse[n] != 1)
+            continue;
+        const int row = m_grid->Rows();
+        m_grid->AddItem(QString(), row);
+        m_grid->SetTextMatrix(row, 0, Format(QStringLiteral("PRM%d"), n));
+        QString name;
+        if (n >= 52 && n <= 60)
+            name = GetIoParamName(n);
+        else if (m_nNameId[n] != 0)
+            name = LoadStringId(static_cast<UINT>(m_nNameId[n]));
+        m_grid->SetTextMatrix(row, 1, name);
+        m_grid->SetTextMatrix(row, 2, ThirdCell(n));
+        OnRowFilled(n, row);
+    }
+}
+
+QString CParamSaveDlg::ThirdCell(int number) const
+{
+    return m_nStoreFlag[number] == 1 ? QStringLiteral("ON") : QStringLiteral("OFF");
+}
+
+void CParamSaveDlg::OnRowFilled(int number, int row)
+{
+    if (number != 3)
+        return;
+    m_grid->SetRow(row);
+    for (int col = 0; col < 3; ++col) {
+        m_grid->SetCol(col);
+        m_grid->SetCellForeColor(kRed);
+    }
+}
+
+BOOL CParamSaveDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetUpGrid(4456);
+    m_note->setPlainText(LoadStringId(4457));
+    FillRows();
+    return TRUE;
+}

@@ -1,0 +1,112 @@
+#include "editdata/SBookLinkPrep.h"
+
+#include "driver/MSCommDlg.h"
+#include "editdata/EditDataNumbers.h"
+#include "editdata/SBookViewServices.h"
+#include "editdata/SBookWinDoc.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "shell/RvDocManager.h"
+
+BOOL CSBookLinkPrep::RunPortOpenLoop()
+{
+    while (!m_link.IsPortOpen()) {
+        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+            return FALSE;
+        OpenPortAndIdentify();
+    }
+    return TRUE;
+}
+
+void CSBookLinkPrep::OpenPortAndIdentify()
+{
+    WaitCursor wait(m_view);
+    m_link.Reset();
+    if (m_link.IsPortOpen()) {
+        PrepareDriverTransfer(0, 0, 0);
+        m_view.BuildListing();
+        ViewBox(3037, MB_OK, MessageCaption());
+    } else {
+        ViewBox(3038, MB_ICONWARNING, MessageCaption());
+    }
+}
+
+int CSBookLinkPrep::SpeedFromPrm40Reply(const QString& reply, const QString& typeName, const QString& model,
+                                        double version)
+{
+    const bool qp = typeName == u"QP type";
+    if (reply == u"2") {
+        if (!qp)
+            return version >= 3.5 ? 150 : 180;
+        // This model reports "2" but runs at 140 rpm.
+        if (model == u"RV7124Q")
+            return 140;
+        const QChar third = model.size() >= 3 ? model[2] : QChar();
+        if (third == u'4')
+            return 240;
+        return 300;
+    }
+    int speed = 100;
+    if (qp && reply != u"0" && reply != u"1")
+        speed += static_cast<int>(LeadingLong(reply));
+    return speed;
+}
+
+int CSBookLinkPrep::PrepareDriverTransfer(int apply, int readSerial, int compare)
+{
+    CRvTypeSBookMng& mng = m_doc.m_typeMng;
+    QString model;
+    double version = 0.0;
+    if (!mng.IdentifyDriver(&m_link, m_doc.m_strDriverType, model, m_doc.m_strFirmware, version))
+        return 1;
+
+    // A driver answered: the work is online.
+    if (CRvDocManager* manager = GetRvDocManager())
+        manager->SetOfflineFlag(0);
+    m_view.SetDriverTypeAll(QString(m_doc.m_strDriverType));
+
+    const QString type = m_doc.m_strDriverType;
+    const QString& firmware = m_doc.m_strFirmware;
+    int speed = 100;
+    if (mng.CheckNewGenType(0)
+        || (version >= 3.66 && type == u"QP type") || firmware.contains(QStringLiteral("Ver3.65QP.A"))
+        || (version >= 3.23 && type == u"QK type")) {
+        speed = static_cast<int>(LeadingLong(Exchange(QStringLiteral("L9M 40\r\n"))));
+    } else if (version >= 3.1) {
+        speed = SpeedFromPrm40Reply(Exchange(QStringLiteral("L9 40\r\n")), type, model, version);
+    }
+
+    if (!type.contains(QStringLiteral("FY"))) {
+        const int param = type == u"D type" ? 32 : 26;
+        const QString message = Format(LoadStringId(3001), param);
+        if (Exchange(Format(QStringLiteral("L9 %d\r\n"), param)) == u"2") {
+            ViewBoxText(3001, message, MB_ICONWARNING, MessageCaption());
+            Exchange(Format(QStringLiteral("L7 %d 1\r\n"), param));
+        }
+    }
+
+    if (mng.CheckNewGenType(0)) {
+        const QString reply = Exchange(QStringLiteral("L9M 1020\r\n"));
+        m_doc.m_strIfSpec = reply == u"Com Err" ? QString() : reply;
+    }
+
+    m_view.SetDriverTypePane(m_doc.m_strDriverType);
+
+    if (apply == 1) {
+        if (compare != 1) {
+            mng.SyncEditType();
+            m_view.SyncPageTypeManagers();
+        } else if (!mng.IsEditTypeConnected()) {
+            return 0;
+        }
+    }
+
+    if (readSerial == 1) {
+        const QString reply = Exchange(QStringLiteral("L89\r\n"));
+        m_doc.m_strSerial = reply == u"Com Err" ? QString() : reply;
+        m_doc.m_strModel = model;
+        m_doc.m_nMaxSpeed = speed;
+    }
+    return 1;
+}
