@@ -1,9 +1,12 @@
+#include "editdata/EditDataRegistration.h"
+#include "editdata/SBookWinDoc.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/RvAppCommands.h"
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteApp.h"
+#include "shell/RvSuiteDoc.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -16,6 +19,13 @@ int main(int argc, char* argv[])
     // Numbers on the wire and in files always use the C conventions.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("RvSuite"));
+
+    // The subsystems above the shell bring their own classes.
+    RegisterEditDataClass();
+    CRvAppCommands::SetProgramTextImporter([](CRvSuiteDoc* doc, const QString& path) -> BOOL {
+        auto* editData = dynamic_cast<CSBookWinDoc*>(doc->m_subDocs.EditData());
+        return editData ? editData->ImportProgramText(path) : FALSE;
+    });
 
     CRvSuiteApp& app = AfxGetRvSuiteApp();
     CRvDocTemplate docTemplate;

@@ -91,13 +91,8 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
     // The ribbon; the window goes on without content when it cannot be read.
     m_pRibbon = new CRvRibbonBar(&m_registry, central);
     QString path = ribbonDescription;
-    if (path.isEmpty() && !LanguageModuleRoot().isEmpty()) {
-        // The module's files may sit one folder deeper when its resource
-        // prefix repeats the root it is registered under.
+    if (path.isEmpty() && !LanguageModuleRoot().isEmpty())
         path = LanguageModuleRoot() + QStringLiteral("ribbon/ribbon.xml");
-        if (!QFile::exists(path))
-            path = LanguageModuleRoot() + QStringLiteral("module/ribbon/ribbon.xml");
-    }
     m_pRibbon->LoadFromFile(path);
     for (int i = 0; i < m_pRibbon->GetCategoryCount(); ++i)
         m_pRibbon->GetCategory(i)->SetData(i);
