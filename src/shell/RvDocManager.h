@@ -2,7 +2,10 @@
 // The document manager's state that new documents read: the remembered driver
 // type and whether the work is offline. Its New dialog lives with the main window.
 #include "driver/RvTypeMng.h"
+#include "platform/Types.h"
 #include <QString>
+
+class CRvSuiteDoc;
 
 class CRvDocManager {
 public:
@@ -21,6 +24,13 @@ public:
 
     // Identifies the driver on the online road; follows the remembered type.
     CRvTypeMng& GetTypeMng() { return m_typeMng; }
+
+    // The New command: the New dialog, the link when online, then a new
+    // document (RvDocManagerNew.cpp, with the main window).
+    void OnFileNew();
+    // A new document; with a path (not empty), its sub-document of that
+    // file's kind opens it.
+    CRvSuiteDoc* OpenDocumentWithKind(const QString& path, BOOL addToRecentFiles);
 
 private:
     CRvTypeMng m_typeMng;

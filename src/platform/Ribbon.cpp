@@ -1,0 +1,450 @@
+#include "platform/Ribbon.h"
+#include "platform/CommandRegistry.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QXmlStreamReader>
+
+namespace {
+
+UINT IdAttribute(const QXmlStreamReader& xml)
+{
+    bool ok = false;
+    const UINT id = xml.attributes().value(QStringLiteral("id")).toUInt(&ok);
+    return ok ? id : 0;
+}
+
+// Reads one element and its items up to its end tag.
+std::unique_ptr<CRibbonElement> ReadElement(QXmlStreamReader& xml)
+{
+    auto element = std::make_unique<CRibbonElement>();
+    if (xml.name() == u"separator") {
+        element->m_bSeparator = true;
+        xml.skipCurrentElement();
+        return element;
+    }
+    element->m_nID = IdAttribute(xml);
+    element->m_strText = xml.attributes().value(QStringLiteral("text")).toString();
+    element->m_bCheckBox = xml.attributes().value(QStringLiteral("check")) == u"1";
+    while (xml.readNextStartElement())
+        element->m_items.push_back(ReadElement(xml));
+    return element;
+}
+
+// "&New" shows as "New" on a ribbon button; menus keep the mnemonic.
+QString ButtonText(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(u'&');
+    t.replace(QChar(1), QStringLiteral("&&"));
+    return t;
+}
+
+} // namespace
+
+CRibbonElement* CRibbonElement::GetSubItem(int i) const
+{
+    return i >= 0 && i < GetSubItemCount() ? m_items[static_cast<size_t>(i)].get() : nullptr;
+}
+
+bool CRibbonElement::RemoveSubItem(int i)
+{
+    if (i < 0 || i >= GetSubItemCount())
+        return false;
+    m_items.erase(m_items.begin() + i);
+    return true;
+}
+
+CRibbonElement* CRibbonPanel::GetElement(int i) const
+{
+    return i >= 0 && i < GetCount() ? m_elements[static_cast<size_t>(i)].get() : nullptr;
+}
+
+bool CRibbonPanel::RemoveElement(int i)
+{
+    if (i < 0 || i >= GetCount())
+        return false;
+    m_elements.erase(m_elements.begin() + i);
+    return true;
+}
+
+CRibbonPanel* CRibbonCategory::GetPanel(int i) const
+{
+    return i >= 0 && i < GetPanelCount() ? m_panels[static_cast<size_t>(i)].get() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+CRibbonBar::CRibbonBar(CommandRegistry* registry, QWidget* parent) : QWidget(parent), m_registry(registry)
+{
+    setObjectName(QStringLiteral("ribbon"));
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    m_top = new QWidget(this);
+    m_topRow = new QHBoxLayout(m_top);
+    m_topRow->setContentsMargins(2, 2, 2, 0);
+    m_topRow->setSpacing(2);
+    box->addWidget(m_top);
+    m_pages = new QStackedWidget(this);
+    box->addWidget(m_pages);
+    // The window's width decides how much of a wide tab shows, not the other way round.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+CRibbonBar::~CRibbonBar() = default;
+
+void CRibbonBar::Clear()
+{
+    m_categories.clear();
+    m_application.reset();
+    m_mainButton.reset();
+    m_quickAccess.clear();
+    m_tabsBar.clear();
+    m_nActive = -1;
+}
+
+bool CRibbonBar::LoadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Clear();
+        RecalcLayout();
+        return false;
+    }
+    return LoadFromXml(file.readAll());
+}
+
+bool CRibbonBar::LoadFromXml(const QByteArray& bytes)
+{
+    Clear();
+    QXmlStreamReader xml(bytes);
+    bool ok = xml.readNextStartElement() && xml.name() == u"ribbon";
+    if (ok) {
+        // Category 0: the application category; its menu is the application button's.
+        auto app = std::make_unique<CRibbonCategory>();
+        m_categories.push_back(std::move(app));
+        while (xml.readNextStartElement()) {
+            const auto name = xml.name();
+            if (name == u"application") {
+                m_application = std::make_unique<CRibbonElement>();
+                m_application->m_nID = IdAttribute(xml);
+                m_application->m_strText = xml.attributes().value(QStringLiteral("text")).toString();
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == u"main")
+                        m_mainButton = ReadElement(xml);
+                    else
+                        m_application->m_items.push_back(ReadElement(xml));
+                }
+                m_categories[0]->m_strName = m_application->m_strText;
+            } else if (name == u"quickaccess" || name == u"tabsbar") {
+                auto& list = name == u"quickaccess" ? m_quickAccess : m_tabsBar;
+                while (xml.readNextStartElement())
+                    list.push_back(ReadElement(xml));
+            } else if (name == u"category") {
+                auto category = std::make_unique<CRibbonCategory>();
+                category->m_strName = xml.attributes().value(QStringLiteral("text")).toString();
+                while (xml.readNextStartElement()) {
+                    if (xml.name() != u"panel") {
+                        xml.skipCurrentElement();
+                        continue;
+                    }
+                    auto panel = std::make_unique<CRibbonPanel>();
+                    panel->m_strName = xml.attributes().value(QStringLiteral("text")).toString();
+                    while (xml.readNextStartElement())
+                        panel->m_elements.push_back(ReadElement(xml));
+                    category->m_panels.push_back(std::move(panel));
+                }
+                m_categories.push_back(std::move(category));
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        ok = !xml.hasError();
+    }
+    if (!ok)
+        Clear();
+    m_nActive = GetCategoryCount() > 1 ? 1 : -1;
+    RecalcLayout();
+    return ok;
+}
+
+CRibbonCategory* CRibbonBar::GetCategory(int i) const
+{
+    return i >= 0 && i < GetCategoryCount() ? m_categories[static_cast<size_t>(i)].get() : nullptr;
+}
+
+int CRibbonBar::GetCategoryIndex(const CRibbonCategory* category) const
+{
+    for (int i = 0; i < GetCategoryCount(); ++i)
+        if (m_categories[static_cast<size_t>(i)].get() == category)
+            return i;
+    return -1;
+}
+
+CRibbonCategory* CRibbonBar::GetActiveCategory() const { return GetCategory(m_nActive); }
+
+BOOL CRibbonBar::SetActiveCategory(CRibbonCategory* category, BOOL forceRestore)
+{
+    const int index = GetCategoryIndex(category);
+    if (index < 1 || !category->IsVisible())
+        return FALSE;
+    if (forceRestore && m_bMinimized)
+        SetMinimized(false);
+    const bool changed = index != m_nActive;
+    m_nActive = index;
+    ShowActivePage();
+    if (changed)
+        emit categoryChanged();
+    return TRUE;
+}
+
+CRibbonElement* CRibbonBar::FindByID(UINT id) const
+{
+    std::function<CRibbonElement*(CRibbonElement*)> search = [&](CRibbonElement* e) -> CRibbonElement* {
+        if (!e)
+            return nullptr;
+        if (e->m_nID == id && !e->m_bSeparator)
+            return e;
+        for (auto& item : e->m_items)
+            if (CRibbonElement* found = search(item.get()))
+                return found;
+        return nullptr;
+    };
+    for (auto& c : m_categories)
+        for (auto& p : c->m_panels)
+            for (auto& e : p->m_elements)
+                if (CRibbonElement* found = search(e.get()))
+                    return found;
+    for (auto* list : {&m_quickAccess, &m_tabsBar})
+        for (auto& e : *list)
+            if (CRibbonElement* found = search(e.get()))
+                return found;
+    if (CRibbonElement* found = search(m_application.get()))
+        return found;
+    return search(m_mainButton.get());
+}
+
+QMenu* CRibbonBar::MakeMenu(const CRibbonElement& element, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("menu%1").arg(element.m_nID));
+    for (const auto& item : element.m_items) {
+        if (item->m_bSeparator) {
+            menu->addSeparator();
+            continue;
+        }
+        if (!item->m_items.empty()) {
+            QMenu* sub = MakeMenu(*item, menu);
+            sub->setTitle(item->m_strText);
+            QAction* subAction = menu->addMenu(sub);
+            subAction->setData(item->m_nID);
+            continue;
+        }
+        if (item->m_nID == 0) {
+            QAction* dead = menu->addAction(item->m_strText);
+            dead->setEnabled(false);
+            continue;
+        }
+        QAction* action = m_registry->Action(item->m_nID, item->m_strText);
+        if (item->m_bCheckBox)
+            action->setCheckable(true);
+        menu->addAction(action);
+    }
+    m_registry->WatchMenu(menu);
+    return menu;
+}
+
+QToolButton* CRibbonBar::MakeButton(const CRibbonElement& element, QWidget* parent, bool large)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("btn%1").arg(element.m_nID));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(true);
+    if (large)
+        button->setMinimumHeight(44);
+    if (element.m_nID != 0) {
+        QAction* action = m_registry->Action(element.m_nID, element.m_strText);
+        if (element.m_bCheckBox)
+            action->setCheckable(true);
+        button->setDefaultAction(action);
+    } else {
+        button->setEnabled(false);
+    }
+    button->setText(ButtonText(element.m_strText));
+    if (!element.m_items.empty()) {
+        button->setMenu(MakeMenu(element, button));
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+    return button;
+}
+
+void CRibbonBar::RecalcLayout()
+{
+    // Drop the old widgets.
+    while (QLayoutItem* item = m_topRow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    while (m_pages->count() > 0) {
+        QWidget* w = m_pages->widget(0);
+        m_pages->removeWidget(w);
+        delete w;
+    }
+    m_tabButtons.assign(static_cast<size_t>(GetCategoryCount()), nullptr);
+    m_pageButtons.assign(static_cast<size_t>(GetCategoryCount()), {});
+    m_barButtons.clear();
+    m_appButton = nullptr;
+    m_appMenu = nullptr;
+
+    if (m_application) {
+        m_appButton = new QToolButton(m_top);
+        m_appButton->setObjectName(QStringLiteral("btnApplication"));
+        m_appButton->setText(ButtonText(m_application->m_strText));
+        CRibbonElement menuModel;
+        for (const auto& item : m_application->m_items) {
+            auto copy = std::make_unique<CRibbonElement>();
+            copy->m_nID = item->m_nID;
+            copy->m_strText = item->m_strText;
+            copy->m_bSeparator = item->m_bSeparator;
+            menuModel.m_items.push_back(std::move(copy));
+        }
+        m_appMenu = MakeMenu(menuModel, m_appButton);
+        m_appMenu->setObjectName(QStringLiteral("menuApplication"));
+        if (m_mainButton && m_mainButton->m_nID != 0) {
+            m_appMenu->addSeparator();
+            m_appMenu->addAction(m_registry->Action(m_mainButton->m_nID, m_mainButton->m_strText));
+        }
+        m_appButton->setMenu(m_appMenu);
+        m_appButton->setPopupMode(QToolButton::InstantPopup);
+        m_topRow->addWidget(m_appButton);
+    }
+    for (const auto& e : m_quickAccess) {
+        if (e->m_bSeparator)
+            continue;
+        QToolButton* b = MakeButton(*e, m_top, false);
+        m_barButtons.push_back(b);
+        m_topRow->addWidget(b);
+    }
+    for (int i = 1; i < GetCategoryCount(); ++i) {
+        CRibbonCategory* category = GetCategory(i);
+        auto* tab = new QToolButton(m_top);
+        tab->setObjectName(QStringLiteral("tab%1").arg(i));
+        tab->setText(category->m_strName);
+        tab->setCheckable(true);
+        tab->setAutoRaise(true);
+        tab->setVisible(category->IsVisible());
+        connect(tab, &QToolButton::clicked, this, [this, i] {
+            emit tabClicked(i);
+            SetActiveCategory(GetCategory(i), FALSE);
+            ShowActivePage();   // a refused switch keeps the old tab checked
+        });
+        m_tabButtons[static_cast<size_t>(i)] = tab;
+        m_topRow->addWidget(tab);
+    }
+    m_topRow->addStretch(1);
+    for (const auto& e : m_tabsBar) {
+        if (e->m_bSeparator)
+            continue;
+        QToolButton* b = MakeButton(*e, m_top, false);
+        m_barButtons.push_back(b);
+        m_topRow->addWidget(b);
+    }
+
+    // One page per category; category 0 has none of its own.
+    for (int i = 0; i < GetCategoryCount(); ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("category%1").arg(i));
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(2, 2, 2, 2);
+        row->setSpacing(4);
+        const CRibbonCategory* category = GetCategory(i);
+        for (const auto& panel : category->m_panels) {
+            auto* frame = new QFrame(page);
+            frame->setFrameShape(QFrame::StyledPanel);
+            auto* col = new QVBoxLayout(frame);
+            col->setContentsMargins(2, 2, 2, 2);
+            col->setSpacing(0);
+            auto* buttons = new QHBoxLayout;
+            buttons->setSpacing(1);
+            for (const auto& e : panel->m_elements) {
+                if (e->m_bSeparator) {
+                    auto* line = new QFrame(frame);
+                    line->setFrameShape(QFrame::VLine);
+                    buttons->addWidget(line);
+                    continue;
+                }
+                QToolButton* b = MakeButton(*e, frame, true);
+                m_pageButtons[static_cast<size_t>(i)].push_back(b);
+                buttons->addWidget(b);
+            }
+            col->addLayout(buttons);
+            auto* caption = new QLabel(panel->m_strName, frame);
+            caption->setAlignment(Qt::AlignHCenter);
+            col->addWidget(caption);
+            row->addWidget(frame);
+        }
+        row->addStretch(1);
+        m_pages->addWidget(page);
+    }
+    ShowActivePage();
+}
+
+void CRibbonBar::ShowActivePage()
+{
+    for (size_t i = 1; i < m_tabButtons.size(); ++i)
+        if (m_tabButtons[i])
+            m_tabButtons[i]->setChecked(static_cast<int>(i) == m_nActive);
+    if (m_nActive >= 0 && m_nActive < m_pages->count())
+        m_pages->setCurrentIndex(m_nActive);
+    m_pages->setVisible(!m_bMinimized && m_nActive >= 1);
+}
+
+void CRibbonBar::SetMinimized(bool minimized)
+{
+    m_bMinimized = minimized;
+    ShowActivePage();
+}
+
+QToolButton* CRibbonBar::TabButton(int categoryIndex) const
+{
+    return categoryIndex > 0 && categoryIndex < static_cast<int>(m_tabButtons.size())
+               ? m_tabButtons[static_cast<size_t>(categoryIndex)]
+               : nullptr;
+}
+
+QToolButton* CRibbonBar::FindButton(UINT id) const
+{
+    for (QToolButton* b : m_barButtons)
+        if (b->objectName() == QStringLiteral("btn%1").arg(id))
+            return b;
+    if (m_nActive >= 0 && m_nActive < static_cast<int>(m_pageButtons.size()))
+        for (QToolButton* b : m_pageButtons[static_cast<size_t>(m_nActive)])
+            if (b->objectName() == QStringLiteral("btn%1").arg(id))
+                return b;
+    return nullptr;
+}
+
+std::vector<UINT> CRibbonBar::VisibleCommandIds() const
+{
+    std::vector<UINT> ids;
+    for (const auto* list : {&m_quickAccess, &m_tabsBar})
+        for (const auto& e : *list)
+            if (!e->m_bSeparator && e->m_nID != 0)
+                ids.push_back(e->m_nID);
+    if (!m_bMinimized)
+        if (const CRibbonCategory* c = GetActiveCategory())
+            for (const auto& p : c->m_panels)
+                for (const auto& e : p->m_elements)
+                    if (!e->m_bSeparator && e->m_nID != 0)
+                        ids.push_back(e->m_nID);
+    return ids;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The window of one settings document. It shows one of eight pages at a time
+// and makes each page the first time it is asked for; the ribbon tab chosen
+// selects the page. Commands go to the active view first, then to the
+// document, then to the window's own table (page switches, driver
+// maintenance, port setting, forwarding of tuning, filter and fieldbus
+// commands). Each window names a work folder for its temporary files and
+// deletes it when it closes.
+#include "platform/CommandRegistry.h"
+#include "platform/Types.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <vector>
+
+class CMainFrame;
+class CRvSettingView;
+class CRvSuiteDoc;
+class CView;
+class QSplitter;
+class QStackedLayout;
+
+// Page kinds.
+enum PageKind {
+    kPageHome = 0,
+    kPageInformation = 1,
+    kPageTuning = 2,
+    kPageListing = 3,
+    kPageSpeed = 4,
+    kPageFFT = 5,
+    kPageIOCheck = 6,
+    kPageResolverCheck = 7,
+    kPageCount = 8,
+};
+
+class CChildFrame : public QWidget, public CCmdTarget {
+    Q_OBJECT
+public:
+    // Takes ownership of the document.
+    explicit CChildFrame(CRvSuiteDoc* doc, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    // Makes the home page and names the work folder; FALSE when the home
+    // view cannot be made.
+    BOOL OnCreateClient();
+
+    CRvSuiteDoc* GetActiveDocument() const { return m_pDocument.get(); }
+    CView* GetActiveView() const { return m_pActiveView; }
+    void SetActiveView(CView* view);
+
+    BOOL SwitchPage(int kind);
+    void OnRibbonCategoryChanged(int category);
+    void ShowCategoryPage(int category, int page);
+    int GetActivePageKind() const;
+    void EnsureSettingPages();
+    // Activation of this window among the document windows.
+    void OnMDIActivate(BOOL bActivate);
+
+    QString GetWorkFolder() const { return m_strWorkFolder; }
+    QString GetAIGainFolder() const { return m_strWorkFolder + QStringLiteral("/AIGain/"); }
+    QString GetSpeedWaveFolder() const { return m_strWorkFolder + QStringLiteral("/RvSpeedWav/"); }
+    QString GetFFTWaveFolder() const { return m_strWorkFolder + QStringLiteral("/RvFFTWav/"); }
+
+    int GetRibbonCategory() const { return m_nRibbonCategory; }
+    int GetLastTuningPage() const { return m_nLastTuningPage; }
+    int GetLastMonitorPage() const { return m_nLastMonitorPage; }
+    int GetCurrentPageKind() const { return m_nCurrentPageKind; }
+    // The window of a page (a view or a split pair), null until it is made.
+    QWidget* GetPageWindow(int kind) const;
+    QWidget* GetCurrentPageWindow() const { return m_pCurrentPage; }
+    CRvSettingView* GetSettingView() const;
+    static std::vector<CView*> CollectViews(QWidget* window);
+
+    // Sends a command to this window, as a menu would: the active view first.
+    BOOL SendCommand(UINT id) { return ExecuteCommand(id); }
+
+    BOOL OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI) override;
+
+    // Command handlers.
+    void OnPortSetting();
+    void OnConnect();
+    void OnDisconnect();
+    void ShowTuningPage(int page);
+    void ShowMonitorPage(int page);
+    void ForwardToView(UINT id, int page);
+    void ForwardFieldbusCommand(UINT id);
+    void OnUpdateFieldbus(CCmdUI* pCmdUI, const char* code);
+
+signals:
+    // The page or the title changed.
+    void pageChanged(int kind);
+    void titleChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    BOOL CreatePage(int kind, QWidget*& window);
+    void CreateWorkFolderName();
+    void MapCommands();
+
+    std::unique_ptr<CRvSuiteDoc> m_pDocument;
+    QStackedLayout* m_stack = nullptr;
+    std::array<QWidget*, kPageCount> m_pages{};
+    QWidget* m_pCurrentPage = nullptr;
+    CView* m_pActiveView = nullptr;
+    int m_nLastTuningPage = kPageTuning;
+    int m_nLastMonitorPage = kPageIOCheck;
+    int m_nCurrentPageKind = kPageHome;
+    QString m_strWorkFolder;
+    int m_nRibbonCategory = 1;
+};

@@ -1,0 +1,532 @@
+#include "shell/MainFrame.h"
+
+#include "driver/CommDlgAccess.h"
+#include "driver/MSCommDlg.h"
+#include "driver/PollingDialog.h"
+#include "driver/WaitCursor.h"
+#include "platform/DialogRunner.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/FrameUtilities.h"
+#include "shell/LangSelectDlg.h"
+#include "shell/LangSupportInfo.h"
+#include "shell/RvAppCommands.h"
+#include "shell/RvRibbonBar.h"
+#include "shell/RvSuiteApp.h"
+#include "shell/RvSuiteDoc.h"
+#include "shell/common/Utilities.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+CMainFrame* g_mainFrame = nullptr;
+
+std::map<UINT, CMainFrame::DriverDialogFactory>& DialogFactories()
+{
+    static std::map<UINT, CMainFrame::DriverDialogFactory> factories;
+    return factories;
+}
+
+} // namespace
+
+CMainFrame* GetMainFrame() { return g_mainFrame; }
+
+void CMainFrame::SetDriverDialogFactory(UINT commandId, DriverDialogFactory factory)
+{
+    if (factory)
+        DialogFactories()[commandId] = std::move(factory);
+    else
+        DialogFactories().erase(commandId);
+}
+
+CMainFrame::CMainFrame()
+{
+    setObjectName(QStringLiteral("mainFrame"));
+    g_mainFrame = this;
+    SetCommDlgSource([] { return g_mainFrame ? g_mainFrame->GetCommDlg() : nullptr; });
+    m_registry.SetRoot(this);
+    MapCommands();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // Documents go first: their views may still ask for the link.
+    if (m_pMdiArea)
+        for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
+            delete w;
+    for (auto& [id, dialog] : m_driverDialogs)
+        delete dialog.data();
+    if (g_mainFrame == this) {
+        g_mainFrame = nullptr;
+        SetCommDlgSource({});
+    }
+}
+
+BOOL CMainFrame::Create(const QString& ribbonDescription)
+{
+    setWindowTitle(LoadStringId(128));
+
+    auto* central = new QWidget(this);
+    auto* box = new QVBoxLayout(central);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+
+    // The ribbon; the window goes on without content when it cannot be read.
+    m_pRibbon = new CRvRibbonBar(&m_registry, central);
+    QString path = ribbonDescription;
+    if (path.isEmpty() && !LanguageModuleRoot().isEmpty())
+        path = LanguageModuleRoot() + QStringLiteral("ribbon/ribbon.xml");
+    m_pRibbon->LoadFromFile(path);
+    for (int i = 0; i < m_pRibbon->GetCategoryCount(); ++i)
+        m_pRibbon->GetCategory(i)->SetData(i);
+    // The resolver-check page opens only with a resolver-check file.
+    if (CRibbonCategory* monitor = m_pRibbon->GetCategory(5))
+        if (CRibbonPanel* panel = monitor->GetPanel(0)) {
+            panel->RemoveElement(3);
+            m_pRibbon->RecalcLayout();
+        }
+    m_registry.SetVisibleIdsSource([this] { return m_pRibbon->VisibleCommandIds(); });
+    connect(m_pRibbon, &CRibbonBar::categoryChanged, this, [this] { OnRibbonCategoryChanged(); });
+    box->addWidget(m_pRibbon);
+
+    m_pMdiArea = new QMdiArea(central);
+    m_pMdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) { OnSubWindowActivated(w); });
+    box->addWidget(m_pMdiArea, 1);
+    setCentralWidget(central);
+
+    // Status bar: messages, driver type, language, NUM.
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    for (int i = 0; i < 4; ++i) {
+        m_panes[i] = new QLabel(bar);
+        m_panes[i]->setObjectName(QStringLiteral("pane%1").arg(i));
+    }
+    bar->addWidget(m_panes[0], 1);
+    m_panes[1]->setText(LoadStringId(5011));
+    m_panes[1]->setFixedWidth(60);
+    bar->addPermanentWidget(m_panes[1]);
+    m_panes[2]->setText(LoadStringId(4626));
+    m_panes[2]->setFixedWidth(m_panes[2]->fontMetrics().horizontalAdvance(LoadStringId(4626)) + 8);
+    bar->addPermanentWidget(m_panes[2]);
+    m_panes[3]->setFixedWidth(m_panes[3]->fontMetrics().horizontalAdvance(QStringLiteral("NUM")) + 8);
+    bar->addPermanentWidget(m_panes[3]);
+
+    // The one link of the program; it reads its settings and stays closed.
+    m_pCommDlg = std::make_unique<CMSCommDlg>();
+    m_pCommDlg->OnInitDialog();
+
+    // The fixed-pitch font of the terminal and the listing.
+    QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch())
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    m_pFont = std::make_unique<QFont>(font);
+
+    // The two images of the minimise toggle live on hidden commands.
+    m_registry.Action(ID_RIBBON_TOGGLE_MINIMIZED, QStringLiteral("\u25BC"));
+    m_registry.Action(ID_RIBBON_TOGGLE_RESTORED, QStringLiteral("\u25B2"));
+
+    HookWindowListMenus();
+
+    // Save As offers the file kinds of the page in front.
+    CRvSuiteDoc::SetSaveAsPrompt({[this] { return GetActivePageKind(); },
+                                  [this](CRvSuiteDoc& doc, int pageKind) {
+                                      CFileDialog dlg(FALSE, QStringLiteral("rva"), doc.GetTitle(),
+                                                      OFN_HIDEREADONLY | OFN_LONGNAMES, GetFileFilter(pageKind), this);
+                                      return dlg.DoModal() == IDOK ? dlg.GetPathName() : QString();
+                                  }});
+    resize(kClientWidth, kClientHeight);
+    UpdateTitle();
+    UpdateCommands();
+    return TRUE;
+}
+
+void CMainFrame::PlaceCentred()
+{
+    resize(kClientWidth, kClientHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        const QSize outer = frameGeometry().size().expandedTo(size());
+        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    }
+}
+
+void CMainFrame::HookWindowListMenus()
+{
+    for (QToolButton* button : m_pRibbon->findChildren<QToolButton*>(QStringLiteral("btn%1").arg(IDC_RIBBON_BTN_WINDOW_LIST)))
+        if (QMenu* menu = button->menu())
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(menu); });
+    for (QToolButton* button : m_pRibbon->findChildren<QToolButton*>(QStringLiteral("btn%1").arg(ID_FILE_MRU_FILE1)))
+        if (QMenu* menu = button->menu())
+            connect(menu, &QMenu::aboutToShow, this, [menu] { TheAppCommands().FillRecentFileMenu(menu); });
+}
+
+void CMainFrame::FillWindowList(QMenu* menu)
+{
+    // The open document windows come first, the active one checked.
+    for (QAction* a : menu->actions())
+        if (a->property("windowEntry").toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    QAction* first = menu->actions().value(0);
+    int n = 0;
+    for (CChildFrame* child : ChildFrames()) {
+        CRvSuiteDoc* doc = child->GetActiveDocument();
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(++n).arg(doc ? doc->GetTitle() : QString()), menu);
+        a->setProperty("windowEntry", true);
+        a->setCheckable(true);
+        a->setChecked(child == MDIGetActive());
+        QPointer<CChildFrame> guard(child);
+        connect(a, &QAction::triggered, this, [this, guard] {
+            if (guard)
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(guard->parentWidget()))
+                    m_pMdiArea->setActiveSubWindow(sub);
+        });
+        menu->insertAction(first, a);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Status bar
+
+void CMainFrame::SetPaneText(int pane, const QString& text)
+{
+    if (pane < 0 || pane > 3 || !m_panes[pane])
+        return;
+    m_panes[pane]->setText(text);
+}
+
+QString CMainFrame::GetPaneText(int pane) const
+{
+    return pane >= 0 && pane <= 3 && m_panes[pane] ? m_panes[pane]->text() : QString();
+}
+
+int CMainFrame::GetPaneWidth(int pane) const
+{
+    return pane >= 0 && pane <= 3 && m_panes[pane] ? m_panes[pane]->width() : 0;
+}
+
+int CMainFrame::LanguagePaneWidth(int oldWidth, int indicatorLength, int nameLength)
+{
+    if (indicatorLength <= 0)
+        return oldWidth;
+    return (oldWidth / indicatorLength + 1) * nameLength;
+}
+
+void CMainFrame::ShowLanguagePane()
+{
+    if (!m_panes[2])
+        return;
+    const QString name =
+        AfxGetRvSuiteApp().LangInfo().GetLanguageName(static_cast<unsigned>(AfxGetRvSuiteApp().GetCodePage()));
+    const QString indicator = LoadStringId(4626);
+    const int oldWidth = m_panes[2]->fontMetrics().horizontalAdvance(indicator);
+    m_panes[2]->setFixedWidth(LanguagePaneWidth(oldWidth, static_cast<int>(indicator.size()), static_cast<int>(name.size())) + 8);
+    m_panes[2]->setText(name);
+}
+
+// ---------------------------------------------------------------------------
+// Ribbon and pages
+
+BOOL CMainFrame::ActivateCategory(int n)
+{
+    CRibbonCategory* category = m_pRibbon ? m_pRibbon->GetCategory(n) : nullptr;
+    if (!category || !category->IsVisible())
+        return FALSE;
+    return m_pRibbon->SetActiveCategory(category, TRUE);
+}
+
+void CMainFrame::OnRibbonCategoryChanged()
+{
+    if (CRibbonCategory* category = m_pRibbon->GetActiveCategory())
+        if (CChildFrame* child = MDIGetActive())
+            child->OnRibbonCategoryChanged(category->GetData().toInt());
+    UpdateCommands();
+}
+
+BOOL CMainFrame::ShowCategoryPage(int n, int page)
+{
+    CRibbonCategory* category = m_pRibbon ? m_pRibbon->GetCategory(n) : nullptr;
+    CChildFrame* child = MDIGetActive();
+    if (!category || !child)
+        return FALSE;
+    if (m_pRibbon->GetActiveCategory() == category) {
+        child->ShowCategoryPage(n, page);
+        UpdateCommands();
+        return TRUE;
+    }
+    if (!m_pRibbon->SetActiveCategory(category, FALSE))
+        return FALSE;
+    child->ShowCategoryPage(n, page);
+    UpdateCommands();
+    return TRUE;
+}
+
+int CMainFrame::GetActivePageKind() const
+{
+    CChildFrame* child = MDIGetActive();
+    return child ? child->GetActivePageKind() : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Document windows
+
+CChildFrame* CMainFrame::MDIGetActive() const { return m_pActiveChild.data(); }
+
+QList<CChildFrame*> CMainFrame::ChildFrames() const
+{
+    QList<CChildFrame*> frames;
+    if (m_pMdiArea)
+        for (QMdiSubWindow* w : m_pMdiArea->subWindowList())
+            if (auto* child = qobject_cast<CChildFrame*>(w->widget()))
+                frames << child;
+    return frames;
+}
+
+CChildFrame* CMainFrame::CreateChildFrame(CRvSuiteDoc* doc)
+{
+    auto* child = new CChildFrame(doc);
+    if (!child->OnCreateClient()) {
+        delete child;
+        return nullptr;
+    }
+    // Always maximised, so no caption of its own: the window list and Close
+    // on the ribbon switch and close documents.
+    auto* sub = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
+    sub->setWidget(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(doc ? doc->GetTitle() : QString());
+    m_pMdiArea->addSubWindow(sub);
+    connect(child, &CChildFrame::pageChanged, this, [this] { UpdateCommands(); });
+    connect(child, &CChildFrame::titleChanged, this, [this, child, sub] {
+        if (child->GetActiveDocument())
+            sub->setWindowTitle(child->GetActiveDocument()->GetTitle());
+        UpdateTitle();
+    });
+    QPointer<CChildFrame> guard(child);
+    connect(sub, &QObject::destroyed, this, [this] {
+        // Another window (if any) becomes the active one.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_pActiveChild) {
+                const auto frames = ChildFrames();
+                if (!frames.isEmpty())
+                    OnSubWindowActivated(qobject_cast<QMdiSubWindow*>(frames.last()->parentWidget()));
+                UpdateTitle();
+                UpdateCommands();
+            }
+        });
+    });
+    // Document windows are always shown maximised.
+    sub->showMaximized();
+    m_pMdiArea->setActiveSubWindow(sub);
+    OnSubWindowActivated(sub);
+    return child;
+}
+
+void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
+{
+    auto* child = window ? qobject_cast<CChildFrame*>(window->widget()) : nullptr;
+    if (!child || child == m_pActiveChild)
+        return;   // the area reports no window when the main window loses focus
+    CChildFrame* old = m_pActiveChild.data();
+    m_pActiveChild = child;
+    if (old)
+        old->OnMDIActivate(FALSE);
+    if (!window->isMaximized())
+        window->showMaximized();
+    child->OnMDIActivate(TRUE);
+    UpdateTitle();
+    UpdateCommands();
+}
+
+void CMainFrame::UpdateTitle()
+{
+    const QString title = LoadStringId(128);
+    CChildFrame* child = MDIGetActive();
+    CRvSuiteDoc* doc = child ? child->GetActiveDocument() : nullptr;
+    setWindowTitle(doc ? title + QStringLiteral(" - ") + doc->GetTitle() : title);
+}
+
+void CMainFrame::UpdateCommands() { m_registry.UpdateVisible(); }
+
+// ---------------------------------------------------------------------------
+// Commands
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
+{
+    // The command lock only changes what the buttons show.
+    if (code == CmdCode::Update && pCmdUI) {
+        const auto it = m_lockExceptions.find(nID);
+        if (it != m_lockExceptions.end() && it->second >= 0) {
+            pCmdUI->Enable(it->second != 0);
+            return TRUE;
+        }
+        if (it == m_lockExceptions.end() && m_bCommandLock) {
+            pCmdUI->Enable(FALSE);
+            return TRUE;
+        }
+    }
+    if (CChildFrame* child = MDIGetActive())
+        if (child->OnCmdMsg(nID, code, pCmdUI))
+            return TRUE;
+    if (DispatchOwn(nID, code, pCmdUI))
+        return TRUE;
+    return m_pAppTarget ? m_pAppTarget->OnCmdMsg(nID, code, pCmdUI) : FALSE;
+}
+
+void CMainFrame::SetCommandLock(BOOL bLock)
+{
+    setEnabled(true);
+    m_pRibbon->SetTabSwitchAllowed(!bLock);
+    m_bCommandLock = bLock;
+    m_lockExceptions.clear();
+    if (bLock) {
+        m_lockExceptions[ID_RIBBON_TOGGLE_MINIMIZED] = -1;
+        m_lockExceptions[ID_RIBBON_TOGGLE_RESTORED] = -1;
+        m_lockExceptions[IDC_RIBBON_BTN_GAIN_POINTMAT] = -1;
+    }
+    UpdateCommands();
+}
+
+void CMainFrame::MapCommands()
+{
+    OnCommand(IDM_TERM, [this] { OpenDriverDialog(IDM_TERM); });
+    OnCommand(IDM_SETON, [this] { OpenDriverDialog(IDM_SETON); });
+    OnCommand(IDM_IOHYOUJI, [this] { OpenDriverDialog(IDM_IOHYOUJI); });
+    for (UINT id : {IDM_TERM, IDM_SETON, IDM_IOHYOUJI})
+        OnUpdate(id, [id](CCmdUI* ui) { ui->Enable(DialogFactories().count(id) != 0); });
+
+    OnCommand(IDM_LANG_SELECT, [this] {
+        CLangSelectDlg dlg(this);
+        dlg.DoModal();
+    });
+
+    OnCommand(ID_RBN_BAR_MINIMIZE, [this] { m_pRibbon->ToggleMinimize(); });
+    OnUpdate(ID_RBN_BAR_MINIMIZE, [this](CCmdUI* ui) {
+        // Looks like the hidden button of the ribbon's state.
+        const UINT look = m_pRibbon->IsMinimized() ? ID_RIBBON_TOGGLE_MINIMIZED : ID_RIBBON_TOGGLE_RESTORED;
+        if (QAction* from = m_registry.FindAction(look))
+            if (QAction* to = m_registry.FindAction(ID_RBN_BAR_MINIMIZE))
+                to->setText(from->text());
+        ui->Enable(TRUE);
+    });
+
+    // Window commands, enabled while a document window exists.
+    auto anyWindow = [this](CCmdUI* ui) { ui->Enable(!ChildFrames().isEmpty()); };
+    OnUpdate(IDC_RIBBON_BTN_ARR_WINDOW, anyWindow);
+    OnUpdate(IDC_RIBBON_BTN_WINDOW_LIST, anyWindow);
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_VERT, [this] { m_pMdiArea->tileSubWindows(); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_ARRANGE, [this] { m_pMdiArea->tileSubWindows(); });
+    for (UINT id : {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT, ID_WINDOW_CASCADE, ID_WINDOW_ARRANGE})
+        OnUpdate(id, anyWindow);
+
+    OnCommand(ID_FILE_CLOSE, [this] {
+        if (CChildFrame* child = MDIGetActive())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
+                sub->close();
+    });
+    OnUpdate(ID_FILE_CLOSE, [this](CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); });
+
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) {
+        ui->Enable(TRUE);
+        ui->SetCheck(statusBar()->isHidden() ? 0 : 1);
+    });
+
+    OnCommand(ID_APP_EXIT, [this] { close(); });
+}
+
+// ---------------------------------------------------------------------------
+// Driver dialogs
+
+QWidget* CMainFrame::DriverDialog(UINT commandId) const
+{
+    const auto it = m_driverDialogs.find(commandId);
+    return it == m_driverDialogs.end() ? nullptr : it->second.data();
+}
+
+void CMainFrame::OpenDriverDialog(UINT commandId)
+{
+    const auto factory = DialogFactories().find(commandId);
+    if (factory == DialogFactories().end() || !m_pCommDlg)
+        return;
+
+    // The dialogs need a link that can exchange data.
+    while (!m_pCommDlg->IsPortOpen()) {
+        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+            return;
+        CWaitCursor wait;
+        m_pCommDlg->Reset();
+        m_pCommDlg->SendData(QStringLiteral("L21\r\n"));
+        const QString reply = m_pCommDlg->RecvData();
+        if (reply == u"L21") {
+            wait.Restore();
+            AfxMessageBox(QStringLiteral("L21 check error !"), MB_ICONWARNING);
+        }
+    }
+
+    QPointer<QWidget>& slot = m_driverDialogs[commandId];
+    if (slot && slot->isVisible()) {
+        if (slot->isMinimized())
+            slot->showNormal();
+        slot->raise();
+        slot->activateWindow();
+        if (auto* polling = dynamic_cast<CPollingDialog*>(slot.data()))
+            polling->StartPolling();
+        return;
+    }
+    if (slot) {
+        delete slot.data();
+        slot = nullptr;
+    }
+    QWidget* dialog = factory->second();
+    if (!dialog)
+        return;
+    slot = dialog;
+    dialog->show();
+    if (auto* polling = dynamic_cast<CPollingDialog*>(dialog))
+        polling->StartPolling();
+}
+
+void CMainFrame::OnActivate()
+{
+    for (auto& [id, dialog] : m_driverDialogs)
+        if (auto* polling = dynamic_cast<CPollingDialog*>(dialog.data()))
+            polling->StopPolling();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange)
+        OnActivate();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    m_pMdiArea->closeAllSubWindows();
+    event->accept();
+}

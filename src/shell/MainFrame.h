@@ -1,0 +1,114 @@
+#pragma once
+// The main window: ribbon, status bar and the document windows, and what must
+// outlive any document: the one serial link, the modeless driver dialogs
+// (terminal, operation panel, live I/O display) and the fixed-pitch font.
+// Ribbon tab changes become page changes of the active document window.
+// Commands start here: the command lock (while the AI gain score table is
+// open) first, then the active document window, the main window's own
+// table and the application's.
+#include "platform/CommandRegistry.h"
+#include "platform/Types.h"
+
+#include <QFont>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+
+class CChildFrame;
+class CMSCommDlg;
+class CRvRibbonBar;
+class CRvSuiteDoc;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+
+class CMainFrame : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+public:
+    // Makes a modeless driver dialog (parentless). A command whose dialog
+    // has no factory yet stays disabled.
+    using DriverDialogFactory = std::function<QWidget*()>;
+    static void SetDriverDialogFactory(UINT commandId, DriverDialogFactory factory);
+
+    // The client area the window opens with.
+    static constexpr int kClientWidth = 859;
+    static constexpr int kClientHeight = 637;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Builds the window: ribbon from the description (empty: the language
+    // module's), status bar, link and font. FALSE when the window cannot be made.
+    BOOL Create(const QString& ribbonDescription = QString());
+    // Centres the window on the screen with its client size.
+    void PlaceCentred();
+
+    CMSCommDlg* GetCommDlg() const { return m_pCommDlg.get(); }
+    CRvRibbonBar* GetRibbonBar() const { return m_pRibbon; }
+    CommandRegistry& Commands() { return m_registry; }
+    QMdiArea* MdiArea() const { return m_pMdiArea; }
+    const QFont* GetFixedFont() const { return m_pFont.get(); }
+
+    // Status bar panes: 0 messages, 1 driver type, 2 language, 3 NUM.
+    void SetPaneText(int pane, const QString& text);
+    QString GetPaneText(int pane) const;
+    int GetPaneWidth(int pane) const;
+    void ShowLanguagePane();
+    // The language pane's width for a name: (old width / indicator length + 1) x name length.
+    static int LanguagePaneWidth(int oldWidth, int indicatorLength, int nameLength);
+
+    BOOL ActivateCategory(int n);
+    BOOL ShowCategoryPage(int n, int page);
+    int GetActivePageKind() const;
+    void SetCommandLock(BOOL bLock);
+    BOOL IsCommandLocked() const { return m_bCommandLock; }
+
+    // The active document window (null when none).
+    CChildFrame* MDIGetActive() const;
+    QList<CChildFrame*> ChildFrames() const;
+    // Opens a window for the document (takes ownership); null when it cannot.
+    CChildFrame* CreateChildFrame(CRvSuiteDoc* doc);
+
+    // Updates the visible commands (after anything they read has changed).
+    void UpdateCommands();
+    void UpdateTitle();
+
+    BOOL OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI) override;
+
+    // The driver dialog opened for a command (null when none exists).
+    QWidget* DriverDialog(UINT commandId) const;
+    void OpenDriverDialog(UINT commandId);
+    // The main window's activation changed: the polling dialogs stop.
+    void OnActivate();
+
+    // The next target after the main window's own table (the application).
+    void SetApplicationTarget(CCmdTarget* target) { m_pAppTarget = target; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void MapCommands();
+    void OnRibbonCategoryChanged();
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void FillWindowList(QMenu* menu);
+    void HookWindowListMenus();
+
+    CommandRegistry m_registry;
+    CRvRibbonBar* m_pRibbon = nullptr;
+    QMdiArea* m_pMdiArea = nullptr;
+    QLabel* m_panes[4] = {};
+    std::unique_ptr<CMSCommDlg> m_pCommDlg;
+    std::unique_ptr<QFont> m_pFont;
+    std::map<UINT, QPointer<QWidget>> m_driverDialogs;
+    BOOL m_bCommandLock = FALSE;
+    std::map<UINT, int> m_lockExceptions;
+    QPointer<CChildFrame> m_pActiveChild;
+    CCmdTarget* m_pAppTarget = nullptr;
+};
+
+// The program's main window (null before it is made or after it is gone).
+CMainFrame* GetMainFrame();

@@ -1,0 +1,59 @@
+#include "shell/RvDocTemplate.h"
+
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/RecentFileList.h"
+#include "shell/RvSuiteDoc.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QList<CRvDocTemplate*>& Templates()
+{
+    static QList<CRvDocTemplate*> templates;
+    return templates;
+}
+
+} // namespace
+
+void AddDocTemplate(CRvDocTemplate* docTemplate)
+{
+    if (docTemplate && !Templates().contains(docTemplate))
+        Templates().append(docTemplate);
+}
+
+void RemoveDocTemplate(CRvDocTemplate* docTemplate) { Templates().removeAll(docTemplate); }
+
+QList<CRvDocTemplate*> GetDocTemplates() { return Templates(); }
+
+QString CRvDocTemplate::TemplateString()
+{
+    return QStringLiteral("RvHomeView\nRvSuite\nRvSuite\nRvSuite Files (*.rva)\n.rva\nRvSuite.Document\nRvSuite Document");
+}
+
+CRvSuiteDoc* CRvDocTemplate::OpenDocumentFile(const QString& path, BOOL addToRecentFiles)
+{
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return nullptr;
+    auto* doc = new CRvSuiteDoc;
+    if (path.isEmpty()) {
+        if (!doc->OnNewDocument()) {
+            delete doc;
+            return nullptr;
+        }
+        doc->SetTitle(QStringLiteral("RvSuite%1").arg(++m_nUntitledCount));
+    } else {
+        if (!doc->OnOpenDocument(path)) {
+            delete doc;
+            return nullptr;
+        }
+        doc->SetPathName(QFileInfo(path).absoluteFilePath(), addToRecentFiles);
+        if (addToRecentFiles)
+            CRecentFileList::Instance().Add(path);
+    }
+    if (!main->CreateChildFrame(doc))
+        return nullptr;   // the window deleted the document
+    return doc;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A view: one pane of a page of a document window. It belongs to the
+// window's settings document, takes the commands routed to it through its
+// own command table, and hears when it becomes or stops being the active view
+// and when the window leaves its page (the page-leave notice, on which views
+// stop their timers and monitoring).
+#include "platform/CommandRegistry.h"
+#include "platform/Types.h"
+
+#include <QWidget>
+
+class CChildFrame;
+class CRvSuiteDoc;
+
+class CView : public QWidget, public CCmdTarget {
+    Q_OBJECT
+public:
+    explicit CView(QWidget* parent = nullptr);
+    ~CView() override;
+
+    CRvSuiteDoc* GetDocument() const { return m_pDocument; }
+    void SetDocument(CRvSuiteDoc* doc) { m_pDocument = doc; }
+    CChildFrame* GetParentFrame() const;
+
+    // The page this view was made for and its pane (0 the left or only
+    // pane, 1 the right pane of a split page); -1 until a window places it.
+    int GetPageKind() const { return m_nPageKind; }
+    int GetPane() const { return m_nPane; }
+    void SetPlace(int pageKind, int pane)
+    {
+        m_nPageKind = pageKind;
+        m_nPane = pane;
+    }
+
+    // Once, after the page was made.
+    virtual void OnInitialUpdate() {}
+    // The view became (bActivate) or stopped being the window's active view.
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+    // The page-leave notice (both parameters 0).
+    virtual void OnPageLeave(quintptr wParam, qintptr lParam);
+    // The window came back to this view's page after it was made (the
+    // listing writes itself anew then).
+    virtual void OnPageReturn() {}
+
+private:
+    CRvSuiteDoc* m_pDocument = nullptr;
+    int m_nPageKind = -1;
+    int m_nPane = 0;
+};
+
+// An empty page that stands in for a view whose subsystem is not built yet.
+class CPlaceholderView : public CView {
+    Q_OBJECT
+public:
+    explicit CPlaceholderView(QWidget* parent = nullptr);
+};

@@ -1,0 +1,200 @@
+#include "MainWindowFixture.h"
+
+#include "driver/MSCommDlg.h"
+#include "driver/PollingDialog.h"
+#include "platform/Ribbon.h"
+#include "platform/StringTable.h"
+#include "shell/CommandIds.h"
+#include "shell/RvRibbonBar.h"
+#include "support/SimLink.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+using MainFrameTest = MainWindowTest;
+
+TEST_F(MainFrameTest, RibbonCarriesIndexedCategoriesWithoutTheResolverCheckButton)
+{
+    CRvRibbonBar* ribbon = main->GetRibbonBar();
+    ASSERT_EQ(ribbon->GetCategoryCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ribbon->GetCategory(i)->GetData().toInt(), i);
+    EXPECT_EQ(ribbon->GetActiveCategory(), ribbon->GetCategory(1));
+    CRibbonPanel* functions = ribbon->GetCategory(5)->GetPanel(0);
+    ASSERT_EQ(functions->GetCount(), 3);
+    EXPECT_EQ(functions->GetElement(2)->GetID(), 6024u);
+    EXPECT_FALSE(ribbon->FindByID(6025));
+    EXPECT_TRUE(ribbon->FindByID(32886));   // drop-down items are found too
+    EXPECT_EQ(main->size(), QSize(859, 637));
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("ZEL ROTIVEN RvSuite-E Ver1.34"));
+}
+
+TEST_F(MainFrameTest, WithoutADocumentOnlyTheApplicationCommandsAreEnabled)
+{
+    for (UINT id : {57600u, 57601u, 57606u, 57665u, 57664u, 32801u, 59393u, 32865u})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (UINT id : {6026u, 32862u, 57603u, 57604u, 57602u, 32789u, 6007u, 6023u, 32871u})
+        EXPECT_FALSE(Enabled(id)) << id;
+    // The driver dialogs wait for their subsystem.
+    for (UINT id : {32771u, 32782u, 32803u})
+        EXPECT_FALSE(Enabled(id)) << id;
+
+    ASSERT_TRUE(NewDocument());
+    for (UINT id : {6026u, 32862u, 57603u, 57604u, 57602u, 32789u, 6007u, 6023u})
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_TRUE(main->Commands().FindAction(6026)->isEnabled());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("ZEL ROTIVEN RvSuite-E Ver1.34 - RvSuite1"));
+}
+
+TEST_F(MainFrameTest, StatusBarPanesAndTheLanguageWidth)
+{
+    EXPECT_EQ(main->GetPaneText(1), QStringLiteral(" "));
+    EXPECT_EQ(main->GetPaneText(2), QStringLiteral("LANGUAGE"));
+    EXPECT_EQ(main->GetPaneWidth(1), 60);
+    main->SetPaneText(1, QStringLiteral("RP type"));
+    main->SetPaneText(-1, QStringLiteral("x"));
+    main->SetPaneText(4, QStringLiteral("x"));
+    EXPECT_EQ(main->GetPaneText(1), QStringLiteral("RP type"));
+    EXPECT_EQ(CMainFrame::LanguagePaneWidth(64, 8, 8), 72);
+    EXPECT_EQ(CMainFrame::LanguagePaneWidth(64, 8, 0), 0);
+
+    // The status bar command toggles it and shows its state.
+    EXPECT_TRUE(main->Commands().FindAction(ID_VIEW_STATUS_BAR)->isChecked());
+    main->Commands().Execute(ID_VIEW_STATUS_BAR);
+    EXPECT_TRUE(main->statusBar()->isHidden());
+    EXPECT_FALSE(main->Commands().FindAction(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+TEST_F(MainFrameTest, HomePageClearsTheDriverTypeAndTheInformationPageShowsIt)
+{
+    CChildFrame* child = NewDocument();
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(main->ActivateCategory(2));
+    EXPECT_EQ(main->GetPaneText(1), QStringLiteral("P type"));
+    ASSERT_TRUE(main->ActivateCategory(1));
+    EXPECT_EQ(main->GetPaneText(1), QStringLiteral(" "));
+}
+
+TEST_F(MainFrameTest, RibbonMinimiseToggleTakesTheImageOfTheState)
+{
+    QAction* toggle = main->Commands().FindAction(ID_RBN_BAR_MINIMIZE);
+    ASSERT_TRUE(toggle);
+    const QString restored = main->Commands().FindAction(32864)->text();
+    EXPECT_EQ(toggle->text(), restored);
+    main->Commands().Execute(ID_RBN_BAR_MINIMIZE);
+    EXPECT_TRUE(main->GetRibbonBar()->IsMinimized());
+    EXPECT_EQ(toggle->text(), main->Commands().FindAction(32863)->text());
+}
+
+// A driver dialog that counts its polling.
+class FakePanel : public QDialog, public CPollingDialog {
+public:
+    explicit FakePanel(QStringList* log) : m_log(log) {}
+    void StartPolling() override { *m_log << "start"; }
+    void StopPolling() override { *m_log << "stop"; }
+    QStringList* m_log;
+};
+
+TEST_F(MainFrameTest, DriverDialogsOpenOnceAskForTheLinkAndStopPollingOnActivation)
+{
+    SimLink sim(RvType::RP, SimLink::Port::Closed);
+    // The main window's own link is the one the dialogs check; give it the simulator.
+    CMSCommDlg* link = main->GetCommDlg();
+    link->Comm().SetBackend(std::make_unique<sim::SimSerialBackend>(sim.engine()));
+    link->Connect(3);
+    int made = 0;
+    CMainFrame::SetDriverDialogFactory(IDM_SETON, [&] {
+        ++made;
+        return new FakePanel(&log);
+    });
+    main->UpdateCommands();
+    EXPECT_TRUE(Enabled(IDM_SETON));
+
+    // Port closed and Cancel: nothing opens.
+    sim.boxes().Answer(IDCANCEL);
+    main->Commands().Execute(IDM_SETON);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(sim.BoxIds(), std::vector<int>({3000}));
+
+    // OK opens the port and checks it with "L21".
+    main->Commands().Execute(IDM_SETON);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(sim.Transcript(), QStringList({"L21\r\n"}));
+    EXPECT_EQ(log, QStringList({"start"}));
+    QWidget* first = main->DriverDialog(IDM_SETON);
+    ASSERT_TRUE(first && first->isVisible());
+
+    // A visible one comes to the front and polls again.
+    main->Commands().Execute(IDM_SETON);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(log, QStringList({"start", "start"}));
+
+    main->OnActivate();
+    EXPECT_EQ(log.last(), QStringLiteral("stop"));
+
+    // A hidden one is replaced.
+    first->hide();
+    main->Commands().Execute(IDM_SETON);
+    EXPECT_EQ(made, 2);
+    EXPECT_NE(main->DriverDialog(IDM_SETON), nullptr);
+    CMainFrame::SetDriverDialogFactory(IDM_SETON, {});
+}
+
+TEST_F(MainFrameTest, RecentFilesListOpensAndForgetsMissingFiles)
+{
+    CRecentFileList::Instance().ReadList();
+    EXPECT_FALSE(Enabled(ID_FILE_MRU_FILE1));
+    ASSERT_TRUE(NewDocument());
+    const QString path = m_dir.filePath(QStringLiteral("saved.rva"));
+    ScriptedDialogs dialogs;
+    dialogs.ReplyFile(path);
+    main->Commands().Execute(ID_FILE_SAVE);   // a new document saves through Save As
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(CRecentFileList::Instance().GetAt(0), path);
+    EXPECT_TRUE(dialogs.FileRequests().at(0).filter.startsWith("RvSuite(*.rva)|*.rva|"));
+    EXPECT_FALSE(dialogs.FileRequests().at(0).filter.contains("NC Program"));   // home page: no NC text
+
+    // The saved container reopens from the list, in a window of its own.
+    EXPECT_TRUE(Enabled(ID_FILE_MRU_FILE1));
+    CRvSuiteDoc* reopened = TheAppCommands().OpenRecentFile(0);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->GetPathName(), path);
+    EXPECT_EQ(main->ChildFrames().size(), 2);
+
+    QFile::remove(path);
+    EXPECT_FALSE(TheAppCommands().OpenRecentFile(0));
+    EXPECT_EQ(CRecentFileList::Instance().GetSize(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The ribbon comes from the language module the program loaded.
+TEST_F(MainFrameTest, ShippedLanguageModulesCarryTheRibbon)
+{
+    const struct {
+        const char* module;
+        const char* home;
+        const char* monitor;
+    } cases[] = {{"RvSuiteENU.rcc", "Home", "Monitor"}, {"RvSuiteJPN.rcc", "ホーム", "モニタ"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(LoadLanguageModule(QStringLiteral(RV_BINARY_DIR "/bin/") + QString::fromLatin1(c.module))) << c.module;
+        CMainFrame frame;
+        ASSERT_TRUE(frame.Create());
+        CRvRibbonBar* ribbon = frame.GetRibbonBar();
+        ASSERT_EQ(ribbon->GetCategoryCount(), 6) << c.module;
+        EXPECT_EQ(ribbon->GetCategory(1)->GetName(), QString::fromUtf8(c.home));
+        EXPECT_EQ(ribbon->GetCategory(5)->GetName(), QString::fromUtf8(c.monitor));
+        EXPECT_FALSE(ribbon->FindByID(6025));
+        UnloadLanguageModule();
+    }
+}
+
+} // namespace
