@@ -444,6 +444,35 @@ QByteArray SimEngine::IoMonitorLines()
 }
 
 // ---------------------------------------------------------------------------
+// Motion
+
+void SimEngine::ApplyMove(const QString& block)
+{
+    const double ppt = static_cast<double>(PulsesPerTurn());
+    const long long offset = Param(3).toLongLong();
+    if (block.startsWith(u"G90")) {
+        if (auto deg = AxisValue(block))
+            m_position = std::llround(*deg * ppt / 360.0) + offset;
+    } else if (block.startsWith(u"G91")) {
+        if (auto deg = AxisValue(block))
+            m_position += std::llround(*deg * ppt / 360.0);
+    }
+}
+
+void SimEngine::RunMotion(const QString& command)
+{
+    // A driver with its servo off does not move.
+    if (m_mode == 5)
+        return;
+    if (command == u"S4") {
+        m_position = Param(3).toLongLong();
+    } else if (command == u"S1" && HasProgram(m_selectedProgram)) {
+        for (const QString& block : m_programs[m_selectedProgram].split(u';', Qt::SkipEmptyParts))
+            ApplyMove(block.trimmed());
+    }
+}
+
+// ---------------------------------------------------------------------------
 
 QByteArray SimEngine::Builtin(const QString& command)
 {
@@ -463,8 +492,12 @@ QByteArray SimEngine::Builtin(const QString& command)
         return kRefused;
     }
 
-    if (word == u"S1" || word == u"S2" || word == u"S4" || word == u"S8")
-        return args.isEmpty() ? kOk : kRefused;
+    if (word == u"S1" || word == u"S2" || word == u"S4" || word == u"S8") {
+        if (!args.isEmpty())
+            return kRefused;
+        RunMotion(word);
+        return kOk;
+    }
     if (word == u"S7") {
         if (!args.isEmpty())
             return kRefused;
@@ -476,16 +509,7 @@ QByteArray SimEngine::Builtin(const QString& command)
     if (word == u"S3") {
         if (rest.trimmed().isEmpty())
             return kRefused;
-        const QString block = rest.trimmed();
-        const double ppt = static_cast<double>(PulsesPerTurn());
-        const long long offset = Param(3).toLongLong();
-        if (block.startsWith(u"G90")) {
-            if (auto deg = AxisValue(block))
-                m_position = std::llround(*deg * ppt / 360.0) + offset;
-        } else if (block.startsWith(u"G91")) {
-            if (auto deg = AxisValue(block))
-                m_position += std::llround(*deg * ppt / 360.0);
-        }
+        ApplyMove(rest.trimmed());
         return kOk;
     }
 

@@ -168,6 +168,10 @@ private:
     QByteArray IoMonitorLines();
     bool IsPointSeries() const;
     void FactoryReset();
+    // Motion: an MDI block's G90/G91 move; "S1" runs the selected program's
+    // moves at once, "S4" returns to the home position (user coordinate 0).
+    void ApplyMove(const QString& block);
+    void RunMotion(const QString& command);
     void FillIdentification();
 
     std::int16_t m_type;

@@ -1,11 +1,13 @@
 #include "editdata/EditDataRegistration.h"
 #include "editdata/ListingViewRegistration.h"
+#include "editdata/SBookWinDoc.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/RvAppCommands.h"
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteApp.h"
+#include "shell/RvSuiteDoc.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -19,9 +21,13 @@ int main(int argc, char* argv[])
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("RvSuite"));
 
-    // The edit data and its listing take their places in the settings document and its windows.
+    // The subsystems above the shell bring their own classes.
     RegisterEditDataClass();
     RegisterListingView();
+    CRvAppCommands::SetProgramTextImporter([](CRvSuiteDoc* doc, const QString& path) -> BOOL {
+        auto* editData = dynamic_cast<CSBookWinDoc*>(doc->m_subDocs.EditData());
+        return editData ? editData->ImportProgramText(path) : FALSE;
+    });
 
     CRvSuiteApp& app = AfxGetRvSuiteApp();
     CRvDocTemplate docTemplate;

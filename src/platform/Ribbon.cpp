@@ -96,7 +96,8 @@ CRibbonBar::CRibbonBar(CommandRegistry* registry, QWidget* parent) : QWidget(par
     box->addWidget(m_top);
     m_pages = new QStackedWidget(this);
     box->addWidget(m_pages);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The window's width decides how much of a wide tab shows, not the other way round.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
 CRibbonBar::~CRibbonBar() = default;

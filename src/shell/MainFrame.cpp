@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -89,9 +90,9 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
 
     // The ribbon; the window goes on without content when it cannot be read.
     m_pRibbon = new CRvRibbonBar(&m_registry, central);
-    const QString path = !ribbonDescription.isEmpty()
-                             ? ribbonDescription
-                             : LanguageModuleRoot() + QStringLiteral("ribbon/ribbon.xml");
+    QString path = ribbonDescription;
+    if (path.isEmpty() && !LanguageModuleRoot().isEmpty())
+        path = LanguageModuleRoot() + QStringLiteral("ribbon/ribbon.xml");
     m_pRibbon->LoadFromFile(path);
     for (int i = 0; i < m_pRibbon->GetCategoryCount(); ++i)
         m_pRibbon->GetCategory(i)->SetData(i);
@@ -310,7 +311,9 @@ CChildFrame* CMainFrame::CreateChildFrame(CRvSuiteDoc* doc)
         delete child;
         return nullptr;
     }
-    auto* sub = new QMdiSubWindow;
+    // Always maximised, so no caption of its own: the window list and Close
+    // on the ribbon switch and close documents.
+    auto* sub = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
     sub->setWidget(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(doc ? doc->GetTitle() : QString());

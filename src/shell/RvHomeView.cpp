@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -32,7 +33,8 @@ QToolButton* PictureButton(QWidget* parent, int id, const QString& image)
         b->setIcon(icon);
         b->setIconSize(QSize(48, 48));
     } else {
-        b->setText(QStringLiteral("\u25B6"));
+        b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowRight));
+        b->setIconSize(QSize(32, 32));
     }
     b->setMinimumSize(48, 36);
     return b;

@@ -11,11 +11,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,7 +47,9 @@ CRvNewTypeDlg::CRvNewTypeDlg(const QList<CRvDocTemplate*>& templates, QWidget* p
     auto* newBox = new QGroupBox(Text(1642, QStringLiteral("Run a new document")), offlineBox);
     newBox->setObjectName(DlgItemObjectName(1642));
     auto* newLayout = new QHBoxLayout(newBox);
-    newLayout->addWidget(NewLabel(-1, QStringLiteral("Driver &type:")));
+    QLabel* typeLabel = NewLabel(-1, QStringLiteral("Driver &type:"));
+    typeLabel->setBuddy(type);
+    newLayout->addWidget(typeLabel);
     newLayout->addWidget(type, 1);
     offlineLayout->addWidget(newBox);
     auto* openBox = new QGroupBox(Text(1643, QStringLiteral("Run by opening a file")), offlineBox);
@@ -63,7 +63,9 @@ CRvNewTypeDlg::CRvNewTypeDlg(const QList<CRvDocTemplate*>& templates, QWidget* p
     onlineBox->setObjectName(DlgItemObjectName(1645));
     auto* onlineLayout = new QGridLayout(onlineBox);
     onlineLayout->addWidget(online, 0, 0, 1, 2);
-    onlineLayout->addWidget(NewLabel(1647, QStringLiteral("COM port:")), 1, 0);
+    QLabel* portLabel = NewLabel(1647, QStringLiteral("COM port:"));
+    portLabel->setBuddy(port);
+    onlineLayout->addWidget(portLabel, 1, 0);
     onlineLayout->addWidget(port, 1, 1);
 
     auto* box = new QVBoxLayout(this);
@@ -72,12 +74,6 @@ CRvNewTypeDlg::CRvNewTypeDlg(const QList<CRvDocTemplate*>& templates, QWidget* p
     box->addWidget(NewLabel(-2, QStringLiteral("Changing the desktop theme or the display scaling and text size is not supported.")));
     box->addLayout(ButtonRow({NewButton(IDOK, QStringLiteral("OK")), NewButton(IDCANCEL, QStringLiteral("Cancel"))}));
 
-    // Alt+T goes to the driver type.
-    auto* altT = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_T), this);
-    connect(altT, &QShortcut::activated, this, [this] {
-        if (m_pType)
-            m_pType->setFocus(Qt::ShortcutFocusReason);
-    });
 }
 
 CRvNewTypeDlg::~CRvNewTypeDlg() = default;

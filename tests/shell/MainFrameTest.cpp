@@ -3,6 +3,7 @@
 #include "driver/MSCommDlg.h"
 #include "driver/PollingDialog.h"
 #include "platform/Ribbon.h"
+#include "platform/StringTable.h"
 #include "shell/CommandIds.h"
 #include "shell/RvRibbonBar.h"
 #include "support/SimLink.h"
@@ -169,6 +170,31 @@ TEST_F(MainFrameTest, RecentFilesListOpensAndForgetsMissingFiles)
     QFile::remove(path);
     EXPECT_FALSE(TheAppCommands().OpenRecentFile(0));
     EXPECT_EQ(CRecentFileList::Instance().GetSize(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The ribbon comes from the language module the program loaded.
+TEST_F(MainFrameTest, ShippedLanguageModulesCarryTheRibbon)
+{
+    const struct {
+        const char* module;
+        const char* home;
+        const char* monitor;
+    } cases[] = {{"RvSuiteENU.rcc", "Home", "Monitor"}, {"RvSuiteJPN.rcc", "ホーム", "モニタ"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(LoadLanguageModule(QStringLiteral(RV_BINARY_DIR "/bin/") + QString::fromLatin1(c.module))) << c.module;
+        CMainFrame frame;
+        ASSERT_TRUE(frame.Create());
+        CRvRibbonBar* ribbon = frame.GetRibbonBar();
+        ASSERT_EQ(ribbon->GetCategoryCount(), 6) << c.module;
+        EXPECT_EQ(ribbon->GetCategory(1)->GetName(), QString::fromUtf8(c.home));
+        EXPECT_EQ(ribbon->GetCategory(5)->GetName(), QString::fromUtf8(c.monitor));
+        EXPECT_FALSE(ribbon->FindByID(6025));
+        UnloadLanguageModule();
+    }
 }
 
 } // namespace

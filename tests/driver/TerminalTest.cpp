@@ -1,0 +1,260 @@
+// The terminal against the driver simulator: the command check, the access
+// codes and their setting, the exchange, the history of 100 and the dialog.
+#include "driver/ControlTextMap.h"
+#include "driver/TermAccessCodes.h"
+#include "driver/TermDlg.h"
+#include "driver/TermSession.h"
+#include "platform/StringTable.h"
+#include "support/SimLink.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const CTermAccessCodes kCodes(QStringLiteral("QUENTAL"), QStringLiteral("QUENTAL2"));
+
+struct Terminal {
+    explicit Terminal(SimLink& link, CTermAccessCodes codes = kCodes) : session(&link.dlg(), view, codes) {}
+    ControlTextMap view;
+    CTermSession session;
+    QString Reply() const { return view.GetText(CTermSession::IDC_REPLY); }
+};
+
+} // namespace
+
+TEST(Terminal, CommandCheck)
+{
+    SimLink link;
+    Terminal t(link);
+    const struct {
+        const char* text;
+        int normal;
+        int special;
+    } cases[] = {
+        {"L1", 1, 1},      {"L7 83 5", 1, 1}, {"L8", 0, 0},     {"L9 40", 1, 1},  {"L13", 1, 1},
+        {"L14", 0, 0},     {"L15", 0, 1},     {"L16 3", 1, 1},  {"L19", 1, 1},    {"L20", 0, 1},
+        {"L21", 1, 1},     {"L22", 0, 1},     {"L23", 1, 1},    {"L24", 0, 1},    {"L25", 0, 0},
+        {"L80 2", 0, 1},   {"L83", 0, 0},     {"L88", 0, 1},    {"L89", 1, 1},    {"L91", 0, 1},
+        {"L96", 0, 0},     {"L97", 0, 1},     {"L99 FFFF83B0 FFFF83B1", 0, 1},   {"L100", 0, 0},
+        {"l1", 0, 0},      {"L", 0, 0},       {"LX", 0, 0},     {"L-1", 0, 0},
+        {"M1", 1, 1},      {"M7", 1, 1},      {"M8", 0, 0},     {"M0", 0, 0},     {"M10", 0, 1},
+        {"M1 ", 0, 0},     {"M11", 0, 0},
+        {"S1", 1, 1},      {"S3", 0, 0},      {"S3 G91", 1, 1}, {"S3G91A5", 1, 1}, {"S4", 1, 1},
+        {"S8", 0, 0},      {"S10", 1, 1},     {"S20", 1, 1},    {"S30", 0, 0},    {"S31", 0, 0},
+        {"S7 ", 0, 0},     {"X1", 0, 0},      {"", 0, 0},       {"1", 0, 0},
+    };
+    for (const auto& c : cases) {
+        t.session.m_bSpecialCodes = 0;
+        EXPECT_EQ(t.session.IsDefinedCode(c.text), c.normal) << "'" << c.text << "'";
+        t.session.m_bSpecialCodes = 1;
+        EXPECT_EQ(t.session.IsDefinedCode(c.text), c.special) << "'" << c.text << "' special";
+    }
+}
+
+TEST(Terminal, SendsAKnownCommandAndAnswersOthersItself)
+{
+    SimLink link(RvType::RP);
+    link.engine().SetMode(3);
+    Terminal t(link);
+    EXPECT_TRUE(t.session.SendCode("L21"));
+    EXPECT_EQ(link.Transcript(), QStringList({"L21\r\n"}));
+    EXPECT_EQ(t.view.GetText(CTermSession::IDC_SENT), "L21");
+    EXPECT_EQ(t.Reply(), "M3");
+
+    EXPECT_TRUE(t.session.SendCode("S3"));
+    EXPECT_EQ(t.Reply(), LoadStringId(4275));
+    EXPECT_EQ(t.view.GetText(CTermSession::IDC_PREV_SENT), "L21");
+    EXPECT_EQ(t.view.GetText(CTermSession::IDC_PREV_REPLY), "M3");
+
+    EXPECT_TRUE(t.session.SendCode("S3 G91A90"));
+    EXPECT_EQ(t.Reply(), "0");
+    EXPECT_EQ(link.engine().Position(), link.engine().PulsesPerTurn() / 4);
+    EXPECT_EQ(link.Transcript(), QStringList({"L21\r\n", "S3 G91A90\r\n"}));
+    EXPECT_EQ(t.session.History(), QStringList({"L21", "S3", "S3 G91A90"}));
+    EXPECT_EQ(t.session.Replies(), QStringList({"M3", LoadStringId(4275), "0"}));
+
+    link.engine().SetSilent(true);
+    EXPECT_TRUE(t.session.SendCode("L1"));
+    EXPECT_EQ(t.Reply(), "Com Err");
+}
+
+TEST(Terminal, AccessCodesSwitchOnTheirModes)
+{
+    SimLink link(RvType::RP);
+    Terminal t(link);
+    EXPECT_TRUE(t.session.SendCode("L88"));
+    EXPECT_EQ(t.Reply(), LoadStringId(4275));
+    EXPECT_EQ(t.session.CodeLineCount(), 34);
+
+    EXPECT_FALSE(t.session.SendCode("QUENTAL"));
+    EXPECT_EQ(t.Reply(), LoadStringId(4263));
+    EXPECT_EQ(t.view.GetText(CTermSession::IDC_SENT), "L88");   // the code is not shown
+    EXPECT_EQ(t.session.CodeLineCount(), 45);
+    EXPECT_EQ(t.session.History(), QStringList({"L88"}));
+    EXPECT_TRUE(link.Transcript().isEmpty());
+
+    EXPECT_TRUE(t.session.SendCode("L88"));
+    EXPECT_EQ(t.Reply(), "Ver4.02.00QP3");
+    EXPECT_TRUE(t.session.SendCode("L15"));
+    EXPECT_EQ(t.Reply(), QStringLiteral("\uFF1F"));
+    EXPECT_EQ(link.Transcript(), QStringList({"L88\r\n"}));
+
+    // Entered again: the same answer, and still neither kept nor sent.
+    EXPECT_FALSE(t.session.SendCode("QUENTAL"));
+    EXPECT_EQ(t.Reply(), LoadStringId(4263));
+    EXPECT_EQ(t.session.History().size(), 3);
+
+    EXPECT_TRUE(t.session.SendCode("quental2"));
+    EXPECT_EQ(t.session.m_bAllCodes, 0);   // the case counts
+    EXPECT_FALSE(t.session.SendCode("QUENTAL2"));
+    EXPECT_EQ(t.Reply(), LoadStringId(4262));
+    link.ClearTranscript();
+    for (const char* text : {"L15", "L20", "L8", "anything at all"})
+        t.session.SendCode(text);
+    EXPECT_EQ(link.Transcript(),
+              QStringList({"L15\r\n", "L20\r\n", "L8\r\n", "anything at all\r\n"}));
+}
+
+TEST(Terminal, AccessCodesComeFromTheSettingFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("Setting.ini");
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[RvSuiteSetting]\r\nTermSpecialCode=OPEN-1\r\nTermAllCode = OPEN-2 \r\n");
+    f.close();
+
+    SimLink link(RvType::RP);
+    Terminal t(link, CTermAccessCodes::Load(ini));
+    EXPECT_FALSE(t.session.SendCode("OPEN-1"));
+    EXPECT_EQ(t.session.m_bSpecialCodes, 1);
+    EXPECT_FALSE(t.session.SendCode("OPEN-2"));
+    EXPECT_EQ(t.session.m_bAllCodes, 1);
+
+    // Without the setting no code opens anything: the text is an ordinary one.
+    Terminal none(link, CTermAccessCodes::Load(dir.filePath("missing.ini")));
+    EXPECT_TRUE(none.session.SendCode("QUENTAL"));
+    EXPECT_EQ(none.Reply(), LoadStringId(4275));
+    EXPECT_EQ(none.session.m_bSpecialCodes, 0);
+    EXPECT_TRUE(none.session.SendCode(""));   // an empty setting never matches
+    EXPECT_EQ(none.session.m_bAllCodes, 0);
+}
+
+TEST(Terminal, HistoryKeepsTheLast100CommandsWithTheirReplies)
+{
+    SimLink link(RvType::RP);
+    Terminal t(link);
+    for (int i = 0; i < 101; ++i)
+        t.session.SendCode(QStringLiteral("X%1").arg(i));
+    ASSERT_EQ(t.session.History().size(), 100);
+    ASSERT_EQ(t.session.Replies().size(), 100);
+    EXPECT_EQ(t.session.History().first(), "X1");
+    EXPECT_EQ(t.session.History().last(), "X100");
+    EXPECT_TRUE(link.Transcript().isEmpty());
+
+    t.session.SendCode("L21");
+    EXPECT_EQ(t.session.History().first(), "X2");
+    t.session.SelectHistory(99);
+    EXPECT_EQ(t.view.GetText(CTermSession::IDC_SENT), "L21");
+    EXPECT_EQ(t.view.GetText(CTermSession::IDC_REPLY), "M1");
+    t.session.SelectHistory(98);
+    EXPECT_EQ(t.view.GetText(CTermSession::IDC_REPLY), LoadStringId(4275));
+    t.session.SelectHistory(100);   // the blank entry
+    EXPECT_EQ(t.view.GetText(CTermSession::IDC_SENT), " ");
+}
+
+TEST(Terminal, CodeTableFollowsTheList)
+{
+    EXPECT_EQ(CTermSession::CodeOfLine(0), "M1");
+    EXPECT_EQ(CTermSession::CodeOfLine(6), "M7");
+    EXPECT_EQ(CTermSession::CodeLineText(6), LoadStringId(6064));
+    EXPECT_EQ(CTermSession::CodeOfLine(7), "S1");
+    EXPECT_EQ(CTermSession::CodeOfLine(33), "L89");
+    EXPECT_EQ(CTermSession::CodeOfLine(34), "L15");
+    EXPECT_EQ(CTermSession::CodeOfLine(44), "L99");
+    EXPECT_EQ(CTermSession::CodeOfLine(45), "");
+    // Every line's text ends with its code and its arguments.
+    for (int line = 0; line < kTermCodeCount; ++line) {
+        const QString text = CTermSession::CodeLineText(line);
+        const QString tail = text.mid(text.lastIndexOf(u'\t') + 1).trimmed();
+        EXPECT_EQ(tail.section(u' ', 0, 0), CTermSession::CodeOfLine(line)) << line;
+        EXPECT_FALSE(LoadBuiltinString(StringLanguage::Japanese, TermCodeTable[line].stringId).isEmpty());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The dialog.
+
+TEST(TermDlg, CodeListAndHistoryLists)
+{
+    SimLink link(RvType::RP);
+    CTermDlg dlg(&link.dlg(), nullptr, kCodes);
+    dlg.Create();
+    EXPECT_EQ(dlg.m_lstCodes->count(), 34);
+    EXPECT_EQ(dlg.m_lstCodes->currentRow(), 0);
+    EXPECT_EQ(dlg.m_cmbInput->count(), 1);
+    EXPECT_EQ(dlg.m_lstReplies->count(), 1);
+    EXPECT_EQ(dlg.m_cmbInput->currentText(), "");
+    EXPECT_GT(dlg.ListExtent(), 0);
+
+    dlg.m_lstCodes->setCurrentRow(6);
+    dlg.OnDblclkCodeList();
+    EXPECT_EQ(dlg.m_cmbInput->currentText(), "M7");
+    dlg.m_lstCodes->setCurrentRow(7);
+    dlg.OnSetfocusCodeList();
+    dlg.OnOK();   // Enter in the list takes the line's code
+    EXPECT_EQ(dlg.m_cmbInput->currentText(), "S1");
+    EXPECT_TRUE(link.Transcript().isEmpty());
+
+    dlg.OnSetfocusHistory();
+    EXPECT_EQ(dlg.GetDlgItemText(CTermDlg::IDC_EXPLANATION), LoadStringId(4260));
+    dlg.m_cmbInput->setEditText("L21");
+    dlg.OnOK();
+    EXPECT_EQ(link.Transcript(), QStringList({"L21\r\n"}));
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_REPLY), "M1");
+    EXPECT_EQ(dlg.m_cmbInput->count(), 2);
+    EXPECT_EQ(dlg.m_cmbInput->itemText(0), "L21");
+    EXPECT_EQ(dlg.m_cmbInput->itemText(1), " ");
+    EXPECT_EQ(dlg.m_cmbInput->currentText(), "");
+    EXPECT_EQ(dlg.m_lstReplies->item(0)->text(), "M1");
+
+    dlg.m_cmbInput->setEditText(" ");
+    dlg.OnOK();   // a blank entry is not sent
+    EXPECT_EQ(link.Transcript().size(), 1);
+
+    dlg.m_cmbInput->setEditText("QUENTAL");
+    dlg.OnOK();
+    EXPECT_EQ(dlg.m_lstCodes->count(), 45);
+    EXPECT_EQ(dlg.m_cmbInput->count(), 2);
+    EXPECT_EQ(dlg.m_cmbInput->currentText(), "");
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_REPLY), LoadStringId(4263));
+}
+
+TEST(TermDlg, CloseAsksFirst)
+{
+    SimLink link(RvType::RP);
+    CTermDlg dlg(&link.dlg(), nullptr, kCodes);
+    dlg.Create();
+    dlg.show();
+    link.boxes().Answer(IDCANCEL);
+    dlg.OnCancel();
+    EXPECT_EQ(link.BoxIds(), std::vector<int>({3024}));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(dlg.isMinimized());
+    link.boxes().Answer(IDOK);
+    dlg.OnCancel();
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+// The program ships its access codes as settings beside it.
+TEST(TerminalAccessCodes, ShippedSettingsHoldTheTwoCodes)
+{
+    const CTermAccessCodes codes = CTermAccessCodes::Load(QStringLiteral(RV_SOURCE_DIR "/resources/Setting.ini"));
+    EXPECT_TRUE(codes.IsSpecialCode(QStringLiteral("QUENTAL")));
+    EXPECT_TRUE(codes.IsAllCode(QStringLiteral("QUENTAL2")));
+    EXPECT_FALSE(codes.IsSpecialCode(QStringLiteral("quental")));
+}
