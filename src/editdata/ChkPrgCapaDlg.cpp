@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -75,25 +76,34 @@ int CountNcProgramSize(const QString& text)
 CChkPrgCapaDlg::CChkPrgCapaDlg(QWidget* parent) : CDialog(315, parent)
 {
     SetCaption(Fallback("プログラム使用量", "Program usage"));
-    // The dialog keeps its template's proportions: the bar is placed in
-    // fractions of the window's width.
+    // The dialog keeps its template's proportions (190 x 88 dialog units):
+    // the bar is placed in fractions of the window's width. The texts may
+    // need more room in another language; the dialog then grows wider and
+    // everything on the right keeps its share of the width.
     const QFontMetrics fm(font());
     const double dluX = fm.averageCharWidth() / 4.0;
     const double dluY = fm.height() / 8.0;
-    auto place = [dluX, dluY](QWidget* w, int x, int y, int cx, int cy) {
-        w->setGeometry(RoundToInt(x * dluX), RoundToInt(y * dluY), RoundToInt(cx * dluX), RoundToInt(cy * dluY));
-    };
     QPushButton* close = NewButton(IDOK, Fallback("閉じる", "Close"));
-    place(close, 133, 67, 50, 14);
     QLabel* title = NewLabel(-1, Fallback("現在のプログラム使用量：", "Current program usage:"));
-    place(title, 7, 7, 76, 8);
     QLabel* note = NewLabel(-2, Fallback("※使用量が100%の状態でROTIVENに\n   格納するとプログラムエラーになります。",
                                          "* Storing programs into the ROTIVEN at 100% usage\n   gives a program error."));
-    place(note, 7, 44, 122, 21);
     QLabel* usage = NewLabel(kUsageText, QString());
     usage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int margin = RoundToInt(7 * dluX);
+    int width = RoundToInt(190 * dluX);
+    width = std::max(width, margin + fm.boundingRect(QRect(), 0, title->text()).width() + margin);
+    // The note stands left of the Close button (at 133 of 190).
+    width = std::max(width, static_cast<int>(std::ceil((margin + fm.boundingRect(QRect(), 0, note->text()).width() + margin) *
+                                                       190.0 / 133.0)));
+    const double scaleX = width / 190.0;
+    auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
+        w->setGeometry(RoundToInt(x * scaleX), RoundToInt(y * dluY), RoundToInt(cx * scaleX), RoundToInt(cy * dluY));
+    };
+    place(close, 133, 67, 50, 14);
     place(usage, 152, 25, 31, 8);
-    setFixedSize(RoundToInt(190 * dluX), RoundToInt(88 * dluY));
+    title->setGeometry(margin, RoundToInt(7 * dluY), width - 2 * margin, RoundToInt(8 * dluY));
+    note->setGeometry(margin, RoundToInt(44 * dluY), RoundToInt(133 * scaleX) - margin, RoundToInt(21 * dluY));
+    setFixedSize(width, RoundToInt(88 * dluY));
 }
 
 CChkPrgCapaDlg::~CChkPrgCapaDlg() = default;
