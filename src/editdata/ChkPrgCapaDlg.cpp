@@ -86,15 +86,16 @@ CChkPrgCapaDlg::CChkPrgCapaDlg(QWidget* parent) : CDialog(315, parent)
     QPushButton* close = NewButton(IDOK, Fallback("閉じる", "Close"));
     QLabel* title = NewLabel(-1, Fallback("現在のプログラム使用量：", "Current program usage:"));
     QLabel* note = NewLabel(-2, Fallback("※使用量が100%の状態でROTIVENに\n   格納するとプログラムエラーになります。",
-                                         "* Storing programs into the ROTIVEN at 100% usage\n   gives a program error."));
+                                         "* Storing programs into the ROTIVEN at 100% usage\n"
+                                         "   gives a program error."));
     QLabel* usage = NewLabel(kUsageText, QString());
     usage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int margin = RoundToInt(7 * dluX);
     int width = RoundToInt(190 * dluX);
     width = std::max(width, margin + fm.boundingRect(QRect(), 0, title->text()).width() + margin);
     // The note stands left of the Close button (at 133 of 190).
-    width = std::max(width, static_cast<int>(std::ceil((margin + fm.boundingRect(QRect(), 0, note->text()).width() + margin) *
-                                                       190.0 / 133.0)));
+    const int noteWidth = margin + fm.boundingRect(QRect(), 0, note->text()).width() + margin;
+    width = std::max(width, static_cast<int>(std::ceil(noteWidth * 190.0 / 133.0)));
     const double scaleX = width / 190.0;
     auto place = [&](QWidget* w, int x, int y, int cx, int cy) {
         w->setGeometry(RoundToInt(x * scaleX), RoundToInt(y * dluY), RoundToInt(cx * scaleX), RoundToInt(cy * dluY));

@@ -2,6 +2,9 @@
 // Command ids of the edit data's listing view (the ribbon's Edit tab).
 #include "platform/Types.h"
 
+// In a namespace of their own: the shell's command list may name some of them too.
+namespace SBookCmd {
+
 constexpr UINT IDM_TOBUNKATU = 32774;
 constexpr UINT IDM_APP_ABOUT_SBOOK = 32786;
 constexpr UINT IDM_STORE_PRG_PARAM = 32793;
@@ -30,3 +33,5 @@ constexpr UINT IDC_RIBBON_BTN_PRM_CLEAR = 6017;
 constexpr UINT IDC_RIBBON_BTN_PRM_READ = 6019;
 constexpr UINT IDC_RIBBON_BTN_PRM_STORE = 6021;
 constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
+
+} // namespace SBookCmd

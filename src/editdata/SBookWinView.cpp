@@ -126,19 +126,19 @@ void CSBookWinView::MapCommands()
         UINT id;
         Cmd handler;
     } commands[] = {
-        {IDM_RRVXPGPR, &CSBookCommands::OnReadAll},
-        {IDM_RRVXPG, &CSBookCommands::OnReadPrg},
-        {IDC_RIBBON_BTN_PRM_READ, &CSBookCommands::OnReadParam},
-        {IDM_STORE_ALL, &CSBookCommands::OnStoreAll},
-        {IDC_RIBBON_BTN_PRM_STORE, &CSBookCommands::OnStoreParam},
-        {IDM_STORE_PRG, &CSBookCommands::OnStorePrg},
-        {IDM_COPY_DRIVER_FILE, &CSBookCommands::OnCopyDriverToFile},
-        {IDM_NEWDATA, &CSBookCommands::OnClearAll},
-        {IDC_RIBBON_BTN_PRM_CLEAR, &CSBookCommands::OnClearParam},
-        {IDM_NEWPRG, &CSBookCommands::OnClearPrg},
-        {IDC_RIBBON_BTN_PNTTBL_CLEAR, &CSBookCommands::OnClearPointTbl},
-        {IDM_HENSYU, &CSBookCommands::OnEditNcPrg},
-        {IDM_CHKPRGCAPA, &CSBookCommands::OnChkPrgCapa},
+        {SBookCmd::IDM_RRVXPGPR, &CSBookCommands::OnReadAll},
+        {SBookCmd::IDM_RRVXPG, &CSBookCommands::OnReadPrg},
+        {SBookCmd::IDC_RIBBON_BTN_PRM_READ, &CSBookCommands::OnReadParam},
+        {SBookCmd::IDM_STORE_ALL, &CSBookCommands::OnStoreAll},
+        {SBookCmd::IDC_RIBBON_BTN_PRM_STORE, &CSBookCommands::OnStoreParam},
+        {SBookCmd::IDM_STORE_PRG, &CSBookCommands::OnStorePrg},
+        {SBookCmd::IDM_COPY_DRIVER_FILE, &CSBookCommands::OnCopyDriverToFile},
+        {SBookCmd::IDM_NEWDATA, &CSBookCommands::OnClearAll},
+        {SBookCmd::IDC_RIBBON_BTN_PRM_CLEAR, &CSBookCommands::OnClearParam},
+        {SBookCmd::IDM_NEWPRG, &CSBookCommands::OnClearPrg},
+        {SBookCmd::IDC_RIBBON_BTN_PNTTBL_CLEAR, &CSBookCommands::OnClearPointTbl},
+        {SBookCmd::IDM_HENSYU, &CSBookCommands::OnEditNcPrg},
+        {SBookCmd::IDM_CHKPRGCAPA, &CSBookCommands::OnChkPrgCapa},
     };
     for (const auto& c : commands) {
         const Cmd handler = c.handler;
@@ -153,9 +153,9 @@ void CSBookWinView::MapCommands()
         UINT id;
         CSBookCommands::CopyKind kind;
     } copies[] = {
-        {IDM_COPY_FILE_ALL, CSBookCommands::CopyKind::All},
-        {IDM_COPY_FILE_PRG, CSBookCommands::CopyKind::Programs},
-        {IDM_COPY_FILE_PARAM, CSBookCommands::CopyKind::Parameters},
+        {SBookCmd::IDM_COPY_FILE_ALL, CSBookCommands::CopyKind::All},
+        {SBookCmd::IDM_COPY_FILE_PRG, CSBookCommands::CopyKind::Programs},
+        {SBookCmd::IDM_COPY_FILE_PARAM, CSBookCommands::CopyKind::Parameters},
     };
     for (const auto& c : copies) {
         const auto kind = c.kind;
@@ -165,22 +165,22 @@ void CSBookWinView::MapCommands()
             });
         });
     }
-    OnCommand(IDC_RIBBON_BTN_PNTTBL_READ, [this] {
+    OnCommand(SBookCmd::IDC_RIBBON_BTN_PNTTBL_READ, [this] {
         RunCommand([this](CMSCommDlg& link, CSBookWinDoc& doc) {
             CSBookPointTableTransfer(link, doc, *this).OnReadPointTbl();
         });
     });
-    OnCommand(IDC_RIBBON_BTN_PNTTBL_STORE, [this] {
+    OnCommand(SBookCmd::IDC_RIBBON_BTN_PNTTBL_STORE, [this] {
         RunCommand([this](CMSCommDlg& link, CSBookWinDoc& doc) {
             CSBookPointTableTransfer(link, doc, *this).OnStorePointTbl();
         });
     });
-    OnCommand(IDM_STORE_PRG_PARAM, [this] {
+    OnCommand(SBookCmd::IDM_STORE_PRG_PARAM, [this] {
         RunCommand([this](CMSCommDlg& link, CSBookWinDoc& doc) {
             CSBookParamTransfer(link, doc, *this).OnStorePrgParam();
         });
     });
-    OnCommand(IDM_APP_ABOUT_SBOOK, [this] {
+    OnCommand(SBookCmd::IDM_APP_ABOUT_SBOOK, [this] {
         CAboutDlg4 dlg(this);
         dlg.DoModal();
     });
@@ -192,22 +192,23 @@ void CSBookWinView::MapCommands()
             ui->Enable(doc && rule(*doc));
         };
     };
-    OnUpdate(IDM_STORE_ALL, enableBy(&CSBookCommands::CanStoreAll));
-    OnUpdate(IDM_STORE_PRG_PARAM, enableBy(&CSBookCommands::CanStoreAll));
-    OnUpdate(IDC_RIBBON_BTN_PRM_STORE, enableBy(&CSBookCommands::CanStoreParam));
-    OnUpdate(IDM_STORE_PRG, enableBy(&CSBookCommands::CanStorePrg));
-    OnUpdate(IDC_RIBBON_BTN_PNTTBL_STORE, enableBy(&CSBookCommands::CanStorePointTbl));
+    OnUpdate(SBookCmd::IDM_STORE_ALL, enableBy(&CSBookCommands::CanStoreAll));
+    OnUpdate(SBookCmd::IDM_STORE_PRG_PARAM, enableBy(&CSBookCommands::CanStoreAll));
+    OnUpdate(SBookCmd::IDC_RIBBON_BTN_PRM_STORE, enableBy(&CSBookCommands::CanStoreParam));
+    OnUpdate(SBookCmd::IDM_STORE_PRG, enableBy(&CSBookCommands::CanStorePrg));
+    OnUpdate(SBookCmd::IDC_RIBBON_BTN_PNTTBL_STORE, enableBy(&CSBookCommands::CanStorePointTbl));
 
     // The comparison and the equal-segment, table and point-table editors
     // are not part of this program yet.
-    for (UINT id : {IDC_RIBBON_BTN_DIFF_ALL, IDC_RIBBON_BTN_DIFF_PARAM, IDC_RIBBON_BTN_DIFF_PGM,
-                    IDC_RIBBON_BTN_DIFF_PTABLE, IDM_TOBUNKATU, IDM_TABLEPRG, IDM_POINTTBL_SET})
+    for (UINT id : {SBookCmd::IDC_RIBBON_BTN_DIFF_ALL, SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM,
+                    SBookCmd::IDC_RIBBON_BTN_DIFF_PGM, SBookCmd::IDC_RIBBON_BTN_DIFF_PTABLE, SBookCmd::IDM_TOBUNKATU,
+                    SBookCmd::IDM_TABLEPRG, SBookCmd::IDM_POINTTBL_SET})
         OnUpdate(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
 
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
-    OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
+    OnCommand(SBookCmd::ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
-    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+    for (UINT id : {ID_FILE_PRINT, SBookCmd::ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
         OnUpdate(id, OnUpdateAlwaysEnabled);
 }
 

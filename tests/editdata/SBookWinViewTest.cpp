@@ -99,35 +99,38 @@ TEST_F(ViewTest, FirstDisplayOnlineAsksTheDriverFirst)
 TEST_F(ViewTest, CommandsRunOnTheEditDataAndRebuildTheListing)
 {
     link.engine().SetProgram(8, QStringLiteral("O8;N1G105;"));
-    view->ExecuteCommand(IDM_RRVXPGPR);
+    view->ExecuteCommand(SBookCmd::IDM_RRVXPGPR);
     EXPECT_EQ(link.BoxIds(), std::vector<int>{3026});
     EXPECT_TRUE(view->ListingText().contains(QStringLiteral("Program number:  8\r\nO8;")) ||
                 view->ListingText().contains(QStringLiteral("Program number:  8\r\nN1G105;")));
     EXPECT_TRUE(view->ListingText().contains(QStringLiteral("<< Parameter >>")));
 
-    view->ExecuteCommand(IDM_NEWDATA);  // OK to 3015
+    view->ExecuteCommand(SBookCmd::IDM_NEWDATA);  // OK to 3015
     EXPECT_FALSE(view->ListingText().contains(QStringLiteral("<< Parameter >>")));
 }
 
 TEST_F(ViewTest, UpdateRules)
 {
-    for (UINT id : {IDM_STORE_ALL, IDM_STORE_PRG_PARAM, IDC_RIBBON_BTN_PRM_STORE, IDM_STORE_PRG,
-                    IDC_RIBBON_BTN_PNTTBL_STORE})
+    for (UINT id : {SBookCmd::IDM_STORE_ALL, SBookCmd::IDM_STORE_PRG_PARAM, SBookCmd::IDC_RIBBON_BTN_PRM_STORE,
+                    SBookCmd::IDM_STORE_PRG, SBookCmd::IDC_RIBBON_BTN_PNTTBL_STORE})
         EXPECT_FALSE(Enabled(id)) << id;
     Edit().m_strParam[1] = QStringLiteral("1");
     Edit().m_strProgram[0] = QStringLiteral(":O0;N1M30;");
     Edit().m_bPointTable = 1;
-    for (UINT id : {IDM_STORE_ALL, IDM_STORE_PRG_PARAM, IDC_RIBBON_BTN_PRM_STORE, IDM_STORE_PRG,
-                    IDC_RIBBON_BTN_PNTTBL_STORE})
+    for (UINT id : {SBookCmd::IDM_STORE_ALL, SBookCmd::IDM_STORE_PRG_PARAM, SBookCmd::IDC_RIBBON_BTN_PRM_STORE,
+                    SBookCmd::IDM_STORE_PRG, SBookCmd::IDC_RIBBON_BTN_PNTTBL_STORE})
         EXPECT_TRUE(Enabled(id)) << id;
     // Handled commands are enabled; the comparison and the generator editors wait for their parts.
-    for (UINT id : {IDM_RRVXPGPR, IDM_RRVXPG, IDC_RIBBON_BTN_PRM_READ, IDC_RIBBON_BTN_PNTTBL_READ, IDM_COPY_FILE_ALL,
-                    IDM_COPY_FILE_PRG, IDM_COPY_FILE_PARAM, IDM_COPY_DRIVER_FILE, IDM_NEWDATA, IDM_NEWPRG,
-                    IDC_RIBBON_BTN_PRM_CLEAR, IDC_RIBBON_BTN_PNTTBL_CLEAR, IDM_HENSYU, IDM_CHKPRGCAPA, ID_FILE_PRINT,
-                    ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+    for (UINT id :
+         {SBookCmd::IDM_RRVXPGPR, SBookCmd::IDM_RRVXPG, SBookCmd::IDC_RIBBON_BTN_PRM_READ,
+          SBookCmd::IDC_RIBBON_BTN_PNTTBL_READ, SBookCmd::IDM_COPY_FILE_ALL, SBookCmd::IDM_COPY_FILE_PRG,
+          SBookCmd::IDM_COPY_FILE_PARAM, SBookCmd::IDM_COPY_DRIVER_FILE, SBookCmd::IDM_NEWDATA, SBookCmd::IDM_NEWPRG,
+          SBookCmd::IDC_RIBBON_BTN_PRM_CLEAR, SBookCmd::IDC_RIBBON_BTN_PNTTBL_CLEAR, SBookCmd::IDM_HENSYU,
+          SBookCmd::IDM_CHKPRGCAPA, ID_FILE_PRINT, SBookCmd::ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
         EXPECT_TRUE(Enabled(id)) << id;
-    for (UINT id : {IDC_RIBBON_BTN_DIFF_ALL, IDC_RIBBON_BTN_DIFF_PARAM, IDC_RIBBON_BTN_DIFF_PGM,
-                    IDC_RIBBON_BTN_DIFF_PTABLE, IDM_TOBUNKATU, IDM_TABLEPRG, IDM_POINTTBL_SET})
+    for (UINT id : {SBookCmd::IDC_RIBBON_BTN_DIFF_ALL, SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM,
+                    SBookCmd::IDC_RIBBON_BTN_DIFF_PGM, SBookCmd::IDC_RIBBON_BTN_DIFF_PTABLE, SBookCmd::IDM_TOBUNKATU,
+                    SBookCmd::IDM_TABLEPRG, SBookCmd::IDM_POINTTBL_SET})
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
@@ -193,14 +196,14 @@ TEST_F(ListingWindowTest, ReadAllSaveAndReopenShowTheSameListing)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(frame->GetActivePageKind(), 3);
 
-    main->Commands().Execute(IDM_RRVXPGPR);
+    main->Commands().Execute(SBookCmd::IDM_RRVXPGPR);
     const QString listing = view->ListingText();
     EXPECT_TRUE(listing.contains(QStringLiteral("<< Serial No. >>\r\nSN-1")));
     EXPECT_TRUE(listing.contains(QStringLiteral("Program number: 12\r\nN1G105;\t\t\t[\t\t\t]\r\nN2M30;")));
     EXPECT_TRUE(listing.contains(QStringLiteral("<< Parameter >>")));
     EXPECT_EQ(main->GetPaneText(1), QStringLiteral("RP type"));
-    EXPECT_TRUE(Enabled(IDM_STORE_ALL));
-    EXPECT_FALSE(Enabled(IDC_RIBBON_BTN_DIFF_ALL));
+    EXPECT_TRUE(Enabled(SBookCmd::IDM_STORE_ALL));
+    EXPECT_FALSE(Enabled(SBookCmd::IDC_RIBBON_BTN_DIFF_ALL));
 
     const QString path = m_dir.filePath(QStringLiteral("work.rva"));
     ASSERT_TRUE(frame->GetActiveDocument()->OnSaveDocument(path));
