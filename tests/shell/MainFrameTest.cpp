@@ -39,7 +39,7 @@ TEST_F(MainFrameTest, WithoutADocumentOnlyTheApplicationCommandsAreEnabled)
 {
     for (UINT id : {57600u, 57601u, 57606u, 57665u, 57664u, 32801u, 59393u, 32865u})
         EXPECT_TRUE(Enabled(id)) << id;
-    for (UINT id : {6026u, 32862u, 57603u, 57604u, 57602u, 32789u, 6007u, 6023u, 32871u})
+    for (UINT id : {6026u, 32862u, 57603u, 57604u, 57602u, 32789u, 6007u, 6023u, 32871u, 32869u, 32818u, 32812u})
         EXPECT_FALSE(Enabled(id)) << id;
     // The driver dialogs wait for their subsystem.
     for (UINT id : {32771u, 32782u, 32803u})
