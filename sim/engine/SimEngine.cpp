@@ -446,8 +446,16 @@ QByteArray SimEngine::IoMonitorLines()
 // ---------------------------------------------------------------------------
 // Motion
 
-void SimEngine::ApplyMove(const QString& block)
+void SimEngine::ApplyMove(const QString& numberedBlock)
 {
+    // A program block may carry its sequence number ("N10G90A90F1.5").
+    QString block = numberedBlock;
+    if (block.startsWith(u'N')) {
+        qsizetype i = 1;
+        while (i < block.size() && block[i].isDigit())
+            ++i;
+        block = block.mid(i);
+    }
     const double ppt = static_cast<double>(PulsesPerTurn());
     const long long offset = Param(3).toLongLong();
     if (block.startsWith(u"G90")) {

@@ -2,7 +2,8 @@
 // so that RvSuite (and the end-to-end tests) reach it through the ordinary
 // serial path.
 //
-//   rvsim [--series RP] [--com N] [--baud 9600]
+//   rvsim [--series RP] [--com N] [--baud 9600] [--empty]
+// The driver starts with three sample programs unless --empty is given.
 //
 // Both directions are paced at the baud rate: a command's characters take
 // their wire time before the driver sees the line end, and the reply leaves
@@ -65,7 +66,7 @@ double BitsPerCharacter(int slaveFd)
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: rvsim [--series %s] [--com N] [--baud B]\n",
+    std::fprintf(stderr, "usage: rvsim [--series %s] [--com N] [--baud B] [--empty]\n",
                  qPrintable(sim::SimEngine::SeriesNames().join(u'|')));
 }
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     QString series = QStringLiteral("RP");
     int com = 0;
     long baud = 9600;
+    bool empty = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -92,6 +94,8 @@ int main(int argc, char** argv)
             com = args[++i].toInt();
         } else if (a == u"--baud" && hasValue) {
             baud = args[++i].toLong();
+        } else if (a == u"--empty") {
+            empty = true;
         } else {
             Usage();
             return 2;
@@ -103,6 +107,13 @@ int main(int argc, char** argv)
         return 2;
     }
     sim::SimEngine engine(type);
+    if (!empty) {
+        // Something to read and list: a move to 0 degrees, a 90 degree step
+        // and a table program.
+        engine.SetProgram(0, QStringLiteral("O0;N1G90A0F5;N999M30;"));
+        engine.SetProgram(1, QStringLiteral("O1;N1G91A90F10;N999M30;"));
+        engine.SetProgram(5, QStringLiteral("O5;N10G105;N11G11;N12G90;N13M69;N14A90F1.5;N999M30;"));
+    }
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {

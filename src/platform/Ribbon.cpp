@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QActionEvent>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
@@ -47,6 +50,45 @@ QString ButtonText(const QString& text)
     t.replace(QChar(1), QStringLiteral("&&"));
     return t;
 }
+
+// Large buttons show a long text on two lines, broken at the blank nearest
+// its middle, so a panel stays narrow enough for the window.
+QString LargeButtonText(const QString& text)
+{
+    if (text.size() <= 10)
+        return text;
+    const qsizetype mid = text.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u' ' && (best < 0 || qAbs(i - mid) < qAbs(best - mid)))
+            best = i;
+    if (best <= 0)
+        return text;
+    return text.left(best) + u'\n' + text.mid(best + 1);
+}
+
+// A ribbon button keeps its own text (a large button's may be on two lines)
+// when its shared command action changes.
+class RibbonButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+    void SetOwnText(const QString& text)
+    {
+        m_text = text;
+        setText(text);
+    }
+
+protected:
+    void actionEvent(QActionEvent* event) override
+    {
+        QToolButton::actionEvent(event);
+        if (!m_text.isNull() && text() != m_text)
+            setText(m_text);
+    }
+
+private:
+    QString m_text;
+};
 
 } // namespace
 
@@ -265,7 +307,7 @@ QMenu* CRibbonBar::MakeMenu(const CRibbonElement& element, QWidget* parent)
 
 QToolButton* CRibbonBar::MakeButton(const CRibbonElement& element, QWidget* parent, bool large)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new RibbonButton(parent);
     button->setObjectName(QStringLiteral("btn%1").arg(element.m_nID));
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setAutoRaise(true);
@@ -279,7 +321,10 @@ QToolButton* CRibbonBar::MakeButton(const CRibbonElement& element, QWidget* pare
     } else {
         button->setEnabled(false);
     }
-    button->setText(ButtonText(element.m_strText));
+    button->SetOwnText(large ? LargeButtonText(ButtonText(element.m_strText)) : ButtonText(element.m_strText));
+    // A button is never squeezed below its text; a tab wider than the
+    // window scrolls instead.
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (!element.m_items.empty()) {
         button->setMenu(MakeMenu(element, button));
         button->setPopupMode(QToolButton::InstantPopup);
@@ -393,7 +438,14 @@ void CRibbonBar::RecalcLayout()
             row->addWidget(frame);
         }
         row->addStretch(1);
-        m_pages->addWidget(page);
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        scroll->setMinimumHeight(page->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
+        m_pages->addWidget(scroll);
     }
     ShowActivePage();
 }

@@ -272,3 +272,14 @@ TEST(SimEngine, ForcedRepliesAndSilence)
 }
 
 } // namespace
+
+TEST(SimEngine, StartRunsTheSelectedProgramsNumberedBlocks)
+{
+    SimEngine e(RvType::RP);
+    e.SetProgram(1, QStringLiteral("O1;N1G91A90F10;N999M30;"));
+    EXPECT_EQ(Ask(e, "L16 1"), "0");
+    EXPECT_EQ(Ask(e, "S1"), "0");
+    EXPECT_EQ(Ask(e, "L4"), "90.000");
+    EXPECT_EQ(Ask(e, "S1"), "0");
+    EXPECT_EQ(Ask(e, "L4"), "180.000");
+}
