@@ -8,26 +8,6 @@
 
 namespace {
 
-QString Unescape(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'\\' && i + 1 < s.size()) {
-            const QChar n = s[++i];
-            if (n == u'n') out += u'\n';
-            else if (n == u'r') out += u'\r';
-            else if (n == u't') out += u'\t';
-            else if (n == u'\\') out += u'\\';
-            else { out += c; out += n; }
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 struct Cache {
     QString key;  // identifies the module files the table was read from
     QHash<quint64, QString> texts;
@@ -81,7 +61,7 @@ const QHash<quint64, QString>& Table()
             const int dialogId = line.left(t1).trimmed().toInt(&ok1);
             const int controlId = line.mid(t1 + 1, t2 - t1 - 1).trimmed().toInt(&ok2);
             if (ok1 && ok2)
-                cache.texts.insert(Key(dialogId, controlId), Unescape(line.mid(t2 + 1)));
+                cache.texts.insert(Key(dialogId, controlId), UnescapeTableText(line.mid(t2 + 1)));
         }
     }
     return cache.texts;

@@ -295,6 +295,19 @@ QString FormatFixed(double value, int decimals)
     return FormatReal(s, value);
 }
 
+QString TrimFractionZeros(QString text)
+{
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
 QString FormatList(const QString& format, std::initializer_list<FormatArg> args)
 {
     QString out;

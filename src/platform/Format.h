@@ -59,3 +59,7 @@ QString Format(const QString& format, const Args&... args)
 // decimals ("%.*f" without sign handling tricks); used by Format and exposed
 // for callers that build their own number texts.
 QString FormatFixed(double value, int decimals);
+
+// A fixed-point text without the zeros that end its fraction, without a bare
+// point, and "-0" as "0" ("1.500" -> "1.5", "2.000" -> "2", "-0.00" -> "0").
+QString TrimFractionZeros(QString text);

@@ -9,25 +9,6 @@ namespace {
 
 using Table = QHash<UINT, QString>;
 
-QString Unescape(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == u'\\' && i + 1 < s.size()) {
-            const QChar n = s[++i];
-            if (n == u'n') out += u'\n';
-            else if (n == u'r') out += u'\r';
-            else if (n == u't') out += u'\t';
-            else if (n == u'\\') out += u'\\';
-            else { out += c; out += n; }
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 void LoadFolder(const QString& folder, Table& table)
 {
@@ -50,7 +31,7 @@ void LoadFolder(const QString& folder, Table& table)
             bool ok = false;
             const UINT id = line.left(tab).trimmed().toUInt(&ok);
             if (ok)
-                table.insert(id, Unescape(line.mid(tab + 1)));
+                table.insert(id, UnescapeTableText(line.mid(tab + 1)));
         }
     }
 }
@@ -82,6 +63,26 @@ Tables& State()
 }
 
 } // namespace
+
+QString UnescapeTableText(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\\' && i + 1 < s.size()) {
+            const QChar n = s[++i];
+            if (n == u'n') out += u'\n';
+            else if (n == u'r') out += u'\r';
+            else if (n == u't') out += u'\t';
+            else if (n == u'\\') out += u'\\';
+            else { out += c; out += n; }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 void SetBuiltinStringLanguage(StringLanguage language) { State().language = language; }
 StringLanguage BuiltinStringLanguage() { return State().language; }

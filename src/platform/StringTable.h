@@ -22,6 +22,9 @@ void UnloadLanguageModule();
 // empty when no module is loaded.
 QString LanguageModuleRoot();
 
+// The text of a table line with its escapes (\n \r \t \\) resolved.
+QString UnescapeTableText(const QString& text);
+
 // The text of string id; empty when no table holds it.
 QString LoadStringId(UINT id);
 bool HasStringId(UINT id);

@@ -56,3 +56,12 @@ TEST(Format, ExtremeMagnitudesKeepExactDigits)
     EXPECT_EQ(Format("%.0e", 2.5), "3e+000");
     EXPECT_EQ(Format("%.20f", 0.1), "0.10000000000000000555");
 }
+
+TEST(Format, TrimFractionZeros)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.500", "1.5"}, {"2.000", "2"}, {"-0.00", "0"}, {"-0", "0"}, {"100", "100"}, {"10.01", "10.01"}, {"0.", "0"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(TrimFractionZeros(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}

@@ -151,16 +151,7 @@ QString CEqualSegmentProgram::FormatValue(float x, int decimals)
         places = 2;
     else if (a < 1000.0)
         places = 1;
-    QString text = FormatFixed(d, places);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
+    return TrimFractionZeros(FormatFixed(d, places));
 }
 
 void CEqualSegmentProgram::BuildTexts(QString& program, QString& companion) const

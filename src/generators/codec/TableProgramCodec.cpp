@@ -910,14 +910,5 @@ QString CTableProgramCodec::FormatNumberNoNegZero(double value, int n)
         if (std::isfinite(r))
             rounded = r;
     }
-    QString text = FormatFixed(rounded, n);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
+    return TrimFractionZeros(FormatFixed(rounded, n));
 }
