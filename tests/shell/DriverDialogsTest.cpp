@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QTabBar>
+#include <QTimer>
 
 namespace {
 
@@ -305,6 +306,31 @@ TEST_F(DriverDialogsTest, PanelsIoDisplayButtonOpensTheIoDisplay)
     ASSERT_TRUE(display);
     EXPECT_TRUE(display->isVisible());
     EXPECT_TRUE(display->IsPolling());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DriverDialogsTest, ClosingTheMainWindowEndsTheProgramWhileDriverDialogsAreOpen)
+{
+    main->show();
+    ASSERT_TRUE(Open<CSetonDlg>(IDM_SETON));
+    ASSERT_TRUE(Open<CTermDlg>(IDM_TERM));
+    ASSERT_TRUE(QApplication::quitOnLastWindowClosed());
+    // The program's event loop ends when the main window closes; the guard
+    // only fires when it does not.
+    bool ended = true;
+    QTimer::singleShot(0, main.get(), [this] { main->close(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        ended = false;
+        QApplication::quit();
+    });
+    guard.start(5000);
+    QApplication::exec();
+    EXPECT_TRUE(ended);
 }
 
 } // namespace
