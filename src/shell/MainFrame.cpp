@@ -520,9 +520,9 @@ void CMainFrame::OnActivate()
     for (auto& [id, dialog] : m_driverDialogs)
         if (auto* polling = dynamic_cast<CPollingDialog*>(dialog.data()))
             polling->StopPolling();
-    // A dialog takes the activation from the window while it is being shown,
-    // before its poll starts; here that activation only arrives after the
-    // command has started the poll, so the dialog it went to polls on.
+    // The command starts a dialog's poll right after showing it, but the
+    // window system hands the activation to the new dialog only later: that
+    // late change must not stop the poll the command has just started.
     const QPointer<QWidget> shown = std::exchange(m_pShownDialog, nullptr);
     if (shown && QApplication::activeWindow() == shown.data())
         if (auto* polling = dynamic_cast<CPollingDialog*>(shown.data()))
