@@ -8,6 +8,7 @@
 #include "driver/DModeDlg.h"
 #include "driver/IohyoujiDlg.h"
 #include "driver/MSCommDlg.h"
+#include "driver/PollingDialog.h"
 #include "driver/PrgSelectDlg.h"
 #include "driver/SetonDlg.h"
 #include "driver/SetonRules.h"
