@@ -2,6 +2,7 @@
 #include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookWinDoc.h"
 #include "shell/CommandIds.h"
+#include "shell/DriverDialogRegistration.h"
 #include "shell/MainFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/RvAppCommands.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     // The subsystems above the shell bring their own classes.
     RegisterEditDataClass();
     RegisterListingView();
+    RegisterDriverDialogs();
     CRvAppCommands::SetProgramTextImporter([](CRvSuiteDoc* doc, const QString& path) -> BOOL {
         auto* editData = dynamic_cast<CSBookWinDoc*>(doc->m_subDocs.EditData());
         return editData ? editData->ImportProgramText(path) : FALSE;

@@ -5,13 +5,14 @@
 // poll. The rules live in CIoDisplayRules.
 #include "driver/DialogControlView.h"
 #include "driver/IoDisplayRules.h"
+#include "driver/PollingDialog.h"
 #include "platform/Dialog.h"
 
 #include <QTimer>
 
 class CMSCommDlg;
 
-class CIohyoujiDlg : public CDialog {
+class CIohyoujiDlg : public CDialog, public CPollingDialog {
     Q_OBJECT
 public:
     static constexpr UINT kPollTimerId = 2;
@@ -23,8 +24,8 @@ public:
     BOOL Create();
     BOOL OnInitDialog() override;
 
-    void StartPolling();
-    void StopPolling();
+    void StartPolling() override;
+    void StopPolling() override;
     bool IsPolling() const { return m_nTimerId != 0; }
     void OnTimer(UINT nIDEvent);
 

@@ -5,6 +5,7 @@
 // Create and show(), and starts and stops the poll. The rules live in
 // CSetonRules; the maintenance dialogs are reached through ISetonPrompts.
 #include "driver/DialogControlView.h"
+#include "driver/PollingDialog.h"
 #include "driver/SetonRules.h"
 #include "platform/Dialog.h"
 
@@ -18,7 +19,7 @@ class QSlider;
 class QTabBar;
 class QWidget;
 
-class CSetonDlg : public CDialog {
+class CSetonDlg : public CDialog, public CPollingDialog {
     Q_OBJECT
 public:
     static constexpr UINT kPollTimerId = 1;
@@ -38,6 +39,9 @@ public:
     void StopPollTimer();
     bool IsPolling() const { return m_nTimerId != 0; }
     void OnTimer(UINT nIDEvent);
+    // The main frame's names for the poll timer.
+    void StartPolling() override { StartPollTimer(); }
+    void StopPolling() override { StopPollTimer(); }
 
     void OnBnClickedAutoStart();
     void OnBnClickedAutoStop();

@@ -119,7 +119,7 @@ void CommandRegistry::UpdateMenu(QMenu* menu)
     for (QAction* action : menu->actions()) {
         if (action->isSeparator())
             continue;
-        if (QMenu* sub = action->menu()) {
+        if (action->menu()) {
             // A sub-menu's own button follows its id, when it has one.
             bool ok = false;
             const UINT id = action->data().toUInt(&ok);

@@ -20,6 +20,7 @@
 #include "shell/common/Utilities.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -33,6 +34,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -496,6 +498,7 @@ void CMainFrame::OpenDriverDialog(UINT commandId)
         slot->activateWindow();
         if (auto* polling = dynamic_cast<CPollingDialog*>(slot.data()))
             polling->StartPolling();
+        m_pShownDialog = slot;
         return;
     }
     if (slot) {
@@ -509,6 +512,7 @@ void CMainFrame::OpenDriverDialog(UINT commandId)
     dialog->show();
     if (auto* polling = dynamic_cast<CPollingDialog*>(dialog))
         polling->StartPolling();
+    m_pShownDialog = dialog;
 }
 
 void CMainFrame::OnActivate()
@@ -516,6 +520,13 @@ void CMainFrame::OnActivate()
     for (auto& [id, dialog] : m_driverDialogs)
         if (auto* polling = dynamic_cast<CPollingDialog*>(dialog.data()))
             polling->StopPolling();
+    // The command starts a dialog's poll right after showing it, but the
+    // window system hands the activation to the new dialog only later: that
+    // late change must not stop the poll the command has just started.
+    const QPointer<QWidget> shown = std::exchange(m_pShownDialog, nullptr);
+    if (shown && QApplication::activeWindow() == shown.data())
+        if (auto* polling = dynamic_cast<CPollingDialog*>(shown.data()))
+            polling->StartPolling();
 }
 
 void CMainFrame::changeEvent(QEvent* event)

@@ -104,6 +104,8 @@ private:
     std::unique_ptr<CMSCommDlg> m_pCommDlg;
     std::unique_ptr<QFont> m_pFont;
     std::map<UINT, QPointer<QWidget>> m_driverDialogs;
+    // The driver dialog the last command brought up, until the next activation change.
+    QPointer<QWidget> m_pShownDialog;
     BOOL m_bCommandLock = FALSE;
     std::map<UINT, int> m_lockExceptions;
     QPointer<CChildFrame> m_pActiveChild;

@@ -41,7 +41,7 @@ TEST_F(MainFrameTest, WithoutADocumentOnlyTheApplicationCommandsAreEnabled)
         EXPECT_TRUE(Enabled(id)) << id;
     for (UINT id : {6026u, 32862u, 57603u, 57604u, 57602u, 32789u, 6007u, 6023u, 32871u, 32869u, 32818u, 32812u})
         EXPECT_FALSE(Enabled(id)) << id;
-    // The driver dialogs wait for their subsystem.
+    // The driver dialogs are not registered in this fixture.
     for (UINT id : {32771u, 32782u, 32803u})
         EXPECT_FALSE(Enabled(id)) << id;
 
