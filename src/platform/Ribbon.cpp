@@ -72,6 +72,7 @@ QString LargeButtonText(const QString& text)
 class RibbonButton : public QToolButton {
 public:
     using QToolButton::QToolButton;
+    // An empty text leaves the button showing its action's text.
     void SetOwnText(const QString& text)
     {
         m_text = text;
@@ -82,7 +83,7 @@ protected:
     void actionEvent(QActionEvent* event) override
     {
         QToolButton::actionEvent(event);
-        if (!m_text.isNull() && text() != m_text)
+        if (!m_text.isEmpty() && text() != m_text)
             setText(m_text);
     }
 

@@ -90,6 +90,10 @@ TEST_F(MainFrameTest, RibbonMinimiseToggleTakesTheImageOfTheState)
     main->Commands().Execute(ID_RBN_BAR_MINIMIZE);
     EXPECT_TRUE(main->GetRibbonBar()->IsMinimized());
     EXPECT_EQ(toggle->text(), main->Commands().FindAction(32863)->text());
+    // The button beside the tabs shows it too.
+    QToolButton* button = main->GetRibbonBar()->FindButton(ID_RBN_BAR_MINIMIZE);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), toggle->text());
 }
 
 // A driver dialog that counts its polling.
