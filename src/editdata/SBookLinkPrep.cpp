@@ -9,6 +9,9 @@
 #include "platform/StringTable.h"
 #include "shell/RvDocManager.h"
 
+#include <algorithm>
+#include <climits>
+
 BOOL CSBookLinkPrep::RunPortOpenLoop()
 {
     while (!m_link.IsPortOpen()) {
@@ -47,10 +50,11 @@ int CSBookLinkPrep::SpeedFromPrm40Reply(const QString& reply, const QString& typ
             return 240;
         return 300;
     }
-    int speed = 100;
+    long long speed = 100;
     if (qp && reply != u"0" && reply != u"1")
-        speed += static_cast<int>(LeadingLong(reply));
-    return speed;
+        speed += LeadingLong(reply);
+    // A reply at the limit of the number range must not wrap around.
+    return static_cast<int>(std::clamp<long long>(speed, INT_MIN, INT_MAX));
 }
 
 int CSBookLinkPrep::PrepareDriverTransfer(int apply, int readSerial, int compare)

@@ -28,6 +28,7 @@ TEST(MaxSpeedRule, FromTheParameter40Reply)
         {"5", "QP type", "RV7124", 3.20, 105},
         {"12", "P type", "RV3116", 3.20, 100},
         {"*", "QP type", "RV7124", 3.20, 100},
+        {"99999999999", "QP type", "RV7124", 3.20, 2147483647},  // no overflow past the int range
     };
     for (const auto& c : cases)
         EXPECT_EQ(CSBookLinkPrep::SpeedFromPrm40Reply(QString::fromLatin1(c.reply), QString::fromLatin1(c.type),
