@@ -149,6 +149,7 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
     m_registry.Action(ID_RIBBON_TOGGLE_RESTORED, QStringLiteral("\u25B2"));
 
     HookWindowListMenus();
+    qApp->installEventFilter(this);
 
     // Save As offers the file kinds of the page in front.
     CRvSuiteDoc::SetSaveAsPrompt({[this] { return GetActivePageKind(); },
@@ -534,6 +535,23 @@ void CMainFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         OnActivate();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // Only the first widget the wheel reaches (the one under the pointer);
+        // the event goes on to it all the same.
+        QWidget* focus = focusWidget();
+        const bool reached = focus && (focus == widget || widget->isAncestorOf(focus));
+        if (widget->window() == this && QApplication::activeWindow() != this) {
+            activateWindow();
+            if (!reached)
+                widget->setFocus(Qt::MouseFocusReason);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

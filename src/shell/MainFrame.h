@@ -89,6 +89,9 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A wheel turned over this window while another window is active gives
+    // the focus to the window under the pointer.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MapCommands();

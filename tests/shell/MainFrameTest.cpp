@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <QApplication>
 
 namespace {
 
@@ -148,6 +150,35 @@ TEST_F(MainFrameTest, DriverDialogsOpenOnceAskForTheLinkAndStopPollingOnActivati
     EXPECT_EQ(made, 2);
     EXPECT_NE(main->DriverDialog(IDM_SETON), nullptr);
     CMainFrame::SetDriverDialogFactory(IDM_SETON, {});
+}
+
+TEST_F(MainFrameTest, WheelOverAPageWhileAnotherWindowIsActiveFocusesThatPage)
+{
+    CChildFrame* child = NewDocument();
+    ASSERT_TRUE(child);
+    child->SwitchPage(kPageListing);
+    QWidget* page = child->GetPageWindow(kPageListing);
+    ASSERT_TRUE(page);
+    main->show();
+    QWidget panel;
+    panel.show();
+    panel.activateWindow();
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &panel);
+
+    QWheelEvent wheel(QPointF(5, 5), page->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page, &wheel);
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), main.get());
+    EXPECT_EQ(main->focusWidget(), page);
+
+    // Over the active main window the focus stays where it was.
+    QWidget* home = child->GetPageWindow(kPageHome);
+    QApplication::sendEvent(home, &wheel);
+    EXPECT_EQ(main->focusWidget(), page);
 }
 
 TEST_F(MainFrameTest, RecentFilesListOpensAndForgetsMissingFiles)
