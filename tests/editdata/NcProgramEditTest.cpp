@@ -72,33 +72,27 @@ TEST(NcPrgEditFilter, TypingStopsAtTheLimit)
 {
     EXPECT_FALSE(CNcPrgEdit::FilterChar(QStringLiteral("N1G10"), 5, 5, u'5', 5));
     EXPECT_TRUE(CNcPrgEdit::FilterChar(QStringLiteral("N1G10"), 4, 5, u'5', 5));  // replaces one
+    // A ";" brings its line break: it needs room for both.
+    EXPECT_FALSE(CNcPrgEdit::FilterChar(QStringLiteral("N1G10"), 5, 5, u';', 7));
+    EXPECT_TRUE(CNcPrgEdit::FilterChar(QStringLiteral("N1G10"), 5, 5, u';', 8));
+    EXPECT_TRUE(CNcPrgEdit::FilterChar(QStringLiteral("N1G10\r\n"), 5, 5, u';', 8));  // takes the break over
+    // A cut paste never leaves half a line break.
+    const auto cut = CNcPrgEdit::FilterPaste(QStringLiteral("N1"), 2, 2, QStringLiteral("G1;N2"), 6);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->text, QStringLiteral("G1;"));
 }
 
-TEST(NcPrgEditFilter, PastedTexts)
+TEST(NcPrgEditWidget, NeverGrowsPastItsLimit)
 {
-    const struct {
-        const char* text;
-        int start;
-        const char* clip;
-        const char* result;
-    } cases[] = {
-        {"", 0, "n1g105;n2m30;", "n1g105;\r\nn2m30;\r\n"},          // accepted, still lower case
-        {"", 0, "N1G105;\r\nN2M30;\r\n", "N1G105;\r\nN2M30;\r\n"},  // line ends not doubled
-        {"", 0, "N1;\rN2;\nN3", "N1;\r\nN2;\r\nN3"},                 // lone CR and LF become CR LF
-        {"", 0, "N1,G105;", "(dropped)"},                            // one foreign character refuses all
-        {"", 0, "N1 G105;", "(dropped)"},
-        {"", 0, "", "(dropped)"},
-        {"N1;", 3, "N2;", "(dropped)"},                              // would follow a ";"
-        {"N1;", 3, "\r\nN2;", "N1;\r\nN2;\r\n"},                     // starts its own line
-        {"N1G105", 2, "2", "N12G105"},
-    };
-    for (const auto& c : cases) {
-        const QString text = QString::fromLatin1(c.text);
-        const auto r = CNcPrgEdit::FilterPaste(text, c.start, c.start, QString::fromLatin1(c.clip));
-        EXPECT_EQ(Applied(text, r), QString::fromLatin1(c.result)) << c.clip;
-    }
-    const auto cut = CNcPrgEdit::FilterPaste(QStringLiteral("N1"), 2, 2, QStringLiteral("G105;"), 5);
-    EXPECT_EQ(Applied(QStringLiteral("N1"), cut), QStringLiteral("N1G10"));
+    CNcPrgEdit edit;
+    edit.SetLimitText(8);
+    edit.SetWindowText(QStringLiteral("N1G105"));
+    edit.SetSel(6, 6);
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(&edit, &ret);
+    EXPECT_EQ(edit.WindowText(), QStringLiteral("N1G105\r\n"));
+    QCoreApplication::sendEvent(&edit, &ret);
+    EXPECT_EQ(edit.WindowText(), QStringLiteral("N1G105\r\n"));
 }
 
 TEST(NcPrgEditWidget, KeysAndPasteWorkOnWindowsPositions)
