@@ -1,5 +1,6 @@
 #include "editdata/NcPrgEdit.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -196,6 +197,17 @@ void CNcPrgEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void CNcPrgEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text composed by an input method is typed text too: it goes through the
+    // filter character by character; compositions in progress are not shown.
+    if (!isReadOnly())
+        for (QChar ch : event->commitString())
+            if (!IsControl(ch))
+                OnChar(ch);
+    event->accept();
 }
 
 void CNcPrgEdit::insertFromMimeData(const QMimeData* source)

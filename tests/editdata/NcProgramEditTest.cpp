@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,42 @@ TEST(NcPrgEditWidget, NeverGrowsPastItsLimit)
     EXPECT_EQ(edit.WindowText(), QStringLiteral("N1G105\r\n"));
     QCoreApplication::sendEvent(&edit, &ret);
     EXPECT_EQ(edit.WindowText(), QStringLiteral("N1G105\r\n"));
+}
+
+TEST(NcPrgEditWidget, InputMethodTextGoesThroughTheFilter)
+{
+    CNcPrgEdit edit;
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("n1g1k;\u30A2"));
+    QCoreApplication::sendEvent(&edit, &composed);
+    EXPECT_EQ(edit.WindowText(), QStringLiteral("N1G1;\r\n"));
+}
+
+TEST(NcPrgEditFilter, PastedTexts)
+{
+    const struct {
+        const char* text;
+        int start;
+        const char* clip;
+        const char* result;
+    } cases[] = {
+        {"", 0, "n1g105;n2m30;", "n1g105;\r\nn2m30;\r\n"},          // accepted, still lower case
+        {"", 0, "N1G105;\r\nN2M30;\r\n", "N1G105;\r\nN2M30;\r\n"},  // line ends not doubled
+        {"", 0, "N1;\rN2;\nN3", "N1;\r\nN2;\r\nN3"},                 // lone CR and LF become CR LF
+        {"", 0, "N1,G105;", "(dropped)"},                            // one foreign character refuses all
+        {"", 0, "N1 G105;", "(dropped)"},
+        {"", 0, "", "(dropped)"},
+        {"N1;", 3, "N2;", "(dropped)"},                              // would follow a ";"
+        {"N1;", 3, "\r\nN2;", "N1;\r\nN2;\r\n"},                     // starts its own line
+        {"N1G105", 2, "2", "N12G105"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const auto r = CNcPrgEdit::FilterPaste(text, c.start, c.start, QString::fromLatin1(c.clip));
+        EXPECT_EQ(Applied(text, r), QString::fromLatin1(c.result)) << c.clip;
+    }
+    const auto cut = CNcPrgEdit::FilterPaste(QStringLiteral("N1"), 2, 2, QStringLiteral("G105;"), 5);
+    EXPECT_EQ(Applied(QStringLiteral("N1"), cut), QStringLiteral("N1G10"));
 }
 
 TEST(NcPrgEditWidget, KeysAndPasteWorkOnWindowsPositions)
