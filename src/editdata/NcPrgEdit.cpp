@@ -1,5 +1,6 @@
 #include "editdata/NcPrgEdit.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -43,16 +44,20 @@ std::optional<CNcPrgEdit::Replace> CNcPrgEdit::FilterChar(const QString& text, i
         return std::nullopt;
     if (!CanInsertHere(text, selStart))
         return std::nullopt;
-    if (limit > 0 && text.size() - (selEnd - selStart) + 1 > limit)
+    Replace r{selStart, selEnd, QString(up), selStart + 1};
+    if (up == u';') {
+        // The block ends its line: a line break already standing right after
+        // the ";" is taken over instead of doubled.
+        if (QStringView(text).mid(selEnd).startsWith(kCrLf))
+            r.end += 2;
+        r.text = QStringLiteral(";\r\n");
+        r.caret = selStart + 3;
+    }
+    // A full edit takes nothing more, the line break of a ";" included: a
+    // text over the limit would not reach the program.
+    if (limit > 0 && text.size() - (r.end - r.start) + r.text.size() > limit)
         return std::nullopt;
-    if (up != u';')
-        return Replace{selStart, selEnd, QString(up), selStart + 1};
-    // The block ends its line: a line break already standing right after the
-    // ";" is taken over instead of doubled.
-    int end = selEnd;
-    if (QStringView(text).mid(selEnd).startsWith(kCrLf))
-        end += 2;
-    return Replace{selStart, end, QStringLiteral(";\r\n"), selStart + 3};
+    return r;
 }
 
 std::optional<CNcPrgEdit::Replace> CNcPrgEdit::FilterPaste(const QString& text, int selStart, int selEnd,
@@ -75,8 +80,11 @@ std::optional<CNcPrgEdit::Replace> CNcPrgEdit::FilterPaste(const QString& text, 
         const int room = limit - (static_cast<int>(text.size()) - (selEnd - selStart));
         if (room <= 0)
             return std::nullopt;
-        if (norm.size() > room)
+        if (norm.size() > room) {
             norm.truncate(room);
+            if (norm.endsWith(u'\r'))
+                norm.chop(1);  // never half a line break
+        }
     }
     return Replace{selStart, selEnd, norm, selStart + static_cast<int>(norm.size())};
 }
@@ -179,7 +187,27 @@ void CNcPrgEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_nLimit > 0) {
+        int start = 0;
+        int end = 0;
+        GetSel(start, end);
+        if (WindowText().size() - (end - start) + 2 > m_nLimit) {
+            event->accept();  // a line break would not fit either
+            return;
+        }
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void CNcPrgEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text composed by an input method is typed text too: it goes through the
+    // filter character by character; compositions in progress are not shown.
+    if (!isReadOnly())
+        for (QChar ch : event->commitString())
+            if (!IsControl(ch))
+                OnChar(ch);
+    event->accept();
 }
 
 void CNcPrgEdit::insertFromMimeData(const QMimeData* source)

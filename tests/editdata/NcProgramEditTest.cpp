@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,36 @@ TEST(NcPrgEditFilter, TypingStopsAtTheLimit)
 {
     EXPECT_FALSE(CNcPrgEdit::FilterChar(QStringLiteral("N1G10"), 5, 5, u'5', 5));
     EXPECT_TRUE(CNcPrgEdit::FilterChar(QStringLiteral("N1G10"), 4, 5, u'5', 5));  // replaces one
+    // A ";" brings its line break: it needs room for both.
+    EXPECT_FALSE(CNcPrgEdit::FilterChar(QStringLiteral("N1G10"), 5, 5, u';', 7));
+    EXPECT_TRUE(CNcPrgEdit::FilterChar(QStringLiteral("N1G10"), 5, 5, u';', 8));
+    EXPECT_TRUE(CNcPrgEdit::FilterChar(QStringLiteral("N1G10\r\n"), 5, 5, u';', 8));  // takes the break over
+    // A cut paste never leaves half a line break.
+    const auto cut = CNcPrgEdit::FilterPaste(QStringLiteral("N1"), 2, 2, QStringLiteral("G1;N2"), 6);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->text, QStringLiteral("G1;"));
+}
+
+TEST(NcPrgEditWidget, NeverGrowsPastItsLimit)
+{
+    CNcPrgEdit edit;
+    edit.SetLimitText(8);
+    edit.SetWindowText(QStringLiteral("N1G105"));
+    edit.SetSel(6, 6);
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(&edit, &ret);
+    EXPECT_EQ(edit.WindowText(), QStringLiteral("N1G105\r\n"));
+    QCoreApplication::sendEvent(&edit, &ret);
+    EXPECT_EQ(edit.WindowText(), QStringLiteral("N1G105\r\n"));
+}
+
+TEST(NcPrgEditWidget, InputMethodTextGoesThroughTheFilter)
+{
+    CNcPrgEdit edit;
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("n1g1k;\u30A2"));
+    QCoreApplication::sendEvent(&edit, &composed);
+    EXPECT_EQ(edit.WindowText(), QStringLiteral("N1G1;\r\n"));
 }
 
 TEST(NcPrgEditFilter, PastedTexts)
