@@ -47,6 +47,13 @@ CTermDlg::CTermDlg(CMSCommDlg* link, QWidget* parent, std::optional<CTermAccessC
     m_cmbInput = NewControl<QComboBox>(IDC_INPUT);
     m_cmbInput->setEditable(true);
     m_cmbInput->setInsertPolicy(QComboBox::NoInsert);
+    // What goes out is what was typed: no completion from the history, and a
+    // typed text that equals a history entry does not select that entry when
+    // typing ends (Enter or focus loss), which would show the old exchange as
+    // the one just made.
+    m_cmbInput->setCompleter(nullptr);
+    QObject::disconnect(m_cmbInput->lineEdit(), SIGNAL(editingFinished()), m_cmbInput, nullptr);
+    QObject::disconnect(m_cmbInput->lineEdit(), SIGNAL(returnPressed()), m_cmbInput, nullptr);
     m_cmbInput->setMaxVisibleItems(20);
     m_cmbInput->lineEdit()->setMaxLength(kInputLimit);
     m_lstReplies = NewControl<QListWidget>(IDC_REPLY_LIST);

@@ -7,8 +7,11 @@
 #include "platform/StringTable.h"
 #include "support/SimLink.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -257,4 +260,57 @@ TEST(TerminalAccessCodes, ShippedSettingsHoldTheTwoCodes)
     EXPECT_TRUE(codes.IsSpecialCode(QStringLiteral("QUENTAL")));
     EXPECT_TRUE(codes.IsAllCode(QStringLiteral("QUENTAL2")));
     EXPECT_FALSE(codes.IsSpecialCode(QStringLiteral("quental")));
+}
+
+namespace {
+
+// Types text into the focused input and presses Enter, as the user does.
+void TypeAndEnter(CTermDlg& dlg, const QString& text)
+{
+    QWidget* edit = dlg.m_cmbInput->lineEdit();
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+}
+
+} // namespace
+
+TEST(TermDlg, EnterSendsTheTypedTextAndThePreviousExchangeMovesUp)
+{
+    SimLink link(RvType::RP);
+    link.engine().SetMode(3);
+    CTermDlg dlg(&link.dlg(), nullptr, kCodes);
+    dlg.Create();
+    dlg.show();
+    dlg.m_cmbInput->setFocus();
+    TypeAndEnter(dlg, "L13");
+    TypeAndEnter(dlg, "L21");
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_SENT), "L21");
+
+    // "L1" is the start of an earlier command, and "L13" is one itself: what
+    // goes out is what was typed, and the previous exchange is the last one.
+    TypeAndEnter(dlg, "L1");
+    TypeAndEnter(dlg, "L13");
+    EXPECT_EQ(link.Transcript(), QStringList({"L13\r\n", "L21\r\n", "L1\r\n", "L13\r\n"}));
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_PREV_SENT), "L1");
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_PREV_REPLY), "NO ALARM");
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_SENT), "L13");
+
+    // Leaving the input with a history text in it selects nothing either.
+    dlg.m_cmbInput->lineEdit()->setText("L21");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(dlg.m_cmbInput->lineEdit(), &out);
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_SENT), "L13");
+
+    // Choosing an entry of the history still shows that exchange.
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(dlg.m_cmbInput->lineEdit(), &up);
+    EXPECT_EQ(dlg.m_cmbInput->currentIndex(), 3);
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_SENT), "L13");
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_REPLY), "[000]");
+    QApplication::sendEvent(dlg.m_cmbInput->lineEdit(), &up);
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_SENT), "L1");
 }
