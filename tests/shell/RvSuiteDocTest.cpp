@@ -319,6 +319,7 @@ TEST_F(SuiteDocTest, SaveAsRoutesByPathAndPage)
     recent.ReadList();
     ASSERT_EQ(recent.GetSize(), 1);
     EXPECT_EQ(recent.GetAt(0), Path("all.rva"));
+    recent.Remove(0);   // the list is shared by the whole test program
 }
 
 TEST_F(SuiteDocTest, SaveWithoutAContainerPathAsksForOne)
