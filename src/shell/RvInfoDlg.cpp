@@ -103,7 +103,11 @@ void CRvInfoDlg::OnSaveText()
                      QStringLiteral("RvInfo(*.txt)|*.txt||"), this);
     if (file.DoModal() != IDOK)
         return;
-    CMemoDlg memo(this);
-    memo.DoModal();
-    CRvInfoText::SaveTextFile(file.GetPathName(), m_info, memo.m_strMemo, AfxGetRvSuiteApp().GetCodePage());
+    // The memo is asked for once the file is created; Cancel leaves it empty.
+    const auto askMemo = [this] {
+        CMemoDlg memo(this);
+        memo.DoModal();
+        return memo.m_strMemo;
+    };
+    CRvInfoText::SaveTextFile(file.GetPathName(), m_info, askMemo, AfxGetRvSuiteApp().GetCodePage());
 }

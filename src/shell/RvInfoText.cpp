@@ -81,7 +81,8 @@ QString CRvInfoText::BuildAlarmHistory(const QString& history)
     return out;
 }
 
-void CRvInfoText::WriteTextFile(const QString& path, const CRvInfoRecord& r, const QString& memo, int codePage)
+void CRvInfoText::WriteTextFile(const QString& path, const CRvInfoRecord& r, const std::function<QString()>& askMemo,
+                                int codePage)
 {
     CFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
     CCharacterCodeConvert convert(codePage);
@@ -89,6 +90,7 @@ void CRvInfoText::WriteTextFile(const QString& path, const CRvInfoRecord& r, con
 
     line(GetTimeStampText(1));
     line(QStringLiteral("ROTIVEN"));
+    const QString memo = askMemo ? askMemo() : QString();
     line(QString());
     line(QStringLiteral("Memo:"));
     line(QString(memo).remove(u'\r'));
@@ -113,10 +115,21 @@ void CRvInfoText::WriteTextFile(const QString& path, const CRvInfoRecord& r, con
     file.Close();
 }
 
+void CRvInfoText::WriteTextFile(const QString& path, const CRvInfoRecord& record, const QString& memo, int codePage)
+{
+    WriteTextFile(path, record, [&memo] { return memo; }, codePage);
+}
+
 BOOL CRvInfoText::SaveTextFile(const QString& path, const CRvInfoRecord& record, const QString& memo, int codePage)
 {
+    return SaveTextFile(path, record, [&memo] { return memo; }, codePage);
+}
+
+BOOL CRvInfoText::SaveTextFile(const QString& path, const CRvInfoRecord& record,
+                               const std::function<QString()>& askMemo, int codePage)
+{
     try {
-        WriteTextFile(path, record, memo, codePage);
+        WriteTextFile(path, record, askMemo, codePage);
     } catch (const CException& e) {
         QString text = e.ErrorMessage();
         if (text.isEmpty())

@@ -3,6 +3,7 @@
 // text file that the driver information dialog saves.
 #include "platform/Types.h"
 #include <QString>
+#include <functional>
 
 struct CRvInfoRecord;
 
@@ -18,10 +19,16 @@ public:
     static QString BuildAlarmHistory(const QString& history);
 
     // Writes the text file: time, memo and every field, lines ending in CR LF,
-    // text in the code page. A file that cannot be written raises CFileException.
+    // text in the code page. The memo is asked for once the file is created and
+    // its time stamp written. A file that cannot be created raises CFileException
+    // before the memo is asked for.
+    static void WriteTextFile(const QString& path, const CRvInfoRecord& record,
+                              const std::function<QString()>& askMemo, int codePage);
     static void WriteTextFile(const QString& path, const CRvInfoRecord& record, const QString& memo,
                               int codePage);
     // The same, reporting a failure to the user; FALSE then.
+    static BOOL SaveTextFile(const QString& path, const CRvInfoRecord& record,
+                             const std::function<QString()>& askMemo, int codePage);
     static BOOL SaveTextFile(const QString& path, const CRvInfoRecord& record, const QString& memo,
                              int codePage);
 };

@@ -4,6 +4,7 @@
 #include "shell/CheckSubDoc.h"
 #include "shell/EditDataSubDoc.h"
 #include "shell/FFTSubDoc.h"
+#include "shell/RecentFileList.h"
 #include "shell/RvDocManager.h"
 #include "shell/RvInfoDoc.h"
 #include "shell/RvSettingDoc.h"
@@ -129,8 +130,10 @@ void CRvSuiteDoc::OnFileSaveAs()
 void CRvSuiteDoc::SaveAsPath(const QString& path, int pageKind)
 {
     if (IsSettingFile(path)) {
-        if (OnSaveDocument(path))
+        if (OnSaveDocument(path)) {
             SetPathName(path, TRUE);
+            CRecentFileList::Instance().Add(path);
+        }
     } else if (IsTextFile(path)) {
         m_subDocs.SaveAsTextForPage(path, pageKind);
     } else {

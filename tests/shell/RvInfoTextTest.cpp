@@ -111,13 +111,37 @@ TEST(RvInfoText, TextExportGoldenBytes)
     EXPECT_EQ(f.readAll(), expected);
 }
 
-TEST(RvInfoText, UnwritableFileIsReported)
+TEST(RvInfoText, UnwritableFileIsReportedBeforeTheMemoIsAsked)
 {
     ScriptedMessageBoxes boxes;
     CRvInfoRecord r;
-    EXPECT_EQ(CRvInfoText::SaveTextFile(QStringLiteral("/nonexistent-dir/x.txt"), r, QString(), 1252), FALSE);
+    int asked = 0;
+    EXPECT_EQ(CRvInfoText::SaveTextFile(QStringLiteral("/nonexistent-dir/x.txt"), r,
+                                        [&] { ++asked; return QString(); }, 1252),
+              FALSE);
+    EXPECT_EQ(asked, 0);
     ASSERT_EQ(boxes.Records().size(), 1u);
     EXPECT_FALSE(boxes.Records()[0].text.isEmpty());
+}
+
+TEST(RvInfoText, TimeIsTakenWhenTheFileIsCreatedBeforeTheMemo)
+{
+    VirtualClock clock(1000, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    ScopedClock useClock(&clock);
+    ScopedTimeLocale cLocale("C");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.txt"));
+    bool existed = false;
+    const auto askMemo = [&] {
+        existed = QFile::exists(path);
+        clock.SetNow(QDateTime(QDate(2026, 1, 2), QTime(3, 9, 0)));   // the user takes a while
+        return QStringLiteral("m");
+    };
+    ASSERT_EQ(CRvInfoText::SaveTextFile(path, CRvInfoRecord(), askMemo, 1252), TRUE);
+    EXPECT_TRUE(existed);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("Fri Jan  2 03:04:05 2026\r\nROTIVEN\r\n\r\nMemo:\r\nm\r\n"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "shell/CheckSubDoc.h"
 #include "shell/EditDataSubDoc.h"
 #include "shell/FFTSubDoc.h"
+#include "shell/RecentFileList.h"
 #include "shell/RvDocManager.h"
 #include "shell/RvInfoDoc.h"
 #include "shell/RvSettingDoc.h"
@@ -115,6 +116,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        // The recent-file list is stored in the user's settings: keep it in the test folder.
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         g_log = &log;
         AfxGetRvSuiteApp().SetCodePage(1252);
         GetRvDocManager()->SetDriverTypeText(QString());
@@ -132,6 +136,7 @@ protected:
     {
         CSubDocSet::SetFactories({});
         g_log = nullptr;
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
     QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     static QByteArray ReadAll(const QString& path)
@@ -141,6 +146,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QByteArray m_oldConfig;
     QStringList log;
     ScriptedMessageBoxes boxes;
 };
@@ -301,11 +307,19 @@ TEST_F(SuiteDocTest, SaveAsRoutesByPathAndPage)
     }
     EXPECT_TRUE(doc.GetPathName().isEmpty());
     EXPECT_FALSE(QFile::exists(Path("x.dat")));
+    CRecentFileList& recent = CRecentFileList::Instance();
+    recent.ReadList();
+    EXPECT_EQ(recent.GetSize(), 0);
 
+    // A container becomes the document's file and the newest recent file.
     log.clear();
     doc.SaveAsPath(Path("all.rva"), 3);
     EXPECT_EQ(doc.GetPathName(), Path("all.rva"));
     EXPECT_TRUE(QFile::exists(Path("all.rva")));
+    recent.ReadList();
+    ASSERT_EQ(recent.GetSize(), 1);
+    EXPECT_EQ(recent.GetAt(0), Path("all.rva"));
+    recent.Remove(0);   // the list is shared by the whole test program
 }
 
 TEST_F(SuiteDocTest, SaveWithoutAContainerPathAsksForOne)
