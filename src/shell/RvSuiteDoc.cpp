@@ -34,6 +34,8 @@ BOOL CRvSuiteDoc::OnNewDocument()
         return FALSE;
     for (int i = 0; i < CSubDocSet::kCount; ++i)
         m_subDocs.GetAt(i)->OnNewDocument();
+    for (QByteArray& kept : m_keptSections)
+        kept.clear();
     return TRUE;
 }
 
@@ -45,8 +47,12 @@ void CRvSuiteDoc::Serialize(CArchive& ar)
         access.ClearWriteSections();
         for (int id = 1; id <= 6; ++id) {
             // A sub-document without a record of its own gets no section.
-            if (m_subDocs.HasSectionRecord(id))
+            if (m_subDocs.HasSectionRecord(id)) {
                 m_subDocs.SerializeSection(access.OpenSectionForWrite(id), id);
+            } else if (!m_keptSections[id].isEmpty()) {
+                CArchive* section = access.OpenSectionForWrite(id);
+                section->Write(m_keptSections[id].constData(), static_cast<UINT>(m_keptSections[id].size()));
+            }
         }
         if (access.Write(ar) == 1)
             AfxThrowArchiveException(CArchiveException::badIndex);
@@ -56,11 +62,18 @@ void CRvSuiteDoc::Serialize(CArchive& ar)
     if (access.Read(ar) != 0)
         AfxThrowArchiveException(CArchiveException::badIndex);
     for (int id = 1; id <= 6; ++id) {
-        CArchive* section = m_subDocs.HasSectionRecord(id) ? access.FindSection(id) : nullptr;
-        if (section)
+        m_keptSections[id].clear();
+        CArchive* section = access.FindSection(id);
+        if (section && m_subDocs.HasSectionRecord(id)) {
             m_subDocs.SerializeSection(section, id);
-        else
-            m_subDocs.ResetSection(id);
+            continue;
+        }
+        m_subDocs.ResetSection(id);
+        if (section) {
+            char buffer[4096];
+            while (const UINT n = section->Read(buffer, sizeof buffer))
+                m_keptSections[id].append(buffer, static_cast<qsizetype>(n));
+        }
     }
 
     // The pages that are not stored follow the edit data's driver type.

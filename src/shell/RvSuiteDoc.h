@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 // The settings document: all the work for one driver as eight sub-documents,
 // saved and loaded together as one container file (.rva).
 #include "platform/Document.h"
@@ -33,4 +34,9 @@ public:
     void SaveAsPath(const QString& path, int pageKind);
 
     CSubDocSet m_subDocs;
+
+private:
+    // Sections read from a container whose sub-document keeps no record of
+    // its own yet: written back unchanged, so saving never drops them.
+    QByteArray m_keptSections[7];
 };
