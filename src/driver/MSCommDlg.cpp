@@ -116,8 +116,14 @@ void CMSCommDlg::OnDestroy() { DisConnect(); }
 void CMSCommDlg::Connect(int nPort)
 {
     DisConnect();
+    // A port number the control refuses leaves its port as it was; the
+    // settings text still applies to whatever port opens next.
     try {
         m_comm.SetCommPort(static_cast<short>(std::clamp(nPort, 0, 32767)));
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::Connect");
+    }
+    try {
         m_comm.SetSettings(m_strSettings);
     } catch (const std::exception& e) {
         ReportCommException(e, __LINE__, "CMSCommDlg::Connect");

@@ -116,6 +116,18 @@ TEST_F(LinkSetupTest, InitUsesStoredPortElseLowestListedPort)
     }
 }
 
+TEST_F(LinkSetupTest, RefusedStoredPortStillGetsTheSettingsText)
+{
+    // A stored port number the control refuses must not cost the settings:
+    // the next Reset would open the port at the control's default speed.
+    WriteIni("BaudRate=7\r\nData=2\r\n");
+    ASSERT_EQ(SaveLastComPort(-3), 0);
+    CMSCommDlg dlg;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.Comm().GetSettings(), "115200,o,8,1");
+    EXPECT_FALSE(dlg.IsPortOpen());
+}
+
 // ---------------------------------------------------------------------------
 // Replies and time-outs.
 
