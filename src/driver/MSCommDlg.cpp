@@ -190,14 +190,15 @@ void CMSCommDlg::SendData(const QString& strData)
         return;
     }
     m_bSendRefused = false;
-    if (!IsSingleCommandLine(strData)) {
-        qCWarning(lcLink, "command with an embedded line end refused");
-        m_bSendRefused = true;
-        return;
-    }
     try {
+        // A closed port answers "Com Err" whatever the command holds.
         if (!m_comm.GetPortOpen())
             return;
+        if (!IsSingleCommandLine(strData)) {
+            qCWarning(lcLink, "command with an embedded line end refused");
+            m_bSendRefused = true;
+            return;
+        }
         DepthGuard busy(m_nPumpDepth);
         // Receive notices still queued are handled before the command goes
         // out, so lines nobody waited for (a reply's extra lines) are filed

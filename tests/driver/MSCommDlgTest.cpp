@@ -438,6 +438,15 @@ TEST(MSCommDlg, CommandWithAnEmbeddedLineEndIsNeverSent)
     EXPECT_TRUE(link.dlg().IsPortOpen());
 }
 
+TEST(MSCommDlg, EmbeddedLineEndOnAClosedPortIsALinkFailure)
+{
+    SimLink link(RvType::RP, SimLink::Port::Closed);
+    QString reply;
+    EXPECT_FALSE(link.dlg().Query("L9 1\r\nL17 9999\r\n", reply));
+    EXPECT_EQ(reply, kComErr);
+    EXPECT_TRUE(link.boxes().Records().empty());
+}
+
 TEST(MSCommDlg, SingleCommandLineRule)
 {
     EXPECT_TRUE(CMSCommDlg::IsSingleCommandLine("L21\r\n"));
