@@ -364,6 +364,8 @@ void CMSCommDlg::OnMscomm()
             QString line;
             while (!m_strRecvBuf.isEmpty() && TakeLine(line))
                 FileLine(line);
+            if (m_strRecvBuf.size() > kMaxPartialLine)
+                m_strRecvBuf.clear();
         } else if (event > 1000) {
             qCDebug(lcLink, "communication error event %d", event);
             DisConnect();

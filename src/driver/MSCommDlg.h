@@ -30,6 +30,9 @@ class CMSCommDlg : public QObject {
 public:
     static constexpr int kLineRingSize = 30000;
     static constexpr int kValueCount = 1000;
+    // Characters without a line feed kept while nobody waits for a reply;
+    // far above any reply line, it only stops a noisy line from filling memory.
+    static constexpr int kMaxPartialLine = 1 << 20;
 
     explicit CMSCommDlg(QObject* parent = nullptr);
     ~CMSCommDlg() override;

@@ -447,6 +447,16 @@ TEST(MSCommDlg, EmbeddedLineEndOnAClosedPortIsALinkFailure)
     EXPECT_TRUE(link.boxes().Records().empty());
 }
 
+TEST(MSCommDlg, IdleCharactersWithoutALineFeedDoNotPileUp)
+{
+    SimLink link;
+    link.backend().Inject(QByteArray(CMSCommDlg::kMaxPartialLine + 1, 'x'));
+    link.Pump();
+    QString reply;
+    EXPECT_TRUE(link.dlg().Query("L21\r\n", reply));
+    EXPECT_EQ(reply, "M1");
+}
+
 TEST(MSCommDlg, SingleCommandLineRule)
 {
     EXPECT_TRUE(CMSCommDlg::IsSingleCommandLine("L21\r\n"));
