@@ -3,6 +3,7 @@
 #include "driver/OfflineState.h"
 #include "platform/ComPortMap.h"
 #include "platform/StringTable.h"
+#include "platform/TermiosSerialBackend.h"
 #include "shell/common/Utilities.h"
 #include "support/SimLink.h"
 
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -389,6 +393,26 @@ TEST(MSCommDlg, ClearRecvBufferDropsUnreadCharacters)
     QString reply;
     EXPECT_TRUE(link.dlg().Query("L21\r\n", reply));
     EXPECT_EQ(reply, "M1");
+}
+
+TEST(MSCommDlg, APortIsOpenedByOneLinkAtATime)
+{
+    // Two programs on one port would take each other's reply characters.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const QString device = QString::fromLocal8Bit(ptsname(master));
+    SerialSettings settings;
+    TermiosSerialBackend first, second;
+    first.OpenDevice(device, settings);
+    EXPECT_THROW(second.OpenDevice(device, settings), CCommException);
+    EXPECT_FALSE(second.IsOpen());
+    first.Close();
+    EXPECT_NO_THROW(second.OpenDevice(device, settings));
+    EXPECT_TRUE(second.IsOpen());
+    second.Close();
+    ::close(master);
 }
 
 // ---------------------------------------------------------------------------
