@@ -15,7 +15,8 @@
 //
 // A command must be one line: CR or LF anywhere but in its final line end is
 // refused by SendData (nothing is sent) and the next RecvData answers "*", as
-// if the driver had refused it. StoreProgram checks its number and program
+// if the driver had refused it (on a closed port: "Com Err", as for any
+// command). StoreProgram checks its number and program
 // text before any traffic.
 #include "platform/SerialPort.h"
 #include "platform/Types.h"
