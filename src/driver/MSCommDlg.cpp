@@ -116,8 +116,14 @@ void CMSCommDlg::OnDestroy() { DisConnect(); }
 void CMSCommDlg::Connect(int nPort)
 {
     DisConnect();
+    // A port number the control refuses leaves its port as it was; the
+    // settings text still applies to whatever port opens next.
     try {
         m_comm.SetCommPort(static_cast<short>(std::clamp(nPort, 0, 32767)));
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::Connect");
+    }
+    try {
         m_comm.SetSettings(m_strSettings);
     } catch (const std::exception& e) {
         ReportCommException(e, __LINE__, "CMSCommDlg::Connect");
@@ -184,14 +190,15 @@ void CMSCommDlg::SendData(const QString& strData)
         return;
     }
     m_bSendRefused = false;
-    if (!IsSingleCommandLine(strData)) {
-        qCWarning(lcLink, "command with an embedded line end refused");
-        m_bSendRefused = true;
-        return;
-    }
     try {
+        // A closed port answers "Com Err" whatever the command holds.
         if (!m_comm.GetPortOpen())
             return;
+        if (!IsSingleCommandLine(strData)) {
+            qCWarning(lcLink, "command with an embedded line end refused");
+            m_bSendRefused = true;
+            return;
+        }
         DepthGuard busy(m_nPumpDepth);
         // Receive notices still queued are handled before the command goes
         // out, so lines nobody waited for (a reply's extra lines) are filed
@@ -357,6 +364,8 @@ void CMSCommDlg::OnMscomm()
             QString line;
             while (!m_strRecvBuf.isEmpty() && TakeLine(line))
                 FileLine(line);
+            if (m_strRecvBuf.size() > kMaxPartialLine)
+                m_strRecvBuf.clear();
         } else if (event > 1000) {
             qCDebug(lcLink, "communication error event %d", event);
             DisConnect();

@@ -15,7 +15,8 @@
 //
 // A command must be one line: CR or LF anywhere but in its final line end is
 // refused by SendData (nothing is sent) and the next RecvData answers "*", as
-// if the driver had refused it. StoreProgram checks its number and program
+// if the driver had refused it (on a closed port: "Com Err", as for any
+// command). StoreProgram checks its number and program
 // text before any traffic.
 #include "platform/SerialPort.h"
 #include "platform/Types.h"
@@ -30,6 +31,9 @@ class CMSCommDlg : public QObject {
 public:
     static constexpr int kLineRingSize = 30000;
     static constexpr int kValueCount = 1000;
+    // Characters without a line feed kept while nobody waits for a reply;
+    // far above any reply line, it only stops a noisy line from filling memory.
+    static constexpr int kMaxPartialLine = 1 << 20;
 
     explicit CMSCommDlg(QObject* parent = nullptr);
     ~CMSCommDlg() override;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -67,12 +68,21 @@ void TermiosSerialBackend::OpenDevice(const QString& path, const SerialSettings&
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         Fail("cannot open the port");
+    // A COM port belongs to one program at a time: a second link on the same
+    // device would read half of every reply.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        Fail("the port is in use");
+    }
     try {
         Configure(fd, settings);
     } catch (...) {
         ::close(fd);
         throw;
     }
+    ioctl(fd, TIOCEXCL);
     ioctl(fd, TCFLSH, TCIOFLUSH);
     m_fd = fd;
     m_unsent.clear();
@@ -83,8 +93,10 @@ void TermiosSerialBackend::OpenDevice(const QString& path, const SerialSettings&
 void TermiosSerialBackend::Close()
 {
     m_notifier.reset();
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
+        ioctl(m_fd, TIOCNXCL);
         ::close(m_fd);
+    }
     m_fd = -1;
     m_unsent.clear();
 }

@@ -3,6 +3,7 @@
 #include "driver/OfflineState.h"
 #include "platform/ComPortMap.h"
 #include "platform/StringTable.h"
+#include "platform/TermiosSerialBackend.h"
 #include "shell/common/Utilities.h"
 #include "support/SimLink.h"
 
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +118,18 @@ TEST_F(LinkSetupTest, InitUsesStoredPortElseLowestListedPort)
         EXPECT_EQ(dlg.Comm().GetCommPort(), 9);   // left as it was
         EXPECT_FALSE(dlg.IsPortOpen());
     }
+}
+
+TEST_F(LinkSetupTest, RefusedStoredPortStillGetsTheSettingsText)
+{
+    // A stored port number the control refuses must not cost the settings:
+    // the next Reset would open the port at the control's default speed.
+    WriteIni("BaudRate=7\r\nData=2\r\n");
+    ASSERT_EQ(SaveLastComPort(-3), 0);
+    CMSCommDlg dlg;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.Comm().GetSettings(), "115200,o,8,1");
+    EXPECT_FALSE(dlg.IsPortOpen());
 }
 
 // ---------------------------------------------------------------------------
@@ -379,6 +395,26 @@ TEST(MSCommDlg, ClearRecvBufferDropsUnreadCharacters)
     EXPECT_EQ(reply, "M1");
 }
 
+TEST(MSCommDlg, APortIsOpenedByOneLinkAtATime)
+{
+    // Two programs on one port would take each other's reply characters.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const QString device = QString::fromLocal8Bit(ptsname(master));
+    SerialSettings settings;
+    TermiosSerialBackend first, second;
+    first.OpenDevice(device, settings);
+    EXPECT_THROW(second.OpenDevice(device, settings), CCommException);
+    EXPECT_FALSE(second.IsOpen());
+    first.Close();
+    EXPECT_NO_THROW(second.OpenDevice(device, settings));
+    EXPECT_TRUE(second.IsOpen());
+    second.Close();
+    ::close(master);
+}
+
 // ---------------------------------------------------------------------------
 // One exchange at a time.
 
@@ -424,6 +460,25 @@ TEST(MSCommDlg, CommandWithAnEmbeddedLineEndIsNeverSent)
     EXPECT_EQ(reply, "M1");
     EXPECT_EQ(link.Transcript(), QStringList({"L21\r\n"}));
     EXPECT_TRUE(link.dlg().IsPortOpen());
+}
+
+TEST(MSCommDlg, EmbeddedLineEndOnAClosedPortIsALinkFailure)
+{
+    SimLink link(RvType::RP, SimLink::Port::Closed);
+    QString reply;
+    EXPECT_FALSE(link.dlg().Query("L9 1\r\nL17 9999\r\n", reply));
+    EXPECT_EQ(reply, kComErr);
+    EXPECT_TRUE(link.boxes().Records().empty());
+}
+
+TEST(MSCommDlg, IdleCharactersWithoutALineFeedDoNotPileUp)
+{
+    SimLink link;
+    link.backend().Inject(QByteArray(CMSCommDlg::kMaxPartialLine + 1, 'x'));
+    link.Pump();
+    QString reply;
+    EXPECT_TRUE(link.dlg().Query("L21\r\n", reply));
+    EXPECT_EQ(reply, "M1");
 }
 
 TEST(MSCommDlg, SingleCommandLineRule)
