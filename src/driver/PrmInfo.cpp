@@ -286,7 +286,12 @@ QString FormatParamNumber(double x, int decimals)
     }
     // Four significant digits; fixed notation from 0.1 to below 10000,
     // exponential beyond; %g already drops trailing zeros and the point.
-    return Format("%.4g", r);
+    const QString text = Format("%.4g", r);
+    // Just below ten thousand the four digits round up to it; %g would switch
+    // to the exponent form, but the value is still written in fixed notation.
+    if (std::fabs(r) < 10000.0 && text.contains(u'e'))
+        return r < 0.0 ? QStringLiteral("-10000") : QStringLiteral("10000");
+    return text;
 }
 
 CPrmInfo::CPrmInfo() = default;

@@ -81,6 +81,8 @@ TEST(FormatParamNumber, RoundsHalfUpToFourSignificantDigits)
         {10000, 0, "1e+004"}, {-12345, 1, "-1.235e+004"}, {0.005, 3, "0.00"},
         {0.0123, 4, "0.01"},  {1234, -2, "1200"}, {0.5, 0, "1"},       {-0.5, 0, "0"},
         {1.5, INT_MIN, "0"},   {1.5, INT_MAX, "1.5"},
+        // Below ten thousand the text stays fixed even when four digits round up to it.
+        {9999.6, 1, "10000"}, {-9999.7, 1, "-10000"}, {9999.4, 1, "9999"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatParamNumber(c.value, c.decimals), QString::fromLatin1(c.text))
