@@ -59,9 +59,15 @@ public:
     void OnMDIActivate(BOOL bActivate);
 
     QString GetWorkFolder() const { return m_strWorkFolder; }
-    QString GetAIGainFolder() const { return m_strWorkFolder + QStringLiteral("/AIGain/"); }
-    QString GetSpeedWaveFolder() const { return m_strWorkFolder + QStringLiteral("/RvSpeedWav/"); }
-    QString GetFFTWaveFolder() const { return m_strWorkFolder + QStringLiteral("/RvFFTWav/"); }
+    QString GetAIGainFolder() const { return SubfolderOf(m_strWorkFolder, "AIGain"); }
+    QString GetSpeedWaveFolder() const { return SubfolderOf(m_strWorkFolder, "RvSpeedWav"); }
+    QString GetFFTWaveFolder() const { return SubfolderOf(m_strWorkFolder, "RvFFTWav"); }
+    // work + "/" + name + "/"; empty without a work folder, so that nothing is
+    // ever made at the root of the file system.
+    static QString SubfolderOf(const QString& work, const char* name)
+    {
+        return work.isEmpty() ? QString() : work + u'/' + QLatin1String(name) + u'/';
+    }
 
     int GetRibbonCategory() const { return m_nRibbonCategory; }
     int GetLastTuningPage() const { return m_nLastTuningPage; }

@@ -22,14 +22,14 @@ namespace {
 QString Folder(int fromApplication, const char* sub)
 {
     if (fromApplication == 1)
-        return AfxGetRvSuiteApp().GetWorkFolder() + QLatin1String(sub);
+        return CChildFrame::SubfolderOf(AfxGetRvSuiteApp().GetWorkFolder(), sub);
     CMainFrame* main = GetMainFrame();
     CChildFrame* child = main ? main->MDIGetActive() : nullptr;
-    return child ? child->GetWorkFolder() + QLatin1String(sub) : QString();
+    return child ? CChildFrame::SubfolderOf(child->GetWorkFolder(), sub) : QString();
 }
 
 } // namespace
 
-QString GetAIGainFolder(int fromApplication) { return Folder(fromApplication, "/AIGain/"); }
-QString GetSpeedWaveFolder(int fromApplication) { return Folder(fromApplication, "/RvSpeedWav/"); }
-QString GetFFTWaveFolder(int fromApplication) { return Folder(fromApplication, "/RvFFTWav/"); }
+QString GetAIGainFolder(int fromApplication) { return Folder(fromApplication, "AIGain"); }
+QString GetSpeedWaveFolder(int fromApplication) { return Folder(fromApplication, "RvSpeedWav"); }
+QString GetFFTWaveFolder(int fromApplication) { return Folder(fromApplication, "RvFFTWav"); }

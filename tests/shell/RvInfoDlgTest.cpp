@@ -98,6 +98,13 @@ TEST_F(DriverInformationTest, WorkFolderGettersFollowTheActiveWindowOrTheLastMad
     EXPECT_FALSE(main->isEnabled());
     EXPECT_NE(EnableMainWindow(TRUE), 0);
     EXPECT_TRUE(main->isEnabled());
+
+    // Without a work folder (no local data folder) there is no subfolder
+    // either, never one at the root.
+    const QString work = AfxGetRvSuiteApp().GetWorkFolder();
+    AfxGetRvSuiteApp().SetWorkFolder(QString());
+    EXPECT_TRUE(GetAIGainFolder(1).isEmpty());
+    AfxGetRvSuiteApp().SetWorkFolder(work);
 }
 
 } // namespace
