@@ -294,17 +294,24 @@ void CHensyuDlg::OnNew()
     CNcNewDlg dlg(this);
     if (dlg.DoModal() != IDOK)
         return;
-    const int existing = m_cbNumber->findText(NumberText(dlg.m_nNumber), Qt::MatchExactly);
-    if (existing >= 0) {
-        if (AfxMessageBox(3013, MB_OKCANCEL) != IDOK)
-            return;
-        RemoveItem(existing);
-    }
+    if (!ReplaceListedNumber(dlg.m_nNumber))
+        return;
     AppendAndSelect(dlg.m_nNumber, dlg.m_strMemo);
     m_strPrgText[dlg.m_nNumber].clear();
     m_editPrg->SetWindowText(QString());
     m_editPrg->setEnabled(true);
     m_editPrg->setFocus();
+}
+
+BOOL CHensyuDlg::ReplaceListedNumber(int number)
+{
+    const int existing = m_cbNumber->findText(NumberText(number), Qt::MatchExactly);
+    if (existing < 0)
+        return TRUE;
+    if (AfxMessageBox(3013, MB_OKCANCEL) != IDOK)
+        return FALSE;
+    RemoveItem(existing);
+    return TRUE;
 }
 
 void CHensyuDlg::OnChange()
@@ -321,12 +328,8 @@ void CHensyuDlg::OnChange()
     dlg.m_strMemo = m_strMemoText;
     if (dlg.DoModal() != IDOK)
         return;
-    const int existing = m_cbNumber->findText(NumberText(dlg.m_nNumber), Qt::MatchExactly);
-    if (existing >= 0) {
-        if (AfxMessageBox(3013, MB_OKCANCEL) != IDOK)
-            return;
-        RemoveItem(existing);
-    }
+    if (!ReplaceListedNumber(dlg.m_nNumber))
+        return;
     // When the existing item was the selected one, nothing is selected now.
     if (const int selected = m_cbNumber->currentIndex(); selected >= 0)
         RemoveItem(selected);
@@ -351,12 +354,8 @@ void CHensyuDlg::OnCopy()
     dlg.m_strMemo = m_strMemoText;
     if (dlg.DoModal() != IDOK)
         return;
-    const int existing = m_cbNumber->findText(NumberText(dlg.m_nNumber), Qt::MatchExactly);
-    if (existing >= 0) {
-        if (AfxMessageBox(3013, MB_OKCANCEL) != IDOK)
-            return;
-        RemoveItem(existing);
-    }
+    if (!ReplaceListedNumber(dlg.m_nNumber))
+        return;
     const QString text = m_strEditText;
     AppendAndSelect(dlg.m_nNumber, dlg.m_strMemo);
     m_strPrgText[dlg.m_nNumber] = text;

@@ -65,6 +65,9 @@ private:
     // Removes item index from both lists; a removed selected item leaves
     // both without selection.
     void RemoveItem(int index);
+    // A number already in the list is replaced only when the user agrees
+    // (3013); FALSE when the user cancels.
+    BOOL ReplaceListedNumber(int number);
     void AppendAndSelect(int number, const QString& memo);
     void SelectBoth(int index);
     void ShowExplanation(UINT id);
