@@ -35,15 +35,7 @@ void CIoDisplayRules::PrepareDriver()
     }
     if (!m_typeMng.DetectTypeOnly(m_pLink, m_strTypeName, m_strVersion))
         return;
-    if (!m_strTypeName.contains(QStringLiteral("FY"))) {
-        const int param = m_strTypeName == u"D type" ? 32 : 26;
-        const QString reply = SendAndReceive(m_pLink, Format("L9 %d\r\n", param));
-        if (reply == u"2") {
-            RvMessageBoxId(m_pOwner, 3001, Format(LoadStringId(3001), param), LoadStringId(3072),
-                           MB_OK | MB_ICONWARNING);
-            SendAndReceive(m_pLink, Format("L7 %d 1\r\n", param));
-        }
-    }
+    ResetNcProgramOutput(m_pLink, m_strTypeName, m_pOwner, 3072);
     m_strIfKind.clear();
     if (IsNewGenType()) {
         const QString kind = SendAndReceive(m_pLink, QStringLiteral("L9M 1020\r\n"));

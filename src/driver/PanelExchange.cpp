@@ -2,6 +2,7 @@
 
 #include "driver/ControlView.h"
 #include "driver/MSCommDlg.h"
+#include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -153,4 +154,15 @@ bool EnsureLinkOpen(CMSCommDlg* link, IControlView& view, const std::function<vo
     }
     view.SetText(1001, QString());
     return true;
+}
+
+void ResetNcProgramOutput(CMSCommDlg* link, const QString& typeName, QWidget* owner, UINT captionId)
+{
+    if (typeName.contains(QStringLiteral("FY")))
+        return;
+    const int param = typeName == u"D type" ? 32 : 26;
+    if (SendAndReceive(link, Format("L9 %d\r\n", param)) != u"2")
+        return;
+    RvMessageBoxId(owner, 3001, Format(LoadStringId(3001), param), LoadStringId(captionId), MB_OK | MB_ICONWARNING);
+    SendAndReceive(link, Format("L7 %d 1\r\n", param));
 }

@@ -2,11 +2,13 @@
 // Exchanges and reply readings that the operation panel, the live I/O display
 // and the terminal share. Every exchange is one command line out and one reply
 // line back through the link; the reply is "Com Err" when none came.
+#include "platform/Types.h"
 #include <QChar>
 #include <QString>
 #include <functional>
 
 class CMSCommDlg;
+class QWidget;
 
 // Sends the command (with its line end) and returns the next reply line;
 // "Com Err" without a link.
@@ -15,6 +17,11 @@ QString SendAndReceive(CMSCommDlg* link, const QString& command);
 // Bit `bit` of the character read as a hexadecimal digit ("0"-"9", "A"-"F",
 // "a"-"f"); any other character keeps its character code.
 int TestHexDigitBit(QChar c, int bit);
+
+// The NC-program-output step of the driver preparation (not for the FY
+// types): when parameter 26 (32 for the D type) reads "2", message 3001 with
+// the given caption, then the parameter is set to 1.
+void ResetNcProgramOutput(CMSCommDlg* link, const QString& typeName, QWidget* owner, UINT captionId);
 
 // A reply that carries no value: refused ("*"), no reply ("Com Err") or empty.
 bool IsFailedReply(const QString& reply);

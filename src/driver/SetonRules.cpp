@@ -34,15 +34,7 @@ void CSetonRules::DetectDriverAndMode()
     }
     if (!m_typeMng.DetectTypeOnly(m_pLink, m_strTypeName, m_strVersion))
         return;
-    if (!m_strTypeName.contains(QStringLiteral("FY"))) {
-        const int param = m_strTypeName == u"D type" ? 32 : 26;
-        const QString reply = SendAndReceive(m_pLink, Format("L9 %d\r\n", param));
-        if (reply == u"2") {
-            RvMessageBoxId(m_pOwner, 3001, Format(LoadStringId(3001), param), LoadStringId(3053),
-                           MB_OK | MB_ICONWARNING);
-            SendAndReceive(m_pLink, Format("L7 %d 1\r\n", param));
-        }
-    }
+    ResetNcProgramOutput(m_pLink, m_strTypeName, m_pOwner, 3053);
     m_view.SetText(IDC_TYPE_NAME, m_strTypeName);
     m_view.SetText(IDC_LINK_STATE, QString());
 }
