@@ -6,6 +6,7 @@
 #include "platform/TermiosSerialBackend.h"
 #include "shell/common/Utilities.h"
 #include "support/SimLink.h"
+#include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"XDG_CONFIG_HOME", "RVSUITE_SETTING_INI", "RVSUITE_SYSTEM_CONF"})
-            m_saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            m_env.Save(name);
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         qputenv("RVSUITE_SETTING_INI", Ini().toUtf8());
         qputenv("RVSUITE_SYSTEM_CONF", Path("system.conf").toUtf8());
@@ -37,12 +38,7 @@ protected:
     void TearDown() override
     {
         ComPortMap::SetSystemPortLister({});
-        for (const auto& s : m_saved) {
-            if (s.set)
-                qputenv(s.name, s.value);
-            else
-                qunsetenv(s.name);
-        }
+        m_env.Restore();
     }
     QString Path(const char* relative) const { return m_dir.filePath(QString::fromUtf8(relative)); }
     QString Ini() const { return Path("Setting.ini"); }
@@ -52,13 +48,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("[SerialPortSetting]\r\n" + body);
     }
-
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool set;
-    };
-    std::vector<Saved> m_saved;
+    ScopedEnv m_env;
     QTemporaryDir m_dir;
     QStringList m_systemPorts;
 };

@@ -7,6 +7,7 @@
 #include "engine/SimEngine.h"
 #include "platform/ComPortMap.h"
 #include "shell/common/Utilities.h"
+#include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"XDG_CONFIG_HOME", "RVSUITE_SETTING_INI", "RVSUITE_SYSTEM_CONF"})
-            m_saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            m_env.Save(name);
         qputenv("XDG_CONFIG_HOME", m_dir.filePath("config").toUtf8());
         qputenv("RVSUITE_SETTING_INI", m_dir.filePath("Setting.ini").toUtf8());
         qputenv("RVSUITE_SYSTEM_CONF", m_dir.filePath("system.conf").toUtf8());
@@ -35,12 +36,7 @@ protected:
             m_sim.terminate();
             m_sim.waitForFinished(3000);
         }
-        for (const auto& s : m_saved) {
-            if (s.set)
-                qputenv(s.name, s.value);
-            else
-                qunsetenv(s.name);
-        }
+        m_env.Restore();
     }
 
     // Starts rvsim and returns its COM number (0 on failure).
@@ -67,13 +63,7 @@ protected:
         }
         return true;
     }
-
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool set;
-    };
-    std::vector<Saved> m_saved;
+    ScopedEnv m_env;
     QTemporaryDir m_dir;
     QProcess m_sim;
 };

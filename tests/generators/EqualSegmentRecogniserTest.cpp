@@ -2,6 +2,7 @@
 #include "generators/codec/EqualSegmentRecogniser.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "support/ScopedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,11 @@ namespace {
 
 const QString kTail = QStringLiteral("N9M0;N11G11G91.1A1F1;N15M0;N16J11;N17M30;");
 
-class LanguageGuard {
-public:
-    explicit LanguageGuard(StringLanguage language) : m_saved(BuiltinStringLanguage())
-    {
-        SetBuiltinStringLanguage(language);
-    }
-    ~LanguageGuard() { SetBuiltinStringLanguage(m_saved); }
-
-private:
-    StringLanguage m_saved;
-};
-
 } // namespace
 
 TEST(EqualSegmentRecogniser, RebuildsRecognisedProgramsInTheGeneratorsForm)
 {
-    LanguageGuard english(StringLanguage::English);
+    ScopedLanguage english(StringLanguage::English);
     ScriptedMessageBoxes boxes;
     CEqualSegmentRecogniser r;
     // Recognised but not in the generator's form: leading zeros, more
@@ -61,7 +50,7 @@ TEST(EqualSegmentRecogniser, RebuildsRecognisedProgramsInTheGeneratorsForm)
 
 TEST(EqualSegmentRecogniser, ValuesTheEditorRefusesKeepTheirTextsSilently)
 {
-    LanguageGuard english(StringLanguage::English);
+    ScopedLanguage english(StringLanguage::English);
     ScriptedMessageBoxes boxes;
     const QString refused[] = {
         QStringLiteral("A:O1;N3G101A0;N6G79S4P1;N7G28;") + kTail,                      // 0 segments
@@ -89,7 +78,7 @@ TEST(EqualSegmentRecogniser, ValuesTheEditorRefusesKeepTheirTextsSilently)
 
 TEST(EqualSegmentRecogniser, PulseRangeComesFromTheCaller)
 {
-    LanguageGuard english(StringLanguage::English);
+    ScopedLanguage english(StringLanguage::English);
     const QString text = QStringLiteral("A:O2;N1G104;N2G92.1A600000;N3G101A4;N5G10;N6G91A1F2;") + kTail;
     CEqualSegmentRecogniser wide(-4194304, 4194303);
     wide.m_astrProgram[2] = text;
@@ -100,7 +89,7 @@ TEST(EqualSegmentRecogniser, PulseRangeComesFromTheCaller)
 
 TEST(EqualSegmentRecogniser, RebuiltProgramsReadBackAsTheyWereRead)
 {
-    LanguageGuard english(StringLanguage::English);
+    ScopedLanguage english(StringLanguage::English);
     RandomSettings random(77);
     CEqualSegmentRecogniser r;
     CEqualSegmentProgram originals[200];
@@ -122,7 +111,7 @@ TEST(EqualSegmentRecogniser, RebuiltProgramsReadBackAsTheyWereRead)
 
 TEST(EqualSegmentRecogniser, NearerWayEntryFollowsTheEditorsList)
 {
-    LanguageGuard japanese(StringLanguage::Japanese);
+    ScopedLanguage japanese(StringLanguage::Japanese);
     CEqualSegmentRecogniser r;
     r.m_astrProgram[1] = QStringLiteral("A:O1;N1G105;N2G92.1A0;N3G101A4;N5G10;N6G91A0F2;") + kTail;
     r.m_astrProgram[2] = QStringLiteral("B:O2;N3G101A4;N6G79S4P1;N7G28;") + kTail;

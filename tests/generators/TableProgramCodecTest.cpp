@@ -1,6 +1,7 @@
 #include "TableProgramTestSupport.h"
 #include "generators/codec/TableProgramCodec.h"
 #include "platform/StringTable.h"
+#include "support/ScopedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +34,6 @@ QString Write(const _STTABLEDATA& p)
 }
 
 int Read(const QString& text, _STTABLEDATA& p) { return CTableProgramCodec().NcTextToTableData(text, p); }
-
-class LanguageGuard {
-public:
-    explicit LanguageGuard(StringLanguage language) : m_saved(BuiltinStringLanguage())
-    {
-        SetBuiltinStringLanguage(language);
-    }
-    ~LanguageGuard() { SetBuiltinStringLanguage(m_saved); }
-
-private:
-    StringLanguage m_saved;
-};
 
 } // namespace
 
@@ -384,7 +373,7 @@ TEST(TableProgramReader, FormatNumberNoNegZero)
 
 TEST(TableProgramListing, DescribesEachRow)
 {
-    LanguageGuard english(StringLanguage::English);
+    ScopedLanguage english(StringLanguage::English);
     const CTableProgramCodec codec;
     EXPECT_EQ(codec.TableDataToListing(Program("A", 3)), QStringLiteral("\r\nMemo:A\r\nProgram number:  3\r\n"));
 
@@ -425,7 +414,7 @@ TEST(TableProgramListing, DescribesEachRow)
 
 TEST(TableProgramListing, LinesDependOnTheRowKind)
 {
-    LanguageGuard english(StringLanguage::English);
+    ScopedLanguage english(StringLanguage::English);
     const CTableProgramCodec codec;
     _STTABLEPARAM home = TableRow(0, TableOrder::HomeReturn, 1);
     home.omit1 = home.omit2 = 1;
@@ -458,7 +447,7 @@ TEST(TableProgramListing, LinesDependOnTheRowKind)
 
 TEST(TableProgramListing, JapaneseTexts)
 {
-    LanguageGuard japanese(StringLanguage::Japanese);
+    ScopedLanguage japanese(StringLanguage::Japanese);
     _STTABLEPARAM r = TableRow(1, TableOrder::DivisionCount, 0);
     r.divCount = 8;
     const QString text = CTableProgramCodec().TableDataToListing(Program("メモ", 12, {r}));

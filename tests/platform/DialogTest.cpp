@@ -4,6 +4,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "support/ScopedLanguage.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -73,12 +74,6 @@ public:
 };
 
 class SubDlg : public TinyDlg {};
-
-struct LanguageScope {
-    explicit LanguageScope(StringLanguage l) : saved(BuiltinStringLanguage()) { SetBuiltinStringLanguage(l); }
-    ~LanguageScope() { SetBuiltinStringLanguage(saved); }
-    StringLanguage saved;
-};
 
 } // namespace
 
@@ -278,7 +273,7 @@ TEST(DataExchange, RangeAndLengthMessagesNameTheLimits)
     EXPECT_EQ(boxes.Records()[3].text, "Please enter no more than 8 characters.");
     EXPECT_EQ(boxes.Records()[3].id, 61716);
 
-    LanguageScope japanese(StringLanguage::Japanese);
+    ScopedLanguage japanese(StringLanguage::Japanese);
     boxes.Clear();
     EXPECT_TRUE(fails([](CDataExchange* dx) { DDV_MinMaxInt(dx, 0, 1, 255); }));
     EXPECT_EQ(boxes.Records()[0].text, "1 から 255 までの整数を入力してください。");

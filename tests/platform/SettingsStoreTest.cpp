@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/AppPaths.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +18,14 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"XDG_CONFIG_HOME", "RVSUITE_SYSTEM_CONF"}) {
-            m_saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            m_env.Save(name);
         }
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         qputenv("RVSUITE_SYSTEM_CONF", SystemFile().toUtf8());
     }
     void TearDown() override
     {
-        for (const auto& s : m_saved) {
-            if (s.set)
-                qputenv(s.name, s.value);
-            else
-                qunsetenv(s.name);
-        }
+        m_env.Restore();
     }
     QString SystemFile() const { return m_dir.filePath(QStringLiteral("system/RvSuite.conf")); }
     void WriteSystemFile(const QByteArray& text)
@@ -44,13 +40,7 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool set;
-    };
-    std::vector<Saved> m_saved;
+    ScopedEnv m_env;
     QTemporaryDir m_dir;
 };
 

@@ -16,6 +16,7 @@
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/View.h"
+#include "support/ScopedEnv.h"
 
 #include <QFile>
 #include <QStringList>
@@ -87,19 +88,10 @@ protected:
             for (int pane = 0; pane < 2; ++pane)
                 PageViews::Unregister(page, pane);
         ComPortMap::SetSystemPortLister({});
-        for (auto it = m_env.rbegin(); it != m_env.rend(); ++it) {
-            if (it->second.isNull())
-                qunsetenv(it->first.constData());
-            else
-                qputenv(it->first.constData(), it->second);
-        }
+        m_env.Restore();
     }
 
-    void SaveEnv(const char* name, const QString& value)
-    {
-        m_env.emplace_back(QByteArray(name), qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
-        qputenv(name, value.toUtf8());
-    }
+    void SaveEnv(const char* name, const QString& value) { m_env.Set(name, value); }
 
     // A new offline document in its own window.
     CChildFrame* NewDocument()
@@ -134,7 +126,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    std::vector<std::pair<QByteArray, QByteArray>> m_env;
+    ScopedEnv m_env;
     CRvDocTemplate m_template;
     std::unique_ptr<CMainFrame> main;
     QStringList log;

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/common/NumericInput.h"
+#include "support/ScopedLanguage.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -14,10 +15,8 @@ namespace {
 
 constexpr int kEdit = 1001;
 
-struct JapaneseStrings {
-    JapaneseStrings() : saved(BuiltinStringLanguage()) { SetBuiltinStringLanguage(StringLanguage::Japanese); }
-    ~JapaneseStrings() { SetBuiltinStringLanguage(saved); }
-    StringLanguage saved;
+struct JapaneseStrings : ScopedLanguage {
+    JapaneseStrings() : ScopedLanguage(StringLanguage::Japanese) {}
 };
 
 struct Case {

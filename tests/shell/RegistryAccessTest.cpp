@@ -1,4 +1,5 @@
 #include "shell/common/RegistryAccess.h"
+#include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,18 +14,13 @@ protected:
     void SetUp() override
     {
         for (const char* name : {"XDG_CONFIG_HOME", "RVSUITE_SYSTEM_CONF"})
-            m_saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            m_env.Save(name);
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         qputenv("RVSUITE_SYSTEM_CONF", m_dir.filePath(QStringLiteral("system.conf")).toUtf8());
     }
     void TearDown() override
     {
-        for (const auto& s : m_saved) {
-            if (s.set)
-                qputenv(s.name, s.value);
-            else
-                qunsetenv(s.name);
-        }
+        m_env.Restore();
     }
     // Stores a value of any type and size, as a damaged or foreign store may hold.
     static void Plant(const QString& subKey, const QString& name, DWORD type, const QByteArray& bytes)
@@ -35,13 +31,7 @@ protected:
                                             static_cast<DWORD>(bytes.size())));
     }
     QString UserFile() const { return SettingsStore::FilePath(SettingsStore::Root::CurrentUser); }
-
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool set;
-    };
-    std::vector<Saved> m_saved;
+    ScopedEnv m_env;
     QTemporaryDir m_dir;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ComPortMap.h"
+#include "support/ScopedEnv.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ protected:
     {
         for (const char* name :
              {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "RVSUITE_SETTING_INI", "RVSUITE_SYSTEM_CONF"})
-            m_saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            m_env.Save(name);
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         qputenv("XDG_DATA_HOME", Path("data").toUtf8());
         qputenv("RVSUITE_SETTING_INI", Path("Setting.ini").toUtf8());
@@ -35,12 +36,7 @@ protected:
     void TearDown() override
     {
         ComPortMap::SetSystemPortLister({});
-        for (const auto& s : m_saved) {
-            if (s.set)
-                qputenv(s.name, s.value);
-            else
-                qunsetenv(s.name);
-        }
+        m_env.Restore();
     }
     QString Path(const char* relative) const { return m_dir.filePath(QString::fromUtf8(relative)); }
     QString DataFolder() const { return Path("data/ZEL/RvSuite"); }
@@ -51,13 +47,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
     }
-
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool set;
-    };
-    std::vector<Saved> m_saved;
+    ScopedEnv m_env;
     QStringList m_systemPorts;
     QTemporaryDir m_dir;
 };
