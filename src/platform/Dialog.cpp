@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -14,7 +15,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 QString DlgItemObjectName(int id) { return QStringLiteral("ctl") + QString::number(id); }
 
@@ -190,6 +193,22 @@ QHBoxLayout* CDialog::ButtonRow(std::initializer_list<QWidget*> buttons)
     for (QWidget* b : buttons)
         row->addWidget(b);
     return row;
+}
+
+void CDialog::LayOutRadioChoice(const QString& frameText, std::initializer_list<RadioChoice> choices)
+{
+    auto* frame = new QGroupBox(frameText, this);
+    auto* inner = new QVBoxLayout(frame);
+    auto* group = new QButtonGroup(this);
+    for (const RadioChoice& c : choices) {
+        auto* radio = NewControl<QRadioButton>(c.id);
+        radio->setText(Text(c.id, QString::fromUtf8(c.fallbackText)));
+        group->addButton(radio);
+        inner->addWidget(radio);
+    }
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(frame);
+    box->addLayout(ButtonRow({NewButton(IDOK, QStringLiteral("OK")), NewButton(IDCANCEL, QStringLiteral("Cancel"))}));
 }
 
 void CDialog::keyPressEvent(QKeyEvent* event)

@@ -94,6 +94,13 @@ protected:
     QLabel* NewLabel(int id, const QString& fallbackText);
     // The buttons in one row, pushed to the right.
     QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
+    // A frame of radio buttons (one group, ids and fallback texts in order)
+    // over an OK / Cancel row: the whole layout of a simple choice dialog.
+    struct RadioChoice {
+        int id;
+        const char* fallbackText;
+    };
+    void LayOutRadioChoice(const QString& frameText, std::initializer_list<RadioChoice> choices);
 
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
