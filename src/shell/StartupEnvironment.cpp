@@ -1,15 +1,14 @@
 #include "shell/StartupEnvironment.h"
 #include "platform/AppPaths.h"
+#include "platform/DesktopTheme.h"
 #include "platform/IniFile.h"
 #include "platform/StringTable.h"
 #include "shell/common/RegistryAccess.h"
 #include "shell/common/Utilities.h"
 #include "shell/LocaleCodePage.h"
 
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
-#include <QTextStream>
+
 
 int CStartupEnvironment::ReadToolCodePage(int registryId, DWORD& codePage)
 {
@@ -24,7 +23,7 @@ QString CStartupEnvironment::UserLocaleName() { return UserLocaleNameFromEnviron
 
 ThemeSettings CStartupEnvironment::ReadThemeSettings()
 {
-    return ThemeFromDesktopThemeName(ReadDesktopThemeName());
+    return ThemeFromDesktopThemeName(::ReadDesktopThemeName());
 }
 
 int CStartupEnvironment::ReadClassicModeFlg()
@@ -61,27 +60,4 @@ ThemeSettings CStartupEnvironment::ThemeFromDesktopThemeName(const QString& gtkT
     else
         s.currentTheme = QStringLiteral("standard.theme");
     return s;
-}
-
-QString CStartupEnvironment::ReadDesktopThemeName()
-{
-    const QString env = qEnvironmentVariable("GTK_THEME");
-    if (!env.isEmpty())
-        return env;
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    for (const char* sub : {"gtk-4.0/settings.ini", "gtk-3.0/settings.ini"}) {
-        QFile f(QDir(config).filePath(QString::fromLatin1(sub)));
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        QTextStream in(&f);
-        while (!in.atEnd()) {
-            const QString line = in.readLine().trimmed();
-            if (line.startsWith(QStringLiteral("gtk-theme-name"))) {
-                const qsizetype eq = line.indexOf(u'=');
-                if (eq > 0)
-                    return line.mid(eq + 1).trimmed().remove(u'"');
-            }
-        }
-    }
-    return {};
 }

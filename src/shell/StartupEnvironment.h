@@ -36,6 +36,4 @@ public:
     // theme reads like a white high-contrast theme, a dark one like a
     // high-contrast theme, anything else (or nothing readable) as the standard theme.
     static ThemeSettings ThemeFromDesktopThemeName(const QString& gtkThemeName);
-    // The GTK theme name from GTK_THEME or the GTK settings files; empty when none.
-    static QString ReadDesktopThemeName();
 };
