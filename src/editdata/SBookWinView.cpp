@@ -2,6 +2,7 @@
 
 #include "driver/CommDlgAccess.h"
 #include "driver/MSCommDlg.h"
+#include "editdata/ListingCommands.h"
 #include "editdata/SBookCommandIds.h"
 #include "editdata/SBookCommands.h"
 #include "editdata/SBookHelpers.h"
@@ -198,12 +199,24 @@ void CSBookWinView::MapCommands()
     OnUpdate(SBookCmd::IDM_STORE_PRG, enableBy(&CSBookCommands::CanStorePrg));
     OnUpdate(SBookCmd::IDC_RIBBON_BTN_PNTTBL_STORE, enableBy(&CSBookCommands::CanStorePointTbl));
 
-    // The comparison and the equal-segment, table and point-table editors
-    // are not part of this program yet.
-    for (UINT id : {SBookCmd::IDC_RIBBON_BTN_DIFF_ALL, SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM,
-                    SBookCmd::IDC_RIBBON_BTN_DIFF_PGM, SBookCmd::IDC_RIBBON_BTN_DIFF_PTABLE, SBookCmd::IDM_TOBUNKATU,
-                    SBookCmd::IDM_TABLEPRG, SBookCmd::IDM_POINTTBL_SET})
-        OnUpdate(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    // The commands other subsystems registered; the listing's own ones that
+    // nobody registered stay disabled.
+    for (const UINT id : ListingCommands::Ids()) {
+        const ListingCommands::Entry entry = *ListingCommands::Find(id);
+        if (entry.handler) {
+            const ListingCommands::Handler handler = entry.handler;
+            OnCommand(id, [this, handler] {
+                RunCommand([this, handler](CMSCommDlg& link, CSBookWinDoc& doc) { handler(*this, link, doc); });
+            });
+        }
+        if (entry.update) {
+            const ListingCommands::UpdateRule rule = entry.update;
+            OnUpdate(id, [this, rule](CCmdUI* ui) { rule(*this, GetEditData(), ui); });
+        }
+    }
+    for (const UINT id : ListingCommands::ListingOwnedIds())
+        if (!ListingCommands::Find(id))
+            OnUpdate(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
 
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(SBookCmd::ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });

@@ -12,6 +12,9 @@
 #include "shell/SpeedSubDoc.h"
 #include "shell/TuningSubDoc.h"
 #include "shell/common/Utilities.h"
+#include "shell/View.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -26,7 +29,29 @@ CRvSuiteDoc::SaveAsPrompt& ThePrompt()
 void CRvSuiteDoc::SetSaveAsPrompt(SaveAsPrompt prompt) { ThePrompt() = std::move(prompt); }
 
 CRvSuiteDoc::CRvSuiteDoc() = default;
-CRvSuiteDoc::~CRvSuiteDoc() = default;
+
+CRvSuiteDoc::~CRvSuiteDoc()
+{
+    for (CView* view : std::vector<CView*>(m_views))
+        view->SetDocument(nullptr);
+}
+
+void CRvSuiteDoc::AddView(CView* view)
+{
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CRvSuiteDoc::RemoveView(CView* view) { std::erase(m_views, view); }
+
+void CRvSuiteDoc::UpdateAllViews(CView* pSender, qintptr lHint)
+{
+    // A view may go away while another one updates (a page closing); work on a copy.
+    const std::vector<CView*> views = m_views;
+    for (CView* view : views)
+        if (view != pSender && std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            view->OnUpdate(pSender, lHint);
+}
 
 BOOL CRvSuiteDoc::OnNewDocument()
 {

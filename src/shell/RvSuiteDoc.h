@@ -6,6 +6,9 @@
 #include "shell/SubDocSet.h"
 #include <QString>
 #include <functional>
+#include <vector>
+
+class CView;
 
 class CRvSuiteDoc : public CDocument {
 public:
@@ -35,7 +38,15 @@ public:
 
     CSubDocSet m_subDocs;
 
+    // The views that show this document (a view joins through SetDocument).
+    void AddView(CView* view);
+    void RemoveView(CView* view);
+    const std::vector<CView*>& GetViews() const { return m_views; }
+    // Tells every view but the sender that the contents changed.
+    void UpdateAllViews(CView* pSender, qintptr lHint = 0);
+
 private:
+    std::vector<CView*> m_views;
     // Sections read from a container whose sub-document keeps no record of
     // its own yet: written back unchanged, so saving never drops them.
     QByteArray m_keptSections[7];

@@ -1,11 +1,29 @@
 #include "shell/View.h"
 #include "shell/ChildFrame.h"
+#include "shell/RvSuiteDoc.h"
 
 #include <QPalette>
 
 CView::CView(QWidget* parent) : QWidget(parent) {}
 
-CView::~CView() = default;
+CView::~CView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+void CView::SetDocument(CRvSuiteDoc* doc)
+{
+    if (doc == m_pDocument)
+        return;
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+    m_pDocument = doc;
+    if (doc)
+        doc->AddView(this);
+}
+
+void CView::OnUpdate(CView*, qintptr) { update(); }
 
 CChildFrame* CView::GetParentFrame() const
 {

@@ -19,7 +19,8 @@ public:
     ~CView() override;
 
     CRvSuiteDoc* GetDocument() const { return m_pDocument; }
-    void SetDocument(CRvSuiteDoc* doc) { m_pDocument = doc; }
+    // Joins the document's views (and leaves the previous document's).
+    void SetDocument(CRvSuiteDoc* doc);
     CChildFrame* GetParentFrame() const;
 
     // The page this view was made for and its pane (0 the left or only
@@ -41,6 +42,11 @@ public:
     // The window came back to this view's page after it was made (the
     // listing writes itself anew then).
     virtual void OnPageReturn() {}
+    // The document's contents changed: CRvSuiteDoc::UpdateAllViews calls it
+    // on every view of the document but the sender. lHint says what changed
+    // (0: anything). The other OnUpdate stays the command-update table's.
+    virtual void OnUpdate(CView* pSender, qintptr lHint);
+    using CCmdTarget::OnUpdate;
 
 private:
     CRvSuiteDoc* m_pDocument = nullptr;

@@ -2,6 +2,7 @@
 // first display, printing, and the road a user takes through the main window.
 #include "driver/CommDlgAccess.h"
 #include "editdata/EditDataRegistration.h"
+#include "editdata/ListingCommands.h"
 #include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookCommandIds.h"
 #include "editdata/SBookListingText.h"
@@ -132,6 +133,39 @@ TEST_F(ViewTest, UpdateRules)
                     SBookCmd::IDC_RIBBON_BTN_DIFF_PGM, SBookCmd::IDC_RIBBON_BTN_DIFF_PTABLE, SBookCmd::IDM_TOBUNKATU,
                     SBookCmd::IDM_TABLEPRG, SBookCmd::IDM_POINTTBL_SET})
         EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(ViewTest, RegisteredListingCommandsRunOnTheViewLinkAndEditDataWithTheirUpdateRule)
+{
+    int runs = 0;
+    bool enable = false;
+    ListingCommands::Register(
+        SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM,
+        [&](CSBookWinView& v, CMSCommDlg& l, CSBookWinDoc& d) {
+            ++runs;
+            EXPECT_EQ(&v, view.get());
+            EXPECT_EQ(&l, &link.dlg());
+            EXPECT_EQ(&d, view->GetEditData());
+        },
+        [&](CSBookWinView&, const CSBookWinDoc* d, CCmdUI* ui) { ui->Enable(d && enable); });
+    // Without an update rule the command is enabled because the view carries it out.
+    ListingCommands::Register(SBookCmd::IDM_TABLEPRG, [&](CSBookWinView&, CMSCommDlg&, CSBookWinDoc&) { runs += 10; });
+    auto fresh = std::make_unique<CSBookWinView>();
+    fresh->SetDocument(doc.get());
+    view.swap(fresh);
+    fresh.reset();
+    ListingCommands::Unregister(SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM);
+    ListingCommands::Unregister(SBookCmd::IDM_TABLEPRG);
+
+    EXPECT_FALSE(Enabled(SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM));
+    enable = true;
+    EXPECT_TRUE(Enabled(SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM));
+    EXPECT_TRUE(Enabled(SBookCmd::IDM_TABLEPRG));
+    // The listing's own ids nobody registered stay disabled.
+    EXPECT_FALSE(Enabled(SBookCmd::IDC_RIBBON_BTN_DIFF_ALL));
+    EXPECT_TRUE(view->ExecuteCommand(SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM));
+    EXPECT_TRUE(view->ExecuteCommand(SBookCmd::IDM_TABLEPRG));
+    EXPECT_EQ(runs, 11);
 }
 
 TEST(ListingPrint, PagesFollowTheTextLength)

@@ -15,6 +15,7 @@
 #include "shell/RvSuiteDoc.h"
 #include "shell/SpeedSubDoc.h"
 #include "shell/TuningSubDoc.h"
+#include "shell/View.h"
 #include "shell/common/CharacterCodeConvert.h"
 
 #include <QFile>
@@ -374,3 +375,45 @@ TEST_F(SuiteDocTest, FailedContainerWriteKeepsTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+// A view that records each update it hears.
+class RecordingView : public CView {
+public:
+    void OnUpdate(CView* pSender, qintptr lHint) override { heard.push_back({pSender, lHint}); }
+    std::vector<std::pair<CView*, qintptr>> heard;
+};
+
+} // namespace
+
+TEST(SuiteDocViews, UpdateAllViewsReachesEveryViewButTheSender)
+{
+    auto doc = std::make_unique<CRvSuiteDoc>();
+    RecordingView a, b, c, other;
+    a.SetDocument(doc.get());
+    b.SetDocument(doc.get());
+    c.SetDocument(doc.get());
+    EXPECT_EQ(doc->GetViews().size(), 3u);
+
+    doc->UpdateAllViews(&b, 7);
+    EXPECT_EQ(a.heard, (std::vector<std::pair<CView*, qintptr>>{{&b, 7}}));
+    EXPECT_TRUE(b.heard.empty());
+    EXPECT_EQ(c.heard, a.heard);
+    EXPECT_TRUE(other.heard.empty());
+
+    // A view that goes away, or moves to another document, hears no more.
+    {
+        RecordingView gone;
+        gone.SetDocument(doc.get());
+    }
+    CRvSuiteDoc second;
+    c.SetDocument(&second);
+    doc->UpdateAllViews(nullptr);
+    EXPECT_EQ(a.heard.size(), 2u);
+    EXPECT_EQ(b.heard.size(), 1u);
+    EXPECT_EQ(c.heard.size(), 1u);
+    // The document leaving first detaches its views.
+    doc.reset();
+    EXPECT_EQ(a.GetDocument(), nullptr);
+}
