@@ -14,7 +14,7 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 export QT_QPA_PLATFORM=offscreen
 
 build="${RV_TEST_BUILD_DIR:-$root/build-test}"
-jobs="$(nproc)"
+jobs="${RV_JOBS:-$(nproc)}"
 
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug \
