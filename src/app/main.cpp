@@ -9,6 +9,7 @@
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
+#include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
 
     // The subsystems above the shell bring their own classes.
     RegisterEditDataClass();
+    RegisterSpeedDocClass();
     RegisterListingView();
     RegisterDriverDialogs();
     CRvAppCommands::SetProgramTextImporter([](CRvSuiteDoc* doc, const QString& path) -> BOOL {
