@@ -1,9 +1,9 @@
 #pragma once
 // The canvas on a QPainter: a widget on screen, a printer page or an image.
 // The painter stays the caller's; the canvas sets its pen, brush, font and
-// composition for each call and draws without antialiasing, pixel for pixel
-// like the platform's device context. One difference: a line includes its
-// end point.
+// composition for each call and draws lines without antialiasing, pixel for
+// pixel like the platform's device context (a line stops short of its end
+// point).
 #include "platform/PlotCanvas.h"
 
 #include <QFont>
