@@ -88,6 +88,7 @@ void CParaPage4::CreateControls()
             grid->addWidget(NewLabel(v.label, QString::fromUtf8(v.name)), line, 0);
             auto* edit = NewControl<QLineEdit>(v.edit);
             edit->setReadOnly(true);
+            edit->setMinimumWidth(80);
             edit->setMaximumWidth(100);
             auto* cell = new QHBoxLayout;
             cell->addWidget(edit);

@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -447,6 +448,37 @@ TEST(WizardPages, FilterPageShowsTheGroupsTheSeriesHas)
     EXPECT_EQ(after.m_strParam[72], QStringLiteral("0.5"));
     EXPECT_TRUE(after.m_strParam[62].isEmpty());
     EXPECT_EQ(after.m_nStoreFlag[62], 0);
+}
+
+// Every text the pages show exists in both languages, with the same
+// placeholders in the same order.
+TEST(WizardPages, TextsExistInBothLanguagesWithTheSamePlaceholders)
+{
+    std::vector<int> ids = {4167, 4745, 4746, 4747, 4748, 4749, 4858, 4100};
+    for (int id = 4644; id <= 4657; ++id)
+        ids.push_back(id);
+    for (const auto* rows : {&CParaPage1::Rows(), &CParaPage2::Rows()})
+        for (const auto& row : *rows) {
+            for (int id : {row.explain, row.explainOld, row.boxExplain})
+                if (id)
+                    ids.push_back(id);
+            for (const auto& item : row.items)
+                ids.push_back(item.id);
+        }
+    const QRegularExpression placeholder(QStringLiteral("%[dgs]"));
+    auto placeholders = [&placeholder](const QString& text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            found << it.next().captured();
+        return found;
+    };
+    for (int id : ids) {
+        const QString en = LoadBuiltinString(StringLanguage::English, static_cast<UINT>(id));
+        const QString ja = LoadBuiltinString(StringLanguage::Japanese, static_cast<UINT>(id));
+        EXPECT_FALSE(en.isEmpty()) << id;
+        EXPECT_FALSE(ja.isEmpty()) << id;
+        EXPECT_EQ(placeholders(en), placeholders(ja)) << id;
+    }
 }
 
 } // namespace
