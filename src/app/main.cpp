@@ -2,6 +2,7 @@
 #include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookWinDoc.h"
 #include "generators/GeneratorRegistration.h"
+#include "params/DriverSettingsRegistration.h"
 #include "shell/CommandIds.h"
 #include "shell/DriverDialogRegistration.h"
 #include "shell/MainFrame.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();
+    RegisterDriverSettingsCommands();
     CRvAppCommands::SetProgramTextImporter([](CRvSuiteDoc* doc, const QString& path) -> BOOL {
         auto* editData = dynamic_cast<CSBookWinDoc*>(doc->m_subDocs.EditData());
         return editData ? editData->ImportProgramText(path) : FALSE;
