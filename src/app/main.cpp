@@ -3,6 +3,7 @@
 #include "editdata/SBookWinDoc.h"
 #include "generators/GeneratorRegistration.h"
 #include "params/DriverSettingsRegistration.h"
+#include "params/WizardRegistration.h"
 #include "shell/CommandIds.h"
 #include "shell/DriverDialogRegistration.h"
 #include "shell/MainFrame.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     RegisterDriverDialogs();
     RegisterGeneratorCommands();
     RegisterDriverSettingsCommands();
+    RegisterParamWizard();
     CRvAppCommands::SetProgramTextImporter([](CRvSuiteDoc* doc, const QString& path) -> BOOL {
         auto* editData = dynamic_cast<CSBookWinDoc*>(doc->m_subDocs.EditData());
         return editData ? editData->ImportProgramText(path) : FALSE;
