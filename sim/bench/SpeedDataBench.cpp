@@ -3,12 +3,16 @@
 // tables (about 20 MB of tables), and repainting a double-scope graph pane
 // (two plots of two 1000-sample traces each, with the cursor) into an image.
 // Targets: the container under 200 ms each way, the repaint under 20 ms.
+// A save writes about 21 MB to disk and syncs it, so on a busy machine its
+// time follows the disk; the bench also prints the part spent in memory.
 //
 //   SpeedDataBench [--image file.png]
 //
 // With --image it also writes the speed pane showing the sample wave of a
 // new document (single scope, screen colours, the page's first scales).
+#include "platform/Archive.h"
 #include "platform/Format.h"
+#include "platform/MemFile.h"
 #include "platform/MessageBox.h"
 #include "platform/PainterCanvas.h"
 #include "shell/RvSuiteApp.h"
@@ -152,7 +156,18 @@ int main(int argc, char** argv)
 
     const QString path = dir.filePath(QStringLiteral("bench.rva"));
     const int rounds = 7;
-    std::vector<double> saves, loads;
+    std::vector<double> builds, saves, loads;
+    for (int i = 0; i < rounds; ++i) {
+        // The container in memory alone: what the program computes, without the disk.
+        QElapsedTimer t;
+        t.start();
+        CMemFile memory;
+        memory.SetFilePath(path);
+        CArchive ar(&memory, CArchive::store);
+        source->Serialize(ar);
+        ar.Close();
+        builds.push_back(t.nsecsElapsed() / 1e6);
+    }
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
@@ -189,7 +204,9 @@ int main(int argc, char** argv)
     }
 
     std::printf("container of %.1f MB (10 graphs, 5 result tables)\n", megabytes);
-    std::printf("  save   median %7.1f ms  (target < 200)\n", Median(saves));
+    std::printf("  save   median %7.1f ms  (target < 200; written safely: temporary file, sync, rename)\n",
+                Median(saves));
+    std::printf("         of which the container in memory %7.1f ms\n", Median(builds));
     std::printf("  load   median %7.1f ms  (target < 200)\n", Median(loads));
     std::printf("double-scope repaint into a 720 x 500 image\n");
     std::printf("  paint  median %7.2f ms  (target < 20)\n", Median(paints));
