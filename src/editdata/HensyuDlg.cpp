@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -153,7 +154,12 @@ BOOL CHensyuDlg::OnInitDialog()
     m_cbNumber->clear();
     m_cbMemo->clear();
     m_bFilling = false;
+    // The edit takes the focus first, as the dialog opens; the marks below
+    // then stay shown (the focus arriving when the window appears is that
+    // same focus, not a new one).
     m_editPrg->setFocus();
+    OnSetFocusPrgEdit();
+    m_bOpeningFocus = true;
 
     const bool any = std::any_of(std::begin(m_strPrgText), std::end(m_strPrgText),
                                  [](const QString& t) { return !t.isEmpty(); });
@@ -447,7 +453,7 @@ bool CHensyuDlg::eventFilter(QObject* watched, QEvent* event)
             OnSetFocusNumber();
         else if (watched == m_cbMemo)
             OnSetFocusMemo();
-        else if (watched == m_editPrg)
+        else if (watched == m_editPrg && !std::exchange(m_bOpeningFocus, false))
             OnSetFocusPrgEdit();
     }
     return CDialog::eventFilter(watched, event);

@@ -80,4 +80,6 @@ private:
 
     QLabel* m_explain;
     bool m_bFilling = false;
+    // The program edit's first focus after opening is the one given there.
+    bool m_bOpeningFocus = false;
 };

@@ -164,7 +164,11 @@ BOOL CRvSuiteDoc::DoFileSave()
         return OnSaveDocument(GetPathName());
     // Only the container keeps all the work of the window.
     const QString filter = CRvDocTemplate::TemplateString().section(u'\n', 3, 3);
-    CFileDialog dlg(FALSE, QStringLiteral("rva"), GetTitle(), OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_OVERWRITEPROMPT,
+    // A window titled with the file it was filled from proposes that name as a container.
+    QString name = GetTitle();
+    if (!IsSettingFile(name) && name.contains(u'.'))
+        name = name.left(name.lastIndexOf(u'.'));
+    CFileDialog dlg(FALSE, QStringLiteral("rva"), name, OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_OVERWRITEPROMPT,
                     filter + QStringLiteral("|*.rva||"));
     if (dlg.DoModal() != IDOK)
         return FALSE;
