@@ -1,7 +1,6 @@
 #include "platform/Document.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
-#include "platform/FileDialogs.h"
 #include "platform/MemFile.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -73,25 +72,20 @@ BOOL CDocument::SaveModified()
 {
     if (!IsModified())
         return TRUE;
-    const QString name = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
-    QString prompt = LoadStringId(61699);
-    prompt.replace(QStringLiteral("%1"), name);
-    switch (RvMessageBoxId(nullptr, 61699, prompt, QString(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    const QString prompt = LoadStringId(kAskToSave).arg(GetTitle());
+    switch (RvMessageBoxId(nullptr, kAskToSave, prompt, QString(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDCANCEL:
         return FALSE;
-    case IDNO:
-        return TRUE;
+    case IDYES:
+        return DoFileSave();
     default:
-        break;
+        return TRUE;
     }
-    QString path = m_strPathName;
-    if (path.isEmpty()) {
-        CFileDialog dialog(FALSE, QString(), m_strTitle, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
-        if (dialog.DoModal() != IDOK)
-            return FALSE;
-        path = dialog.GetPathName();
-    }
-    return OnSaveDocument(path);
+}
+
+BOOL CDocument::DoFileSave()
+{
+    return m_strPathName.isEmpty() ? FALSE : OnSaveDocument(m_strPathName);
 }
 
 void CDocument::SetPathName(const QString& path, BOOL)

@@ -11,7 +11,6 @@
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "shell/PageViews.h"
-#include "shell/RecentFileList.h"
 #include "shell/RvDocManager.h"
 #include "shell/RvSettingDoc.h"
 #include "shell/RvSettingView.h"
@@ -57,7 +56,17 @@ CChildFrame::~CChildFrame()
     DeleteWorkFolder(m_strWorkFolder.isEmpty() && m_pDocument ? m_pDocument->GetWorkFolder() : m_strWorkFolder);
 }
 
-void CChildFrame::closeEvent(QCloseEvent* event) { event->accept(); }
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    // Unsaved work is asked about first; Cancel (or a save that did not
+    // happen) keeps the window open.
+    if (!m_bCloseConfirmed && m_pDocument && !m_pDocument->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    m_bCloseConfirmed = true;
+    event->accept();
+}
 
 BOOL CChildFrame::OnCreateClient()
 {
@@ -274,12 +283,11 @@ BOOL CChildFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
         if (code == CmdCode::Update)
             return FALSE;
         if (code == CmdCode::Command) {
+            // Save As of a container puts it on the recent-file list; Save leaves the list alone.
             if (nID == ID_FILE_SAVE)
                 m_pDocument->OnFileSave();
             else
                 m_pDocument->OnFileSaveAs();
-            if (IsSettingFile(m_pDocument->GetPathName()))
-                CRecentFileList::Instance().Add(m_pDocument->GetPathName());
             emit titleChanged();
         }
         return TRUE;

@@ -82,6 +82,10 @@ public:
     CRvSettingView* GetSettingView() const;
     static std::vector<CView*> CollectViews(QWidget* window);
 
+    // The user has already answered for this window's document (quitting
+    // asks for every document first): it closes without a further question.
+    void ConfirmClose() { m_bCloseConfirmed = true; }
+
     // Sends a command to this window, as a menu would: the active view first.
     BOOL SendCommand(UINT id) { return ExecuteCommand(id); }
 
@@ -120,4 +124,5 @@ private:
     int m_nCurrentPageKind = kPageHome;
     QString m_strWorkFolder;
     int m_nRibbonCategory = 1;
+    bool m_bCloseConfirmed = false;
 };

@@ -7,6 +7,7 @@
 #include "shell/common/Utilities.h"
 
 #include <QFileInfo>
+#include <memory>
 
 namespace {
 
@@ -61,4 +62,19 @@ CRvSuiteDoc* CRvDocTemplate::OpenDocumentFile(const QString& path, BOOL addToRec
     if (!main->CreateChildFrame(doc))
         return nullptr;   // the window deleted the document
     return doc;
+}
+
+CRvSuiteDoc* CRvDocTemplate::OpenNewDocumentWithFile(const QString& path, int kind)
+{
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return nullptr;
+    auto doc = std::make_unique<CRvSuiteDoc>();
+    if (!doc->OnNewDocument() || !doc->m_subDocs.OpenSubDocument(path, kind))
+        return nullptr;   // the sub-document has reported why
+    // The window shows the file's name; the document still has no container
+    // path, so Save asks where to write the container.
+    doc->SetTitle(QFileInfo(path).fileName());
+    CRvSuiteDoc* opened = doc.release();
+    return main->CreateChildFrame(opened) ? opened : nullptr;
 }

@@ -39,6 +39,9 @@ public:
 
     void OnFileSave();
     void OnFileSaveAs();
+    // Yes to the question before closing: the container under its path, or
+    // under a container path the user chooses; FALSE when nothing was saved.
+    BOOL DoFileSave() override;
     // Saves under path as Save As does, by the kind of path and the page in front.
     void SaveAsPath(const QString& path, int pageKind);
 
