@@ -494,10 +494,14 @@ void CVSFlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, c
     col2 = std::min(col2, columnCount() - 1);
     for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c) {
-            if (setting == CellText)
-                SetTextMatrix(r, c, value.toString());
-            else if (setting == CellCheckState)
-                SetCellRole(r, c, RoleChecked, value.toInt());
+            switch (setting) {
+            case CellText: SetTextMatrix(r, c, value.toString()); break;
+            case CellAlignmentSetting: SetCellRole(r, c, RoleAlignment, value.toInt()); break;
+            case CellCheckState: SetCellRole(r, c, RoleChecked, value.toInt()); break;
+            case CellBackColorSetting: SetCellRole(r, c, RoleBackColor, QVariant(value.toUInt())); break;
+            case CellForeColorSetting: SetCellRole(r, c, RoleForeColor, QVariant(value.toUInt())); break;
+            default: break;
+            }
         }
 }
 
@@ -506,11 +510,17 @@ QVariant CVSFlexGrid::Cell(int setting, int row, int col) const
     const QTableWidgetItem* it = CellItem(row, col);
     if (!it)
         return {};
-    if (setting == CellText)
-        return it->text();
-    if (setting == CellCheckState)
-        return it->data(RoleChecked).toInt();
-    return {};
+    switch (setting) {
+    case CellText: return it->text();
+    case CellAlignmentSetting: {
+        const QVariant v = it->data(RoleAlignment);
+        return v.isValid() ? v.toInt() : ColAlignment(col);
+    }
+    case CellCheckState: return it->data(RoleChecked).toInt();
+    case CellBackColorSetting: return it->data(RoleBackColor).toUInt();
+    case CellForeColorSetting: return it->data(RoleForeColor).toUInt();
+    default: return {};
+    }
 }
 
 int CVSFlexGrid::ColAlignment(int col) const

@@ -37,7 +37,8 @@
 //    128  add a row (tab-separated texts)      AddItem
 //    129  remove a row                         RemoveItem
 //    130  text by row and column               TextMatrix / SetTextMatrix
-//    158  a setting of a cell range            Cell / SetCell (CellSetting)
+//    158  a setting of a cell range: text,     Cell / SetCell (CellSetting)
+//         alignment, check state, colours
 //    181  the selection, corners ordered       GetSelection
 //    198  scroll a cell into view              ShowCell
 //    61, 65, 71, 103, 190: further display    DisplaySetting / SetDisplaySetting
@@ -73,8 +74,10 @@
 class CVSFlexGrid : public QTableWidget {
     Q_OBJECT
 public:
-    // Settings of SetCell / Cell (dispatch id 158).
-    enum CellSetting { CellText = 0, CellCheckState = 5 };
+    // Settings of SetCell / Cell (dispatch id 158): the text, the alignment
+    // code, the check state and the colours of every cell of a range.
+    enum CellSetting { CellText = 0, CellAlignmentSetting = 2, CellCheckState = 5, CellBackColorSetting = 6,
+                       CellForeColorSetting = 7 };
     enum AlignCode { AlignLeft = 1, AlignCenter = 4, AlignRight = 7, AlignGeneral = 9 };
     enum CheckCode { NoCheckbox = 0, Checked = 1, Unchecked = 2 };
     enum MergeCode { MergeNever = 0, MergeFree = 1, MergeFixedOnly = 5 };
