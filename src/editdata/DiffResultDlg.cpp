@@ -280,8 +280,12 @@ BOOL CDiffResultDlg::OnInitDialog()
     m_tab->setCurrentIndex(m_nCurTab);
     m_bBuilding = false;
     OnTabSelChange();
-    CheckDlgButton(m_bMismatchOnly ? kMismatchOnly : kShowAll, 1);
-    CheckDlgButton(m_nCopyDirection == CEditDataCompare::DriverToEdit ? kDriverToEdit : kEditToDriver, 1);
+    // The radios of the last showing are still set: both of a pair are written.
+    CheckDlgButton(kMismatchOnly, m_bMismatchOnly ? 1 : 0);
+    CheckDlgButton(kShowAll, m_bMismatchOnly ? 0 : 1);
+    const bool toEdit = m_nCopyDirection == CEditDataCompare::DriverToEdit;
+    CheckDlgButton(kDriverToEdit, toEdit ? 1 : 0);
+    CheckDlgButton(kEditToDriver, toEdit ? 0 : 1);
     m_nHintId = 0;
     m_hint->clear();
     return TRUE;
