@@ -141,6 +141,7 @@ CDiffResultDlg::CDiffResultDlg(QWidget* parent) : CDialog(kTemplate, parent)
     m_hint->setReadOnly(true);
     m_hint->setFocusPolicy(Qt::NoFocus);
     m_hint->setFixedHeight(m_hint->fontMetrics().lineSpacing() * 5);
+    m_hint->setMinimumWidth(m_hint->fontMetrics().averageCharWidth() * 36);
     auto* hintBox = new QVBoxLayout(hintGroup);
     hintBox->addWidget(m_hint);
 
@@ -153,7 +154,7 @@ CDiffResultDlg::CDiffResultDlg(QWidget* parent) : CDialog(kTemplate, parent)
     auto* box = new QVBoxLayout(this);
     box->addWidget(m_tab, 1);
     box->addLayout(bottom);
-    resize(820, 640);
+    resize(980, 680);
 
     connect(m_tab, &QTabWidget::currentChanged, this, [this] {
         if (!m_bBuilding)

@@ -42,6 +42,8 @@ void DiffResultTab::SetUpColumns(std::initializer_list<Column> columns)
     m_grid->SetColAlignment(0, CVSFlexGrid::AlignCenter);
     m_grid->SetColAlignment(m_nCopyColumn, CVSFlexGrid::AlignCenter);
     m_grid->SetGridSelectionMode(CVSFlexGrid::SelectionByRow);
+    // Red and black must stay readable in the current row too.
+    m_grid->SetHighlight(false);
     for (int id : {190, 103, 65})
         m_grid->SetDisplaySetting(id, 0);
     int col = 0;

@@ -393,6 +393,10 @@ void CVSFlexGrid::SyncSelection()
         return;
     }
     sm->setCurrentIndex(model()->index(m_row, m_col), QItemSelectionModel::NoUpdate);
+    if (!m_highlight) {
+        sm->clearSelection();
+        return;
+    }
     int r1, c1, r2, c2;
     GetSelection(r1, c1, r2, c2);
     r1 = std::max(r1, m_fixedRows);
@@ -732,6 +736,13 @@ void CVSFlexGrid::SetRedraw(bool redraw)
     setUpdatesEnabled(redraw);
     if (redraw)
         RepaintAll();
+}
+
+void CVSFlexGrid::SetHighlight(bool highlight)
+{
+    m_highlight = highlight;
+    SyncSelection();
+    RepaintAll();
 }
 
 long CVSFlexGrid::DisplaySetting(int dispatchId) const

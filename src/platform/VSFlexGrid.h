@@ -158,6 +158,10 @@ public:
     void SetGridSelectionMode(int mode);
     bool Redraw() const { return m_redraw; }
     void SetRedraw(bool redraw);
+    // Whether selected cells are drawn highlighted (the default) or in their
+    // own colours; the current cell keeps its focus frame either way.
+    bool Highlight() const { return m_highlight; }
+    void SetHighlight(bool highlight);
     long DisplaySetting(int dispatchId) const;
     void SetDisplaySetting(int dispatchId, long value);
 
@@ -227,6 +231,7 @@ private:
     int m_selectionMode = SelectionFree;
     DWORD m_backColorFixed = 0;
     bool m_redraw = true;
+    bool m_highlight = true;
     bool m_mergesDirty = false;
     bool m_dragging = false;
     bool m_pressInCell = false;

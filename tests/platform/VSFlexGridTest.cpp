@@ -143,6 +143,20 @@ TEST_F(GridFixture, CurrentCellPropertiesAndCheckBoxes)
     EXPECT_FALSE(grid.item(4, 3)->flags() & Qt::ItemIsUserCheckable);  // only the program toggles
 }
 
+TEST_F(GridFixture, WithoutHighlightTheSelectionIsKeptButNotDrawn)
+{
+    grid.SetGridSelectionMode(CVSFlexGrid::SelectionByRow);
+    grid.SetHighlight(false);
+    grid.Select(2, 1, 3, 2);
+    int r1, c1, r2, c2;
+    grid.GetSelection(r1, c1, r2, c2);
+    EXPECT_EQ(r2, 3);
+    EXPECT_FALSE(grid.selectionModel()->hasSelection());
+    EXPECT_EQ(grid.selectionModel()->currentIndex(), grid.model()->index(2, 1));
+    grid.SetHighlight(true);
+    EXPECT_TRUE(grid.selectionModel()->isSelected(grid.model()->index(3, 3)));
+}
+
 TEST_F(GridFixture, RangeSettingsReachEveryCellOfTheRangeAlone)
 {
     grid.SetRow(1);
