@@ -140,7 +140,7 @@ int Red(const DiffResultTab* page)
 {
     int red = 0;
     for (int r = 1; r < page->Grid()->Rows(); ++r)
-        red += page->Grid()->Cell(CVSFlexGrid::CellForeColorSetting, r, 0).toUInt() == DiffResultTab::kRed ? 1 : 0;
+        red += page->Grid()->Cell(CVSFlexGrid::CellForeColour, r, 0).toUInt() == DiffResultTab::kRed ? 1 : 0;
     return red;
 }
 

@@ -1,6 +1,9 @@
 #include "editdata/EditDataRegistration.h"
 #include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookWinDoc.h"
+#include "generators/GeneratorRegistration.h"
+#include "params/DriverSettingsRegistration.h"
+#include "params/WizardRegistration.h"
 #include "shell/CommandIds.h"
 #include "shell/DriverDialogRegistration.h"
 #include "shell/MainFrame.h"
@@ -26,6 +29,9 @@ int main(int argc, char* argv[])
     RegisterEditDataClass();
     RegisterListingView();
     RegisterDriverDialogs();
+    RegisterGeneratorCommands();
+    RegisterDriverSettingsCommands();
+    RegisterParamWizard();
     CRvAppCommands::SetProgramTextImporter([](CRvSuiteDoc* doc, const QString& path) -> BOOL {
         auto* editData = dynamic_cast<CSBookWinDoc*>(doc->m_subDocs.EditData());
         return editData ? editData->ImportProgramText(path) : FALSE;

@@ -74,7 +74,7 @@ void DiffResultTab::CollectChecked(std::vector<int>& list)
     list.clear();
     const int row = m_grid->Row(), col = m_grid->Col();
     for (int r = 1; r < m_grid->Rows(); r += ItemStep()) {
-        const bool red = m_grid->Cell(CVSFlexGrid::CellForeColorSetting, r, 0).toUInt() == kRed;
+        const bool red = m_grid->Cell(CVSFlexGrid::CellForeColour, r, 0).toUInt() == kRed;
         const bool ticked = m_grid->Cell(CVSFlexGrid::CellCheckState, r, m_nCopyColumn).toInt() == CVSFlexGrid::Checked;
         if (red && ticked)
             list.push_back(ItemOfRow(r));

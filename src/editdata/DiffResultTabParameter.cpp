@@ -62,7 +62,7 @@ void CDiffResultTabParameter::Fill(const QString* editTexts, const QString* driv
         m_grid->SetTextMatrix(r, 1, ParamName(n));
         m_grid->SetTextMatrix(r, 2, driverTexts[n]);
         m_grid->SetTextMatrix(r, 3, editTexts[n]);
-        m_grid->SetCell(CVSFlexGrid::CellForeColorSetting, r, 0, r, 3, marks[n] == 1 ? kBlack : kRed);
+        m_grid->SetCell(CVSFlexGrid::CellForeColour, r, 0, r, 3, marks[n] == 1 ? kBlack : kRed);
         ++r;
     }
     AfterFill();

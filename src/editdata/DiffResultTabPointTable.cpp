@@ -81,9 +81,9 @@ void CDiffResultTabPointTable::AddPair(int p, const QString& label, const _STPOI
         }
         // The label in the copy-box column only joins the pair; it stays unseen.
         m_grid->SetTextMatrix(r, kCopyColumn, label);
-        m_grid->SetCell(CVSFlexGrid::CellForeColorSetting, r, 0, r, 6, text);
-        m_grid->SetCell(CVSFlexGrid::CellBackColorSetting, r, 2, r, kCopyColumn, back);
-        m_grid->SetCell(CVSFlexGrid::CellForeColorSetting, r, kCopyColumn, r, kCopyColumn, back);
+        m_grid->SetCell(CVSFlexGrid::CellForeColour, r, 0, r, 6, text);
+        m_grid->SetCell(CVSFlexGrid::CellBackColour, r, 2, r, kCopyColumn, back);
+        m_grid->SetCell(CVSFlexGrid::CellForeColour, r, kCopyColumn, r, kCopyColumn, back);
     };
     side(p, 6079, driverRow, driverFlag);
     side(p + 1, 6080, editRow, editFlag);

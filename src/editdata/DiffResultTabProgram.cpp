@@ -126,7 +126,7 @@ void CDiffResultTabProgram::Fill(const QString* editPrograms, const QString* edi
         m_grid->SetTextMatrix(r, 0, Format(QStringLiteral("%d"), n));
         m_grid->SetTextMatrix(r, 1, KindText(ProgramKind(driverPrograms[n], driverSegments[n])));
         m_grid->SetTextMatrix(r, 2, KindText(ProgramKind(editPrograms[n], editSegments[n])));
-        m_grid->SetCell(CVSFlexGrid::CellForeColorSetting, r, 0, r, 2, marks[n] == 1 ? kBlack : kRed);
+        m_grid->SetCell(CVSFlexGrid::CellForeColour, r, 0, r, 2, marks[n] == 1 ? kBlack : kRed);
         ++r;
     }
     AfterFill();

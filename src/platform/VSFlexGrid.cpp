@@ -502,8 +502,8 @@ void CVSFlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, c
             case CellText: SetTextMatrix(r, c, value.toString()); break;
             case CellAlignmentSetting: SetCellRole(r, c, RoleAlignment, value.toInt()); break;
             case CellCheckState: SetCellRole(r, c, RoleChecked, value.toInt()); break;
-            case CellBackColorSetting: SetCellRole(r, c, RoleBackColor, QVariant(value.toUInt())); break;
-            case CellForeColorSetting: SetCellRole(r, c, RoleForeColor, QVariant(value.toUInt())); break;
+            case CellBackColour: SetCellRole(r, c, RoleBackColor, QVariant(value.toUInt())); break;
+            case CellForeColour: SetCellRole(r, c, RoleForeColor, QVariant(value.toUInt())); break;
             default: break;
             }
         }
@@ -521,8 +521,8 @@ QVariant CVSFlexGrid::Cell(int setting, int row, int col) const
         return v.isValid() ? v.toInt() : ColAlignment(col);
     }
     case CellCheckState: return it->data(RoleChecked).toInt();
-    case CellBackColorSetting: return it->data(RoleBackColor).toUInt();
-    case CellForeColorSetting: return it->data(RoleForeColor).toUInt();
+    case CellBackColour: return it->data(RoleBackColor).toUInt();
+    case CellForeColour: return it->data(RoleForeColor).toUInt();
     default: return {};
     }
 }

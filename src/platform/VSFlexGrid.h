@@ -76,8 +76,8 @@ class CVSFlexGrid : public QTableWidget {
 public:
     // Settings of SetCell / Cell (dispatch id 158): the text, the alignment
     // code, the check state and the colours of every cell of a range.
-    enum CellSetting { CellText = 0, CellAlignmentSetting = 2, CellCheckState = 5, CellBackColorSetting = 6,
-                       CellForeColorSetting = 7 };
+    enum CellSetting { CellText = 0, CellAlignmentSetting = 2, CellCheckState = 5, CellBackColour = 6,
+                       CellForeColour = 7 };
     enum AlignCode { AlignLeft = 1, AlignCenter = 4, AlignRight = 7, AlignGeneral = 9 };
     enum CheckCode { NoCheckbox = 0, Checked = 1, Unchecked = 2 };
     enum MergeCode { MergeNever = 0, MergeFree = 1, MergeFixedOnly = 5 };

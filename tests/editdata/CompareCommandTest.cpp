@@ -56,7 +56,7 @@ public:
         QStringList out;
         const CVSFlexGrid* g = page->Grid();
         for (int r = 1; r < g->Rows(); ++r)
-            if (g->Cell(CVSFlexGrid::CellForeColorSetting, r, 0).toUInt() == DiffResultTab::kRed)
+            if (g->Cell(CVSFlexGrid::CellForeColour, r, 0).toUInt() == DiffResultTab::kRed)
                 out << g->TextMatrix(r, 0);
         return out;
     }

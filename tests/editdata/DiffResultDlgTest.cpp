@@ -157,7 +157,7 @@ TEST_F(DialogTest, ParameterRowsShowNameValuesAndColour)
     EXPECT_EQ(g->TextMatrix(1, 1), LoadStringId(4347));
     EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("2"));  // driver
     EXPECT_EQ(g->TextMatrix(1, 3), QStringLiteral("1"));  // edit data
-    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColorSetting, 1, 0).toUInt(), DiffResultTab::kRed);
+    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColour, 1, 0).toUInt(), DiffResultTab::kRed);
     EXPECT_EQ(g->Cell(CVSFlexGrid::CellAlignmentSetting, 1, 2).toInt(), CVSFlexGrid::AlignRight);
     EXPECT_EQ(Checked(page, 1), CVSFlexGrid::Unchecked);
     EXPECT_EQ(g->ColWidth(1), 4695);  // 4700 twips in whole pixels
@@ -173,7 +173,7 @@ TEST_F(DialogTest, ParameterRowsShowNameValuesAndColour)
     EXPECT_EQ(page->Grid()->Rows(), 1 + compared);
     EXPECT_FALSE(Numbers(page).contains(QStringLiteral("20")));
     const int row5 = static_cast<int>(Numbers(page).indexOf(QStringLiteral("5"))) + 1;
-    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColorSetting, row5, 0).toUInt(), DiffResultTab::kBlack);
+    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColour, row5, 0).toUInt(), DiffResultTab::kBlack);
     EXPECT_EQ(CDiffResultTabParameter::ParamName(53), LoadStringId(4406));
 }
 
@@ -314,7 +314,7 @@ TEST_F(DialogTest, ProgramRowsShowKindsAndTheSelectedProgramLineByLine)
     EXPECT_EQ(g->TextMatrix(2, 2), LoadStringId(6099));
     EXPECT_EQ(g->TextMatrix(3, 1), QString());           // no program in the driver
     EXPECT_EQ(g->TextMatrix(3, 2), LoadStringId(6101));
-    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColorSetting, 1, 0).toUInt(), DiffResultTab::kBlack);
+    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColour, 1, 0).toUInt(), DiffResultTab::kBlack);
     // Row 1 is shown at once.
     EXPECT_EQ(page->m_strEditText, QStringLiteral("O1;\r\nN1M30;\r\n"));
 
@@ -352,15 +352,15 @@ TEST_F(DialogTest, PointTablePairsShareOneTickAndUncomparedRowsShowButNeverGo)
     EXPECT_EQ(g->TextMatrix(3, 2), LoadStringId(4536));  // row 0, order 1
     EXPECT_EQ(g->TextMatrix(5, 3), QStringLiteral("45"));
     EXPECT_EQ(g->TextMatrix(6, 3), QStringLiteral("0"));
-    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColorSetting, 5, 0).toUInt(), DiffResultTab::kRed);
+    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColour, 5, 0).toUInt(), DiffResultTab::kRed);
     // Row 2 is not set in the driver: its cells stay empty and it is black.
     EXPECT_EQ(g->TextMatrix(7, 2), QString());
     EXPECT_EQ(g->TextMatrix(8, 2), LoadStringId(4536));
-    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColorSetting, 7, 0).toUInt(), DiffResultTab::kBlack);
+    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColour, 7, 0).toUInt(), DiffResultTab::kBlack);
     // Shading alternates by pair; the hidden label takes the background colour.
-    EXPECT_EQ(g->Cell(CVSFlexGrid::CellBackColorSetting, 1, 2).toUInt(), CDiffResultTabPointTable::kWhite);
-    EXPECT_EQ(g->Cell(CVSFlexGrid::CellBackColorSetting, 4, 7).toUInt(), CDiffResultTabPointTable::kLightGrey);
-    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColorSetting, 4, 7).toUInt(), CDiffResultTabPointTable::kLightGrey);
+    EXPECT_EQ(g->Cell(CVSFlexGrid::CellBackColour, 1, 2).toUInt(), CDiffResultTabPointTable::kWhite);
+    EXPECT_EQ(g->Cell(CVSFlexGrid::CellBackColour, 4, 7).toUInt(), CDiffResultTabPointTable::kLightGrey);
+    EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColour, 4, 7).toUInt(), CDiffResultTabPointTable::kLightGrey);
     EXPECT_EQ(g->MergeCells(), CVSFlexGrid::MergeFree);
 
     // The lower row of a pair ticks both; only red pairs are collected.

@@ -161,15 +161,15 @@ TEST_F(GridFixture, RangeSettingsReachEveryCellOfTheRangeAlone)
 {
     grid.SetRow(1);
     grid.SetCol(1);
-    grid.SetCell(CVSFlexGrid::CellForeColorSetting, 2, 1, 3, 2, 255u);
-    grid.SetCell(CVSFlexGrid::CellBackColorSetting, 3, 2, 2, 1, 0xEBEBEBu);  // corners in any order
+    grid.SetCell(CVSFlexGrid::CellForeColour, 2, 1, 3, 2, 255u);
+    grid.SetCell(CVSFlexGrid::CellBackColour, 3, 2, 2, 1, 0xEBEBEBu);  // corners in any order
     grid.SetCell(CVSFlexGrid::CellAlignmentSetting, 2, 3, -1, -1, CVSFlexGrid::AlignRight);
     for (int r = 2; r <= 3; ++r)
         for (int c = 1; c <= 2; ++c) {
-            EXPECT_EQ(grid.Cell(CVSFlexGrid::CellForeColorSetting, r, c).toUInt(), 255u);
+            EXPECT_EQ(grid.Cell(CVSFlexGrid::CellForeColour, r, c).toUInt(), 255u);
             EXPECT_EQ(grid.item(r, c)->background().color(), QColor(235, 235, 235));
         }
-    EXPECT_EQ(grid.Cell(CVSFlexGrid::CellForeColorSetting, 4, 1).toUInt(), 0u);
+    EXPECT_EQ(grid.Cell(CVSFlexGrid::CellForeColour, 4, 1).toUInt(), 0u);
     EXPECT_EQ(grid.Cell(CVSFlexGrid::CellAlignmentSetting, 2, 3).toInt(), CVSFlexGrid::AlignRight);
     EXPECT_EQ(grid.DisplayAlignment(2, 3), Qt::AlignRight | Qt::AlignVCenter);
     // A cell without its own alignment answers its column's.
