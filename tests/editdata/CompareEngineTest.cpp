@@ -541,6 +541,42 @@ TEST(CopyParameters, FilterGroupTravelsWholeInItsOrder)
     }
 }
 
+TEST(CopyParameters, GroupsGoOnAfterARefusalHalfWay)
+{
+    struct Case {
+        std::vector<int> group;
+        int asked, refused;
+        std::vector<int> stillRed;
+    };
+    // A refused filter write leaves that member red; a refused gain write is
+    // caught by its read-back, which answers the driver's old value.
+    const Case cases[] = {
+        {{62, 63, 64, 65, 66, 70, 71}, 63, 65, {65}},
+        {{79, 80, 81, 82, 83, 87, 88, 89}, 80, 82, {82}},
+    };
+    for (const Case& c : cases) {
+        Sets t;
+        for (const int n : c.group) {
+            t.EP()[n] = t.Display(n, QStringLiteral("5.0000"));
+            t.DP()[n] = t.Display(n, QStringLiteral("6.0000"));
+            t.engine().SetParam(n, QStringLiteral("6.0000"));
+        }
+        t.cmp->CompareParameters(*t.doc);
+        t.engine().ForceRefusal(Format(QStringLiteral("L7 %d *"), c.refused));
+        const List list{c.asked};
+        EXPECT_EQ(t.cmp->TransferParameters(&t.link.dlg(), &list, CEditDataCompare::EditToDriver, &t.doc->m_typeMng),
+                  CEditDataCompare::DriverFailed);
+        // Every member was written, the refused one included.
+        EXPECT_EQ(t.CommandsStartingWith(QStringLiteral("L7")).size(), static_cast<qsizetype>(c.group.size()));
+        for (const int n : c.group) {
+            const bool red = std::find(c.stillRed.begin(), c.stillRed.end(), n) != c.stillRed.end();
+            if (n != 79)
+                EXPECT_EQ(t.ParamMarks()[n], red ? 0 : 1) << n;
+            EXPECT_EQ(t.DP()[n] == t.EP()[n], !red) << n;
+        }
+    }
+}
+
 TEST(CopyParameters, AnEmptyGroupMemberStopsTheWholeGroup)
 {
     Sets t;
