@@ -4,7 +4,6 @@
 #include "platform/StringTable.h"
 #include "platform/VSFlexGrid.h"
 
-#include <QVBoxLayout>
 
 namespace {
 

@@ -63,10 +63,11 @@ public:
     // Appends -1 and then 0 to 63.
     static void ListAllPointItems(CopyList& list);
 
-    // The copies. Items empty on the source side are left out (result 1);
-    // a refused or failed driver command, or a read-back that does not match,
-    // gives 2; both give 3; -1 when it cannot run (no list, no link, no sets).
-    // Towards the edit data no driver command is sent.
+    // The copies. Items empty on the source side are left out (result 1); a
+    // refused or failed driver command (for the gain parameters also a
+    // read-back that does not match) gives 2; both give 3; -1 when it cannot
+    // run (no list, no link, no sets). An item that did not arrive stays a
+    // difference. Towards the edit data no driver command is sent.
     int TransferParameters(CMSCommDlg* link, const CopyList* list, int direction, CRvTypeSBookMng* mng);
     int TransferPrograms(CMSCommDlg* link, const CopyList* list, int direction, CRvTypeSBookMng* mng);
     int TransferPointTable(CMSCommDlg* link, const CopyList* list, int direction);

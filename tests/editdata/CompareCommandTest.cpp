@@ -8,7 +8,6 @@
 #include "editdata/DiffResultTabPointTable.h"
 #include "editdata/DiffResultTabProgram.h"
 #include "editdata/ListingCommands.h"
-#include "editdata/ParamSaveDlg.h"
 #include "editdata/SBookCommandIds.h"
 #include "editdata/SBookCommands.h"
 #include "editdata/SBookCompare.h"
