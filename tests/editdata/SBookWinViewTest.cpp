@@ -1,6 +1,7 @@
 // The listing view: its listing, its command table and update rules, its
 // first display, printing, and the road a user takes through the main window.
 #include "driver/CommDlgAccess.h"
+#include "editdata/CompareRegistration.h"
 #include "editdata/EditDataRegistration.h"
 #include "editdata/ListingCommands.h"
 #include "editdata/ChkPrgCapaDlg.h"
@@ -40,6 +41,7 @@ protected:
     {
         m_factories = CSubDocSet::GetFactories();
         RegisterEditDataClass();
+        RegisterCompareCommands();
         AfxGetRvSuiteApp().SetCodePage(1252);
         GetRvDocManager()->SetDriverTypeText(QStringLiteral("RP type"));
         doc = std::make_unique<CRvSuiteDoc>();
@@ -131,17 +133,19 @@ TEST_F(ViewTest, UpdateRules)
     for (UINT id : {SBookCmd::IDM_STORE_ALL, SBookCmd::IDM_STORE_PRG_PARAM, SBookCmd::IDC_RIBBON_BTN_PRM_STORE,
                     SBookCmd::IDM_STORE_PRG, SBookCmd::IDC_RIBBON_BTN_PNTTBL_STORE})
         EXPECT_TRUE(Enabled(id)) << id;
-    // Handled commands are enabled; the listing's commands that other libraries register stay
-    // disabled until they are registered (the generators' test sees them registered).
+    // Handled commands are enabled, the comparison always; the listing's commands that other
+    // libraries register stay disabled until they are registered (the generators' test sees them
+    // registered).
     for (UINT id :
          {SBookCmd::IDM_RRVXPGPR, SBookCmd::IDM_RRVXPG, SBookCmd::IDC_RIBBON_BTN_PRM_READ,
           SBookCmd::IDC_RIBBON_BTN_PNTTBL_READ, SBookCmd::IDM_COPY_FILE_ALL, SBookCmd::IDM_COPY_FILE_PRG,
           SBookCmd::IDM_COPY_FILE_PARAM, SBookCmd::IDM_COPY_DRIVER_FILE, SBookCmd::IDM_NEWDATA, SBookCmd::IDM_NEWPRG,
           SBookCmd::IDC_RIBBON_BTN_PRM_CLEAR, SBookCmd::IDC_RIBBON_BTN_PNTTBL_CLEAR, SBookCmd::IDM_HENSYU,
-          SBookCmd::IDM_CHKPRGCAPA, ID_FILE_PRINT, SBookCmd::ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
+          SBookCmd::IDM_CHKPRGCAPA, ID_FILE_PRINT, SBookCmd::ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW,
+          SBookCmd::IDC_RIBBON_BTN_DIFF_ALL, SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM, SBookCmd::IDC_RIBBON_BTN_DIFF_PGM,
+          SBookCmd::IDC_RIBBON_BTN_DIFF_PTABLE})
         EXPECT_TRUE(Enabled(id)) << id;
-    for (UINT id : {SBookCmd::IDC_RIBBON_BTN_DIFF_ALL, SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM,
-                    SBookCmd::IDC_RIBBON_BTN_DIFF_PGM, SBookCmd::IDC_RIBBON_BTN_DIFF_PTABLE, SBookCmd::IDM_TABLEPRG})
+    for (UINT id : {SBookCmd::IDM_TABLEPRG})
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
@@ -150,7 +154,7 @@ TEST_F(ViewTest, RegisteredListingCommandsRunOnTheViewLinkAndEditDataWithTheirUp
     int runs = 0;
     bool enable = false;
     ListingCommands::Register(
-        SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM,
+        SBookCmd::IDM_TOBUNKATU,
         [&](CSBookWinView& v, CMSCommDlg& l, CSBookWinDoc& d) {
             ++runs;
             EXPECT_EQ(&v, view.get());
@@ -164,16 +168,16 @@ TEST_F(ViewTest, RegisteredListingCommandsRunOnTheViewLinkAndEditDataWithTheirUp
     fresh->SetDocument(doc.get());
     view.swap(fresh);
     fresh.reset();
-    ListingCommands::Unregister(SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM);
+    ListingCommands::Unregister(SBookCmd::IDM_TOBUNKATU);
     ListingCommands::Unregister(SBookCmd::IDM_TABLEPRG);
 
-    EXPECT_FALSE(Enabled(SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM));
+    EXPECT_FALSE(Enabled(SBookCmd::IDM_TOBUNKATU));
     enable = true;
-    EXPECT_TRUE(Enabled(SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM));
+    EXPECT_TRUE(Enabled(SBookCmd::IDM_TOBUNKATU));
     EXPECT_TRUE(Enabled(SBookCmd::IDM_TABLEPRG));
     // The listing's own ids nobody registered stay disabled.
-    EXPECT_FALSE(Enabled(SBookCmd::IDC_RIBBON_BTN_DIFF_ALL));
-    EXPECT_TRUE(view->ExecuteCommand(SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM));
+    EXPECT_FALSE(Enabled(SBookCmd::IDM_POINTTBL_SET));
+    EXPECT_TRUE(view->ExecuteCommand(SBookCmd::IDM_TOBUNKATU));
     EXPECT_TRUE(view->ExecuteCommand(SBookCmd::IDM_TABLEPRG));
     EXPECT_EQ(runs, 11);
 }
@@ -283,7 +287,7 @@ TEST_F(ListingWindowTest, ReadAllSaveAndReopenShowTheSameListing)
     EXPECT_TRUE(listing.contains(QStringLiteral("<< Parameter >>")));
     EXPECT_EQ(main->GetPaneText(1), QStringLiteral("RP type"));
     EXPECT_TRUE(Enabled(SBookCmd::IDM_STORE_ALL));
-    EXPECT_FALSE(Enabled(SBookCmd::IDC_RIBBON_BTN_DIFF_ALL));
+    EXPECT_TRUE(Enabled(SBookCmd::IDC_RIBBON_BTN_DIFF_ALL));
 
     const QString path = m_dir.filePath(QStringLiteral("work.rva"));
     ASSERT_TRUE(frame->GetActiveDocument()->OnSaveDocument(path));
