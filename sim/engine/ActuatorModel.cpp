@@ -168,8 +168,8 @@ ActuatorModel::ActuatorModel(long long pulsesPerTurn, const Plant& plant) : m_pp
     m_ripplePerPulse = 2.0 * kPi * kRipplePerTurn / static_cast<double>(m_ppt);
     m_tuneEstimate = 1.0 + 0.03 * seed.Signed();   // relative estimation error, kept until a tuning ends
     BuildMatrices();
-    // Until the driver's parameters arrive: a critically damped cell for the load.
-    const DriverGainTable::Gains g = DriverGainTable::Cell(8.0, DriverGainTable::RowForInertia(1.0 + plant.inertiaRatio));
+    // Until the driver's parameters arrive: the nominal cell for the load.
+    const DriverGainTable::Gains g = DriverGainTable::Cell(6.0, DriverGainTable::RowForInertia(1.0 + plant.inertiaRatio));
     m_servo.d = g.d;
     m_servo.p = g.p;
     m_servo.i = g.i;
@@ -308,7 +308,6 @@ void ActuatorModel::ResetAlarm()
     m_cmd = m_x[0];
     m_cmdSpeed = 0.0;
     m_integral = 0.0;
-    m_holdSpeed = 0.0;
     m_applied = 0.0;
     for (ServoFilter* f : {&m_lp1, &m_lp2, &m_n1, &m_n2})
         f->Clear();
@@ -390,6 +389,7 @@ void ActuatorModel::StartTestMotion(int samplePeriodSteps)
     m_cmd = m_x[0];
     m_cmdSpeed = 0.0;
     m_integral = 0.0;
+    m_holdSpeed = 0.0;
     for (ServoFilter* f : {&m_rlp1, &m_rlp2, &m_rn1, &m_rn2})
         f->Clear();
     m_excitationSample = samplePeriodSteps;
@@ -463,8 +463,7 @@ void ActuatorModel::AdvanceTo(long long step)
 
 void ActuatorModel::SkipFrozen(long long step)
 {
-    // Nothing moves: only the recording, the temperature and the pulses of the
-    // I/O signals follow the time.
+    // Nothing moves: only the recording and the temperature follow the time.
     const long long from = m_step;
     Recording& r = m_recording;
     if (r.exists && !r.Complete()) {
@@ -486,7 +485,7 @@ void ActuatorModel::UpdateCommand()
     if (m_tuneEnd > m_step) {
         const double omega = 2.0 * kPi / kAutoTuningPeriod;
         const double t = static_cast<double>(m_step - m_tuneStart) * kStep;
-        // The oscillation, then a second of holding still at the centre.
+        // The oscillation, then a moment of holding still at the centre.
         const double total = static_cast<double>(kAutoTuningSteps) * kStep - kAutoTuningHold;
         // Smooth half-second envelopes at both ends.
         double env = 1.0, envSpeed = 0.0;
