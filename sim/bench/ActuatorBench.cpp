@@ -37,7 +37,7 @@ Stats Summarise(std::vector<double> v)
     return {v[v.size() / 2], v.back()};
 }
 
-// Part 1: in-process, on a virtual clock.
+// Measurement 1: in-process, on a virtual clock.
 void ComputeTimes(int repetitions)
 {
     std::vector<double> model, answer;
@@ -74,7 +74,7 @@ void ComputeTimes(int repetitions)
     std::printf("  target under 1 ms: %s\n", a.median < 1.0 ? "met" : "NOT met");
 }
 
-// Part 2: rvsim on a pseudo-terminal at 115200 baud.
+// Measurement 2: rvsim on a pseudo-terminal at 115200 baud.
 bool Exchange(int fd, const char* command, QByteArray& reply, int lines, double* firstByteMs)
 {
     tcflush(fd, TCIFLUSH);
