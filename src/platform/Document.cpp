@@ -1,8 +1,10 @@
 #include "platform/Document.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/FileDialogs.h"
 #include "platform/MemFile.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -65,6 +67,31 @@ BOOL CDocument::OnSaveDocument(const QString& path)
     }
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    const QString name = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+    QString prompt = LoadStringId(61699);
+    prompt.replace(QStringLiteral("%1"), name);
+    switch (RvMessageBoxId(nullptr, 61699, prompt, QString(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDNO:
+        return TRUE;
+    default:
+        break;
+    }
+    QString path = m_strPathName;
+    if (path.isEmpty()) {
+        CFileDialog dialog(FALSE, QString(), m_strTitle, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        path = dialog.GetPathName();
+    }
+    return OnSaveDocument(path);
 }
 
 void CDocument::SetPathName(const QString& path, BOOL)

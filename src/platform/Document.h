@@ -26,6 +26,12 @@ public:
     virtual void DeleteContents() {}
     virtual void Serialize(CArchive& ar);
 
+    // For a modified document, asks whether to save the changes (Yes, No,
+    // Cancel). Yes saves to the document's path, or to one the user chooses
+    // when it has none. TRUE when the caller may go on (not modified, No, or
+    // saved); FALSE on Cancel or a failed save.
+    virtual BOOL SaveModified();
+
     virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
     BOOL IsModified() const { return m_bModified; }
 

@@ -498,6 +498,8 @@ void CVSFlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, c
                 SetTextMatrix(r, c, value.toString());
             else if (setting == CellCheckState)
                 SetCellRole(r, c, RoleChecked, value.toInt());
+            else if (setting == CellBackColour)
+                SetCellRole(r, c, RoleBackColor, QVariant(value.toUInt()));
         }
 }
 
@@ -510,6 +512,8 @@ QVariant CVSFlexGrid::Cell(int setting, int row, int col) const
         return it->text();
     if (setting == CellCheckState)
         return it->data(RoleChecked).toInt();
+    if (setting == CellBackColour)
+        return it->data(RoleBackColor).toUInt();
     return {};
 }
 

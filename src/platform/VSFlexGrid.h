@@ -74,7 +74,7 @@ class CVSFlexGrid : public QTableWidget {
     Q_OBJECT
 public:
     // Settings of SetCell / Cell (dispatch id 158).
-    enum CellSetting { CellText = 0, CellCheckState = 5 };
+    enum CellSetting { CellText = 0, CellCheckState = 5, CellBackColour = 6 };
     enum AlignCode { AlignLeft = 1, AlignCenter = 4, AlignRight = 7, AlignGeneral = 9 };
     enum CheckCode { NoCheckbox = 0, Checked = 1, Unchecked = 2 };
     enum MergeCode { MergeNever = 0, MergeFree = 1, MergeFixedOnly = 5 };

@@ -53,7 +53,8 @@ CChildFrame::~CChildFrame()
     }
     m_pActiveView = nullptr;
     m_pCurrentPage = nullptr;
-    DeleteWorkFolder(m_strWorkFolder);
+    // A window that never took its document's folder still removes it.
+    DeleteWorkFolder(m_strWorkFolder.isEmpty() && m_pDocument ? m_pDocument->GetWorkFolder() : m_strWorkFolder);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) { event->accept(); }
@@ -75,13 +76,26 @@ BOOL CChildFrame::OnCreateClient()
     return TRUE;
 }
 
+QString CChildFrame::MakeWorkFolderName()
+{
+    QString path;
+    if (!GetDataFolderPath(MakeUniqueTempName(NextFrameNumber()), path))
+        path.clear();
+    return path;
+}
+
 void CChildFrame::CreateWorkFolderName()
 {
-    const QString name = MakeUniqueTempName(NextFrameNumber());
-    QString path;
-    if (GetDataFolderPath(name, path)) {
+    // A document that was read before its window opened already has its
+    // folder; the window takes that one.
+    QString path = m_pDocument ? m_pDocument->GetWorkFolder() : QString();
+    if (path.isEmpty())
+        path = MakeWorkFolderName();
+    if (!path.isEmpty()) {
         m_strWorkFolder = path;
         AfxGetRvSuiteApp().SetWorkFolder(path);
+        if (m_pDocument)
+            m_pDocument->SetWorkFolder(path);
         return;
     }
     AfxMessageBox(QStringLiteral("Tmp file I/O failure"), MB_ICONERROR);

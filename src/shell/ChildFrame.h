@@ -68,6 +68,9 @@ public:
     {
         return work.isEmpty() ? QString() : work + u'/' + QLatin1String(name) + u'/';
     }
+    // A new work folder path, unique in this process (nothing is created);
+    // empty when the data folder is unknown.
+    static QString MakeWorkFolderName();
 
     int GetRibbonCategory() const { return m_nRibbonCategory; }
     int GetLastTuningPage() const { return m_nLastTuningPage; }

@@ -4,6 +4,7 @@
 #include "shell/MainFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/RvSuiteDoc.h"
+#include "shell/common/Utilities.h"
 
 #include <QFileInfo>
 
@@ -38,6 +39,9 @@ CRvSuiteDoc* CRvDocTemplate::OpenDocumentFile(const QString& path, BOOL addToRec
     if (!main)
         return nullptr;
     auto* doc = new CRvSuiteDoc;
+    // The window's folder is named first: reading a file may put temporary
+    // files into it, and they belong to this window alone.
+    doc->SetWorkFolder(CChildFrame::MakeWorkFolderName());
     if (path.isEmpty()) {
         if (!doc->OnNewDocument()) {
             delete doc;
@@ -46,6 +50,7 @@ CRvSuiteDoc* CRvDocTemplate::OpenDocumentFile(const QString& path, BOOL addToRec
         doc->SetTitle(QStringLiteral("RvSuite%1").arg(++m_nUntitledCount));
     } else {
         if (!doc->OnOpenDocument(path)) {
+            DeleteWorkFolder(doc->GetWorkFolder());
             delete doc;
             return nullptr;
         }

@@ -113,6 +113,13 @@ void CRvSuiteDoc::Serialize(CArchive& ar)
     setting->GetTypeMng().SyncEditType();
 }
 
+void CRvSuiteDoc::SetWorkFolder(const QString& folder)
+{
+    m_strWorkFolder = folder;
+    for (int i = 0; i < CSubDocSet::kCount; ++i)
+        m_subDocs.GetAt(i)->SetWorkFolder(folder);
+}
+
 void CRvSuiteDoc::SetDriverTypeAll(const QString& type)
 {
     CRvDocManager* manager = GetRvDocManager();

@@ -121,7 +121,8 @@ TEST_F(ViewTest, UpdateRules)
     for (UINT id : {SBookCmd::IDM_STORE_ALL, SBookCmd::IDM_STORE_PRG_PARAM, SBookCmd::IDC_RIBBON_BTN_PRM_STORE,
                     SBookCmd::IDM_STORE_PRG, SBookCmd::IDC_RIBBON_BTN_PNTTBL_STORE})
         EXPECT_TRUE(Enabled(id)) << id;
-    // Handled commands are enabled; the comparison and the generator editors wait for their parts.
+    // Handled commands are enabled; the listing's commands that other libraries register stay
+    // disabled until they are registered (the generators' test sees them registered).
     for (UINT id :
          {SBookCmd::IDM_RRVXPGPR, SBookCmd::IDM_RRVXPG, SBookCmd::IDC_RIBBON_BTN_PRM_READ,
           SBookCmd::IDC_RIBBON_BTN_PNTTBL_READ, SBookCmd::IDM_COPY_FILE_ALL, SBookCmd::IDM_COPY_FILE_PRG,
@@ -130,8 +131,7 @@ TEST_F(ViewTest, UpdateRules)
           SBookCmd::IDM_CHKPRGCAPA, ID_FILE_PRINT, SBookCmd::ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW})
         EXPECT_TRUE(Enabled(id)) << id;
     for (UINT id : {SBookCmd::IDC_RIBBON_BTN_DIFF_ALL, SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM,
-                    SBookCmd::IDC_RIBBON_BTN_DIFF_PGM, SBookCmd::IDC_RIBBON_BTN_DIFF_PTABLE, SBookCmd::IDM_TOBUNKATU,
-                    SBookCmd::IDM_TABLEPRG, SBookCmd::IDM_POINTTBL_SET})
+                    SBookCmd::IDC_RIBBON_BTN_DIFF_PGM, SBookCmd::IDC_RIBBON_BTN_DIFF_PTABLE, SBookCmd::IDM_TABLEPRG})
         EXPECT_FALSE(Enabled(id)) << id;
 }
 
