@@ -34,6 +34,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -137,10 +138,14 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
     m_pCommDlg->OnInitDialog();
 
     // The fixed-pitch font of the terminal and the listing.
-    QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
+    // Its half-width letters are exactly half as wide as its kana and kanji,
+    // so columns counted in bytes of the code page line up. The font calls
+    // itself of two widths, not fixed pitch: it is taken by its name.
+    const QString family = QStringLiteral("Noto Sans Mono CJK JP");
+    QFont font(family);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch())
+    if (QFontInfo(font).family() != family)
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_pFont = std::make_unique<QFont>(font);
 
@@ -245,8 +250,11 @@ void CMainFrame::ShowLanguagePane()
         AfxGetRvSuiteApp().LangInfo().GetLanguageName(static_cast<unsigned>(AfxGetRvSuiteApp().GetCodePage()));
     const QString indicator = LoadStringId(4626);
     const int oldWidth = m_panes[2]->fontMetrics().horizontalAdvance(indicator);
-    m_panes[2]->setFixedWidth(LanguagePaneWidth(oldWidth, static_cast<int>(indicator.size()), static_cast<int>(name.size())) + 8);
     m_panes[2]->setText(name);
+    // The width scaled from the indicator text suits names in Latin letters;
+    // a name in wider letters (日本語) gets the width it needs.
+    const int scaled = LanguagePaneWidth(oldWidth, static_cast<int>(indicator.size()), static_cast<int>(name.size())) + 8;
+    m_panes[2]->setFixedWidth(std::max(scaled, m_panes[2]->sizeHint().width() + 4));
 }
 
 // ---------------------------------------------------------------------------
