@@ -1,9 +1,13 @@
 #include "platform/DialogRunner.h"
 #include "platform/Dialog.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
 #include <cxxabi.h>
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -28,6 +32,32 @@ bool NoDisplay()
 
 bool DialogsCanBeShown() { return !NoDisplay(); }
 
+void PlaceOverMainWindow(QWidget& dialog)
+{
+    if (dialog.parentWidget() || dialog.testAttribute(Qt::WA_Moved))
+        return;
+    QWidget* main = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible() && w != &dialog) {
+            main = w;
+            break;
+        }
+    if (!main)
+        return;
+    dialog.adjustSize();
+    const QRect frame = main->frameGeometry();
+    QRect r(QPoint(0, 0), dialog.frameGeometry().size().expandedTo(dialog.size()));
+    r.moveCenter(frame.center());
+    if (QScreen* screen = main->screen()) {
+        const QRect area = screen->availableGeometry();
+        r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
+        r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
+    }
+    dialog.move(r.topLeft());
+    // Placed by the program: a later showing keeps this place.
+    dialog.setAttribute(Qt::WA_Moved, false);
+}
+
 QString DialogClassName(const QDialog& dlg)
 {
     const char* mangled = typeid(dlg).name();
@@ -48,6 +78,7 @@ int RunModal(CDialog& dlg)
         scripted = script->Answer(dlg);
         result = dlg.IsEnded() ? dlg.GetModalResult() : IDCANCEL;
     } else if (!NoDisplay()) {
+        PlaceOverMainWindow(dlg);
         result = dlg.exec();
     }
     if (script)
@@ -60,8 +91,12 @@ int RunModal(QDialog& dlg)
     if (auto* c = dynamic_cast<CDialog*>(&dlg))
         return RunModal(*c);
     ScriptedDialogs* script = ScriptedDialogs::Active();
-    if (!script)
-        return NoDisplay() ? IDCANCEL : dlg.exec();
+    if (!script) {
+        if (NoDisplay())
+            return IDCANCEL;
+        PlaceOverMainWindow(dlg);
+        return dlg.exec();
+    }
     int ended = -1;
     const auto connection = QObject::connect(&dlg, &QDialog::finished, [&ended](int r) { ended = r; });
     const bool scripted = script->Answer(dlg);

@@ -1,9 +1,11 @@
 #include "platform/FileDialogs.h"
 #include "platform/DialogRunner.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -16,7 +18,26 @@ QStringList Patterns(const QString& text)
 
 QString StripPoint(const QString& ext) { return ext.startsWith(u'.') ? ext.mid(1) : ext; }
 
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
+
+QString FileDialogStartFolder(const QString& fileName)
+{
+    const QFileInfo proposed(fileName);
+    if (!fileName.isEmpty() && proposed.isAbsolute())
+        return proposed.absolutePath();
+    if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir())
+        return LastFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void ForgetFileDialogFolder() { LastFolder().clear(); }
 
 QStringList FileFilterToNameFilters(const QString& filter)
 {
@@ -68,6 +89,7 @@ int CFileDialog::DoModal()
     request.flags = m_flags;
     request.filter = m_filter;
     request.nameFilters = FileFilterToNameFilters(m_filter);
+    request.directory = FileDialogStartFolder(m_fileName);
 
     QStringList chosen;
     if (ScriptedDialogs* script = ScriptedDialogs::Active()) {
@@ -76,7 +98,7 @@ int CFileDialog::DoModal()
             return IDCANCEL;
         chosen = answer.paths;
     } else if (DialogsCanBeShown()) {
-        QFileDialog dlg(m_parent);
+        QFileDialog dlg(m_parent, QString(), request.directory);
         dlg.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dlg.setFileMode(!m_bOpen ? QFileDialog::AnyFile
                         : (m_flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
@@ -88,6 +110,7 @@ int CFileDialog::DoModal()
             dlg.setOption(QFileDialog::DontConfirmOverwrite);
         if (!m_fileName.isEmpty())
             dlg.selectFile(m_fileName);
+        PlaceOverMainWindow(dlg);
         if (dlg.exec() != QDialog::Accepted)
             return IDCANCEL;
         chosen = dlg.selectedFiles();
@@ -98,6 +121,8 @@ int CFileDialog::DoModal()
         chosen = chosen.mid(0, 1);
     for (const QString& p : chosen)
         m_paths << ApplyDefaultExtension(p, m_defaultExt);
+    if (!m_paths.isEmpty())
+        LastFolder() = QFileInfo(m_paths.front()).absolutePath();
     return m_paths.isEmpty() ? IDCANCEL : IDOK;
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTimer>
@@ -45,10 +46,13 @@ std::unique_ptr<CRibbonElement> ReadElement(QXmlStreamReader& xml)
     return element;
 }
 
-// "&New" shows as "New" on a ribbon button; menus keep the mnemonic.
+// "&New" shows as "New" on a ribbon button, and "新規作成(&N)" as "新規作成";
+// menus keep the mnemonic.
 QString ButtonText(const QString& text)
 {
+    static const QRegularExpression suffix(QStringLiteral("\\(&[^&()]\\)$"));
     QString t = text;
+    t.remove(suffix);
     t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     t.remove(u'&');
     t.replace(QChar(1), QStringLiteral("&&"));
@@ -79,7 +83,10 @@ bool CanBreakBefore(const QString& t, qsizetype i)
         return false;
     if (noStart.contains(t[i]) || noEnd.contains(t[i - 1]))
         return false;
-    return ScriptOf(t[i - 1]) != ScriptOf(t[i]) || t[i - 1] == u'の';
+    // Never inside a word's kana ending (付|けて): a line starts with no hiragana.
+    if (ScriptOf(t[i]) == 1)
+        return false;
+    return ScriptOf(t[i - 1]) != ScriptOf(t[i]);
 }
 
 // Large buttons show a long text on two lines, broken at the blank nearest

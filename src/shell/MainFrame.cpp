@@ -143,6 +143,8 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
     // itself of two widths, not fixed pitch: it is taken by its name.
     const QString family = QStringLiteral("Noto Sans Mono CJK JP");
     QFont font(family);
+    // The default height, as a font given no height of its own has on Windows.
+    font.setPointSizeF(QApplication::font().pointSizeF());
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     if (QFontInfo(font).family() != family)
@@ -518,6 +520,7 @@ void CMainFrame::OpenDriverDialog(UINT commandId)
     if (!dialog)
         return;
     slot = dialog;
+    PlaceOverMainWindow(*dialog);
     dialog->show();
     if (auto* polling = dynamic_cast<CPollingDialog*>(dialog))
         polling->StartPolling();
