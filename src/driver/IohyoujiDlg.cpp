@@ -83,7 +83,7 @@ protected:
     {
         if (text().isEmpty())
             return;
-        static const QString litMark = LoadStringId(4083).trimmed();
+        const QString litMark = LoadStringId(4083).trimmed();
         const bool lit = !litMark.isEmpty() && text().trimmed() == litMark;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);

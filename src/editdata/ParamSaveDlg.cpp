@@ -24,6 +24,9 @@ CParamSaveDlg::CParamSaveDlg(QWidget* parent) : CDialog(1540, parent)
     m_grid = NewControl<CVSFlexGrid>(1541);
     m_note = NewControl<QPlainTextEdit>(1542);
     m_note->setReadOnly(true);
+    // The note is a few lines; the grid takes the room that is left.
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 5 + 12);
+    m_grid->setMinimumHeight(m_grid->fontMetrics().lineSpacing() * 18);
     QPushButton* ok = NewButton(IDOK, QStringLiteral("OK"));
     QPushButton* cancel = NewButton(IDCANCEL, QStringLiteral("Cancel"));
     m_cancel = cancel;

@@ -13,6 +13,7 @@
 #include "driver/TestDrvDlg.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "shell/MainFrame.h"
 #include "support/SimLink.h"
 
 #include <QTabBar>
@@ -64,7 +65,11 @@ RV_GALLERY("CSetonDlg-2", [](GalleryScene& s) { return OperationPanel(s, 1); });
 RV_GALLERY("CSetonDlg-Gain", [](GalleryScene& s) { return OperationPanel(s, 2); });
 RV_GALLERY("CIohyoujiDlg", IoDisplay);
 RV_GALLERY("CCCLinkMonitDlg", FieldbusMonitor);
-RV_GALLERY("CTermDlg", [](GalleryScene& s) { return s.Dialog(new CTermDlg(&s.Link().dlg())); });
+RV_GALLERY("CTermDlg", [](GalleryScene& s) {
+    auto* dlg = new CTermDlg(&s.Link().dlg());
+    dlg->SetCodeListFont(*s.MainWindow().GetFixedFont());
+    return s.Dialog(dlg);
+});
 RV_GALLERY("CPortSetDlg", [](GalleryScene& s) { return s.Dialog(new CPortSetDlg); });
 RV_GALLERY("CPrgSelectDlg", ProgramSelection);
 RV_GALLERY("CBrekiDlg", [](GalleryScene& s) { return s.Dialog(new CBrekiDlg); });

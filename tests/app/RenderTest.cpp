@@ -5,11 +5,10 @@
 #include "app/LanguageRules.h"
 #include "app/LayoutCheck.h"
 #include "app/ModuleFiles.h"
+#include "app/ModuleLanguage.h"
 
 #include "platform/DialogTexts.h"
 #include "platform/StringTable.h"
-#include "platform/ToolkitTexts.h"
-#include "shell/RvSuiteApp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,33 +20,6 @@
 #include <set>
 
 namespace {
-
-// The program as it runs in one language: its module, its compiled-in table,
-// its code page and the toolkit's own texts.
-class ModuleLanguage {
-public:
-    explicit ModuleLanguage(Module module) : m_savedLanguage(BuiltinStringLanguage()), m_savedCodePage(AfxGetRvSuiteApp().GetCodePage())
-    {
-        const bool japanese = module == Module::Japanese;
-        m_loaded = LoadLanguageModule(ModuleRcc(module));
-        SetBuiltinStringLanguage(japanese ? StringLanguage::Japanese : StringLanguage::English);
-        UseToolkitTexts(japanese ? StringLanguage::Japanese : StringLanguage::English);
-        AfxGetRvSuiteApp().SetCodePage(japanese ? 932 : 1252);
-    }
-    ~ModuleLanguage()
-    {
-        UnloadLanguageModule();
-        SetBuiltinStringLanguage(m_savedLanguage);
-        UseToolkitTexts(m_savedLanguage);
-        AfxGetRvSuiteApp().SetCodePage(m_savedCodePage);
-    }
-    bool Loaded() const { return m_loaded; }
-
-private:
-    StringLanguage m_savedLanguage;
-    int m_savedCodePage;
-    bool m_loaded = false;
-};
 
 struct Findings {
     QStringList clipped;
