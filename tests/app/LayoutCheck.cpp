@@ -115,8 +115,15 @@ void CheckButton(const QAbstractButton* b, QStringList& out)
 
 void CheckLabel(const QLabel* l, QStringList& out)
 {
-    if (l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText)
+    if (l->text().isEmpty() || l->textFormat() == Qt::RichText)
         return;
+    if (l->wordWrap()) {
+        // A wrapping text needs the lines it wraps into at this width.
+        const int needH = l->heightForWidth(l->width());
+        if (needH > l->height() + 1)
+            out << Problem(l, l->text(), needH, l->height()) + QStringLiteral(" (height)");
+        return;
+    }
     const QString text = l->buddy() ? Drawn(l->text()) : l->text();
     const QFontMetrics fm(l->font());
     const QRect r = l->contentsRect();
@@ -167,6 +174,18 @@ void CheckCombo(const QComboBox* c, QStringList& out)
     const int need = TextWidth(QFontMetrics(c->font()), c->currentText()) + 4;
     if (need > field.width())
         out << Problem(c, c->currentText(), need, field.width());
+}
+
+void CheckList(const QListWidget* list, QStringList& out)
+{
+    const QFontMetrics fm(list->font());
+    const int width = list->viewport()->width();
+    for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        const int need = TextWidth(fm, text) + 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list);
+        if (need > width)
+            out << Problem(list, text, need, width);
+    }
 }
 
 void CheckLineEdit(const QLineEdit* e, QStringList& out)
@@ -265,6 +284,8 @@ QStringList ClippedTexts(QWidget* window)
             CheckLineEdit(e, out);
         else if (auto* t = qobject_cast<QTableWidget*>(w))
             CheckTable(t, out);
+        else if (auto* list = qobject_cast<QListWidget*>(w))
+            CheckList(list, out);
         if (HasText(w))
             CheckInside(w, window, out);
     }
