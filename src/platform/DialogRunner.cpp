@@ -44,7 +44,9 @@ void PlaceOverMainWindow(QWidget& dialog)
         }
     if (!main)
         return;
-    dialog.adjustSize();
+    // A dialog that gave itself a size keeps it.
+    if (!dialog.testAttribute(Qt::WA_Resized))
+        dialog.adjustSize();
     const QRect frame = main->frameGeometry();
     QRect r(QPoint(0, 0), dialog.frameGeometry().size().expandedTo(dialog.size()));
     r.moveCenter(frame.center());

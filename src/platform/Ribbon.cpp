@@ -189,6 +189,14 @@ protected:
         Arrange(event->size().width());
         QWidget::resizeEvent(event);
     }
+    bool event(QEvent* event) override
+    {
+        // The page's size follows its panels' (their texts grow once the
+        // window's font is known); the ribbon around it must hear of it.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QWidget::event(event);
+    }
 
 private:
     // Shows the panels that fit from the left; the rest go into the button.
@@ -328,6 +336,32 @@ CRibbonBar::CRibbonBar(CommandRegistry* registry, QWidget* parent) : QWidget(par
 }
 
 CRibbonBar::~CRibbonBar() = default;
+
+void CRibbonBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (QWidget* top = window(); top && top != this)
+        top->installEventFilter(this);
+}
+
+bool CRibbonBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::WindowUnblocked || event->type() == QEvent::WindowActivate)
+        RefreshHover();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CRibbonBar::RefreshHover()
+{
+    for (QToolButton* b : findChildren<QToolButton*>()) {
+        const bool over = b->isVisible() && b->rect().contains(b->mapFromGlobal(QCursor::pos()));
+        if (b->testAttribute(Qt::WA_UnderMouse) != over || b->isDown()) {
+            b->setDown(false);
+            b->setAttribute(Qt::WA_UnderMouse, over);
+            b->update();
+        }
+    }
+}
 
 void CRibbonBar::Clear()
 {

@@ -143,8 +143,15 @@ signals:
     // A tab was clicked; the switch happens only when SetActiveCategory agrees.
     void tabClicked(int categoryIndex);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Clear();
+    // Buttons show the pointer over them only where it is now: after a modal
+    // box, the pointer left them while their window could not hear of it.
+    void RefreshHover();
     QToolButton* MakeButton(const CRibbonElement& element, QWidget* parent, bool large);
     QWidget* MakePage(int categoryIndex);
     QMenu* MakeMenu(const CRibbonElement& element, QWidget* parent);

@@ -241,20 +241,28 @@ TEST(Ribbon, LargeButtonsBreakLongTextsWhereALineMayEnd)
         EXPECT_EQ(ribbon.FindButton(c.id)->text(), QString::fromUtf8(c.text)) << c.id;
 }
 
-TEST(Ribbon, ADropDownLooksUntouchedOnceItsMenuHasClosed)
+TEST(Ribbon, ADropDownLooksUntouchedOnceItsMenuAndAModalBoxHaveClosed)
 {
     CommandRegistry registry;
-    CRibbonBar ribbon(&registry);
-    ASSERT_TRUE(ribbon.LoadFromXml(kRibbon));
+    QWidget window;
+    auto* ribbon = new CRibbonBar(&registry, &window);
+    ASSERT_TRUE(ribbon->LoadFromXml(kRibbon));
     // Away from the pointer, which has left the button while its menu was open.
-    ribbon.move(QCursor::pos() + QPoint(200, 200));
-    ribbon.show();
-    QToolButton* drop = ribbon.FindButton(11);
+    window.move(QCursor::pos() + QPoint(200, 200));
+    window.show();
+    QToolButton* drop = ribbon->FindButton(11);
     drop->setDown(true);
     drop->setAttribute(Qt::WA_UnderMouse, true);
     emit drop->menu()->aboutToHide();
     QApplication::processEvents();
     EXPECT_FALSE(drop->isDown());
+    EXPECT_FALSE(drop->testAttribute(Qt::WA_UnderMouse));
+
+    // The command ran a modal box while the pointer was still on the button;
+    // the window hears of the pointer again only when the box has closed.
+    drop->setAttribute(Qt::WA_UnderMouse, true);
+    QEvent unblocked(QEvent::WindowUnblocked);
+    QApplication::sendEvent(&window, &unblocked);
     EXPECT_FALSE(drop->testAttribute(Qt::WA_UnderMouse));
 }
 
