@@ -6,6 +6,7 @@
 #include "platform/VSFlexGrid.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -66,6 +67,10 @@ void CParamSaveDlg::SetUpGrid(UINT thirdHeaderId)
     m_grid->SetColWidth(0, 900);
     m_grid->SetColWidth(1, 3200);
     m_grid->SetColWidth(2, 800);
+    // The three columns fit without scrolling sideways.
+    m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + m_grid->verticalScrollBar()->sizeHint().width()
+                            + 2 * m_grid->frameWidth()
+                            + (!m_grid->verticalHeader()->isHidden() ? m_grid->verticalHeader()->width() : 0));
     m_grid->SetColAlignment(0, CVSFlexGrid::AlignCenter);
     m_grid->SetColAlignment(2, CVSFlexGrid::AlignCenter);
     m_grid->SetRow(0);
@@ -108,16 +113,16 @@ void CParamSaveDlg::FitColumns()
     // show them all side by side.
     const QFontMetrics fm(m_grid->font());
     const int padding = 2 * fm.averageCharWidth();
-    int total = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
     for (int col = 0; col < m_grid->Cols(); ++col) {
         int widest = 0;
         for (int row = 0; row < m_grid->Rows(); ++row)
             widest = std::max(widest, fm.horizontalAdvance(m_grid->TextMatrix(row, col)));
         if (widest + padding > m_grid->columnWidth(col))
             m_grid->setColumnWidth(col, widest + padding);
-        total += m_grid->columnWidth(col);
     }
-    m_grid->setMinimumWidth(total);
+    m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + m_grid->verticalScrollBar()->sizeHint().width()
+                            + 2 * m_grid->frameWidth()
+                            + (!m_grid->verticalHeader()->isHidden() ? m_grid->verticalHeader()->width() : 0));
 }
 
 QString CParamSaveDlg::ThirdCell(int number) const

@@ -1,5 +1,6 @@
 #include "platform/DialogRunner.h"
 #include "platform/Dialog.h"
+#include "platform/ModalCursor.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -70,6 +71,7 @@ QString DialogClassName(const QDialog& dlg)
 
 int RunModal(CDialog& dlg)
 {
+    const CModalCursor arrow;
     dlg.BeginRun();
     ScriptedDialogs* script = ScriptedDialogs::Active();
     int result = IDCANCEL;
@@ -92,6 +94,7 @@ int RunModal(QDialog& dlg)
 {
     if (auto* c = dynamic_cast<CDialog*>(&dlg))
         return RunModal(*c);
+    const CModalCursor arrow;
     ScriptedDialogs* script = ScriptedDialogs::Active();
     if (!script) {
         if (NoDisplay())

@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 #include "platform/DialogTexts.h"
+#include "platform/ModalCursor.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ int ShowReal(QWidget* owner, const MessageBoxRecord& r)
 int Show(QWidget* owner, MessageBoxRecord r)
 {
     r.caption = CaptionOf(r);
+    const CModalCursor arrow;
     if (ScriptedMessageBoxes* s = ActiveScript())
         return s->Respond(r);
     return ShowReal(owner, r);

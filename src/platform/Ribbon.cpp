@@ -242,6 +242,9 @@ private:
                 if (!b) {
                     menu->addSeparator();
                 } else if (QMenu* sub = b->menu()) {
+                    // A split button's face is a command of its own.
+                    if (b->popupMode() == QToolButton::MenuButtonPopup && b->defaultAction())
+                        menu->addAction(b->defaultAction());
                     menu->addMenu(sub);
                 } else if (QAction* a = b->defaultAction()) {
                     menu->addAction(a);
@@ -566,6 +569,17 @@ QToolButton* CRibbonBar::MakeButton(const CRibbonElement& element, QWidget* pare
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
         ClearAfterMenu(button, menu);
+        // A drop-down whose own command is handled is a split button: its
+        // face carries the command out, its arrow opens the menu.
+        if (QAction* action = button->defaultAction()) {
+            auto follow = [button, action] {
+                button->setPopupMode(action->property(CommandRegistry::kHandledProperty).toBool()
+                                         ? QToolButton::MenuButtonPopup
+                                         : QToolButton::InstantPopup);
+            };
+            follow();
+            connect(action, &QAction::changed, button, follow);
+        }
     }
     return button;
 }

@@ -28,7 +28,9 @@
 //       </panel>
 //     </category>
 //   </ribbon>
-// An element without id (or id 0) has no command and is never enabled.
+// An element without id (or id 0) has no command and is never enabled. A
+// drop-down whose own id some target carries out is a split button: its face
+// runs that command and its arrow opens the items.
 //
 // A tab's panels stand side by side; when the window is too narrow for all of
 // them, panels collapse from the right into one button at the end of the tab,
