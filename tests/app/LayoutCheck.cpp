@@ -200,6 +200,9 @@ void CheckLineEdit(const QLineEdit* e, QStringList& out)
 
 void CheckTable(const QTableWidget* t, QStringList& out)
 {
+    // The columns side by side within the grid, no sideways scrolling.
+    if (t->horizontalHeader()->length() > t->viewport()->width() + 1)
+        out << Problem(t, QStringLiteral("(all columns)"), t->horizontalHeader()->length(), t->viewport()->width());
     const QFontMetrics fm(t->font());
     const int padding = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
     for (int col = 0; col < t->columnCount(); ++col) {

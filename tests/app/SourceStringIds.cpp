@@ -106,7 +106,7 @@ struct Scan {
                 Add(m.captured(1).toUInt(), where);
             } else if (auto n = name.match(part); n.hasMatch()) {
                 const QString id = n.captured(1);
-                if (auto c = constants.find(id); c != constants.end() && n.captured(2).isEmpty())
+                if (auto c = constants.find(id); c != constants.end() && n.captured(2).isEmpty() && n.captured(3).isEmpty())
                     for (UINT v : c->second)
                         Add(v, where);
                 if (auto t = tables.find(id); t != tables.end() && !n.captured(2).isEmpty())
@@ -150,7 +150,8 @@ std::map<UINT, QString> StringIdsInSource(const QString& sourceDir)
         for (auto m = constant.globalMatch(f.code); m.hasNext();) {
             const auto c = m.next();
             // Constants by their look (kName, NAME, Name); locals such as "id" vary too much.
-            if (!c.captured(1).front().isLower() || c.captured(1).startsWith(u'k'))
+            static const QRegularExpression constantName(QStringLiteral(R"(^(k[A-Z]|[A-Z]))"));
+            if (constantName.match(c.captured(1)).hasMatch())
                 scan.constants[c.captured(1)].insert(c.captured(2).toUInt());
         }
         for (auto m = table.globalMatch(f.code); m.hasNext();) {

@@ -391,6 +391,7 @@ TEST(DialogRunner, AnUnownedDialogOpensCentredOnTheMainWindow)
     placed.move(5, 7);
     PlaceOverMainWindow(placed);
     EXPECT_EQ(placed.pos(), QPoint(5, 7));
+}
 
 // A name saved without extension takes the one of the file type left chosen
 // in the dialog; a type without a single extension falls back to the default.
