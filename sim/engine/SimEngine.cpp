@@ -446,7 +446,7 @@ QByteArray SimEngine::IoMonitorLines()
 // ---------------------------------------------------------------------------
 // Motion
 
-void SimEngine::ApplyMove(const QString& numberedBlock)
+void SimEngine::ApplyMove(const QString& numberedBlock, Modal& modal)
 {
     // A program block may carry its sequence number ("N10G90A90F1.5").
     QString block = numberedBlock;
@@ -458,12 +458,31 @@ void SimEngine::ApplyMove(const QString& numberedBlock)
     }
     const double ppt = static_cast<double>(PulsesPerTurn());
     const long long offset = Param(3).toLongLong();
-    if (block.startsWith(u"G90")) {
+    auto move = [&](int mode, double degrees) {
+        const long long pulses = std::llround(degrees * ppt / 360.0);
+        if (mode == 90)
+            m_position = pulses + offset;
+        else
+            m_position += pulses;
+    };
+    if (block.startsWith(u"G90") || block.startsWith(u"G91")) {
+        modal.mode = block.startsWith(u"G90") ? 90 : 91;
         if (auto deg = AxisValue(block))
-            m_position = std::llround(*deg * ppt / 360.0) + offset;
-    } else if (block.startsWith(u"G91")) {
-        if (auto deg = AxisValue(block))
-            m_position += std::llround(*deg * ppt / 360.0);
+            move(modal.mode, *deg);
+    } else if (block == u"G104" || block == u"G105") {
+        modal.pulses = block == u"G104";
+        modal.divisions = 0;
+    } else if (block.startsWith(u"G101")) {
+        const double count = AxisValue(block).value_or(0);
+        modal.pulses = false;
+        modal.divisions = count >= 1 && count <= 255 ? static_cast<int>(count) : 0;
+    } else if (block.startsWith(u'A') && modal.mode != 0) {
+        if (auto value = AxisValue(block)) {
+            const double degrees = modal.pulses      ? *value * 360.0 / ppt
+                                   : modal.divisions ? *value * 360.0 / modal.divisions
+                                                     : *value;
+            move(modal.mode, degrees);
+        }
     }
 }
 
@@ -475,8 +494,9 @@ void SimEngine::RunMotion(const QString& command)
     if (command == u"S4") {
         m_position = Param(3).toLongLong();
     } else if (command == u"S1" && HasProgram(m_selectedProgram)) {
+        Modal modal;
         for (const QString& block : m_programs[m_selectedProgram].split(u';', Qt::SkipEmptyParts))
-            ApplyMove(block.trimmed());
+            ApplyMove(block.trimmed(), modal);
     }
 }
 
@@ -517,7 +537,8 @@ QByteArray SimEngine::Builtin(const QString& command)
     if (word == u"S3") {
         if (rest.trimmed().isEmpty())
             return kRefused;
-        ApplyMove(rest.trimmed());
+        Modal modal;
+        ApplyMove(rest.trimmed(), modal);
         return kOk;
     }
 

@@ -170,7 +170,15 @@ private:
     void FactoryReset();
     // Motion: an MDI block's G90/G91 move; "S1" runs the selected program's
     // moves at once, "S4" returns to the home position (user coordinate 0).
-    void ApplyMove(const QString& block);
+    // Within a program the motion mode and the unit are modal: a block that
+    // holds only the target ("A90F1") moves as the last G90/G91 said, in
+    // degrees, pulses (G104) or divisions (G101A<count>).
+    struct Modal {
+        int mode = 0; // 90 absolute, 91 incremental, 0 none yet
+        bool pulses = false;
+        int divisions = 0;
+    };
+    void ApplyMove(const QString& block, Modal& modal);
     void RunMotion(const QString& command);
     void FillIdentification();
 

@@ -78,6 +78,7 @@ CTablePrgDlg::CTablePrgDlg(CRvTypeSBookMng* typeMng, QWidget* parent) : CDialog(
     m_editor.SetOwner(this);
 
     m_programNo = NewControl<QComboBox>(E::IdProgramNo);
+    m_programNo->setMinimumContentsLength(4);
     m_memo = NewControl<QComboBox>(E::IdMemo);
     m_memo->setMinimumContentsLength(20);
     m_grid = NewControl<CVSFlexGrid>(E::IdGrid);
@@ -562,19 +563,14 @@ void CTablePrgDlg::OnCancel()
 
 bool CTablePrgDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool in = event->type() == QEvent::FocusIn;
-    const bool out = event->type() == QEvent::FocusOut;
-    if (in || out) {
-        // Focus that goes to a message box or a list's popup, or comes back
-        // from one, is no move between fields.
+    if (event->type() == QEvent::FocusIn) {
+        ShowExplanation(watched->objectName().mid(3).toInt());
+    } else if (event->type() == QEvent::FocusOut) {
+        // Focus that goes to a message box or a list's popup is no move
+        // between fields: the explanation stays.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            const int id = watched->objectName().mid(3).toInt();
-            if (in)
-                ShowExplanation(id);
-            else
-                ClearExplanation(m_explain);
-        }
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ClearExplanation(m_explain);
     }
     return CDialog::eventFilter(watched, event);
 }

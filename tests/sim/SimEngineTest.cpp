@@ -283,3 +283,18 @@ TEST(SimEngine, StartRunsTheSelectedProgramsNumberedBlocks)
     EXPECT_EQ(Ask(e, "S1"), "0");
     EXPECT_EQ(Ask(e, "L4"), "180.000");
 }
+
+TEST(SimEngine, ProgramMotionModeAndUnitCarryToTheBlocksThatFollow)
+{
+    SimEngine e(RvType::RP);
+    // A table program: the mode and the target in separate blocks, degrees,
+    // then a division position (3 of 12), then pulses (a quarter turn on).
+    e.SetProgram(10, QStringLiteral(":O10;N0G105;N1G11;N2G90;N3M69;N4A90F1;N10G4P0.5;N20G101A12;N21G11;N22G90;"
+                                    "N23M69;N24A3F1;N30G104;N31G11;N32G91;N33M69;N34A135168F1;N39J0;N999M30;"));
+    EXPECT_EQ(Ask(e, "L16 10"), "0");
+    EXPECT_EQ(Ask(e, "S1"), "0");
+    EXPECT_EQ(Ask(e, "L4"), "180.000");
+    // An MDI block without a mode does not move.
+    EXPECT_EQ(Ask(e, "S3 A45F1"), "0");
+    EXPECT_EQ(Ask(e, "L4"), "180.000");
+}
