@@ -22,7 +22,9 @@
 #include "support/ScopedLanguage.h"
 #include "support/SimLink.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -337,6 +339,13 @@ TEST_F(HandOverTest, TableProgramComposedInTheEditorIsTakenBack)
         EXPECT_EQ(Combo(d, 1437)->currentText(), QStringLiteral("3"));
         EXPECT_FALSE(d.GetDlgItem(1454)->isEnabled());
         EXPECT_TRUE(d.GetDlgItem(1462)->isHidden());
+        // The explanation line follows the focus.
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(d.GetDlgItem(1460), &in);
+        EXPECT_EQ(d.GetDlgItemText(1485), QStringLiteral("-6658.380 to 6658.380"));
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(d.GetDlgItem(1460), &out);
+        EXPECT_TRUE(d.GetDlgItemText(1485).isEmpty());
 
         // An absolute rotation to 90 degrees, a dwell, an M code output and a jump back.
         d.SetDlgItemText(1460, QStringLiteral("90.000"));
