@@ -1,9 +1,12 @@
 #include "engine/SimEngine.h"
 
 #include "driver/RvTypeCodes.h"
+#include "engine/DriverGainTable.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
@@ -147,24 +150,51 @@ bool Matches(const QString& pattern, const QString& command)
     return command == pattern;
 }
 
-// Degrees after an "A" address in an MDI block ("G90.1A12.5F2" -> 12.5).
-std::optional<double> AxisValue(const QString& block)
+
+// Live M-form readings (computed from the actuator unless set apart).
+bool IsLiveMValue(int n) { return n == 18 || n == 24 || n == 90 || n == 92 || n == 94 || n == 95 || n == 97; }
+
+// The full-scale value of parameter 67 (the integral limiter).
+double IntegralFullScale(std::int16_t type) { return type == RvType::YP ? 770000.0 : 100000.0; }
+
+struct FieldbusSetting {
+    const char* name;
+    const char* kind;       // "L9M 1020"
+    const char* register61;
+};
+
+// Register values the fieldbus dialogs read as valid: CC-Link station 1 at
+// 10 Mbps (0x0401), PROFIBUS station 3 (0x0F03), DeviceNet 8 bytes, 500 kbps,
+// station 63 (0x023F), EtherCAT alias on with device ID 1.
+const FieldbusSetting kFieldbuses[] = {
+    {"cclink", "2", "1025"},   {"profibus", "3", "3843"}, {"devicenet", "4", "575"},
+    {"ethercat", "5", "65537"}, {"ethernetip", "6", "0"},
+};
+
+QByteArray Lines(const std::vector<int>& values, int count)
 {
-    static const QRegularExpression re(QStringLiteral("A([+-]?\\d+(\\.\\d*)?)"));
-    const auto m = re.match(block);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1).toDouble();
+    QByteArray out;
+    out.reserve(count * 8);
+    for (int i = 0; i < count; ++i) {
+        out += QByteArray::number(i < static_cast<int>(values.size()) ? values[static_cast<size_t>(i)] : 0);
+        out += "\r\n";
+    }
+    return out;
 }
 
 } // namespace
 
-SimEngine::SimEngine(std::int16_t type) : m_type(type)
+SimEngine::SimEngine(std::int16_t type)
+    : m_type(type), m_model(type == RvType::YP ? 4194304 : 540672, m_plant), m_resolver(m_plant.seed)
 {
     m_romVersion = QString::fromLatin1(IdentityOf(type).rom);
     m_serial = QStringLiteral("SN%1-0001").arg(QString::fromLatin1(IdentityOf(type).series));
+    m_resolver.SetKind(ReportsResolverKind() ? 3 : 2);
     ResetParams();
     FillIdentification();
+    SetResolverKind(m_resolver.Kind());
+    ApplyServoSettings();
+    Sync();
 }
 
 QString SimEngine::SeriesName() const { return QString::fromLatin1(IdentityOf(m_type).series); }
@@ -187,8 +217,6 @@ std::int16_t SimEngine::TypeFromSeriesName(const QString& name)
 
 void SimEngine::FillIdentification()
 {
-    const bool yp = m_type == RvType::YP;
-    const bool newGen = m_type == RvType::RK || m_type == RvType::RP || m_type == RvType::NV || yp;
     m_mparams.clear();
     m_mparams[1001] = QStringLiteral("1.00");
     m_mparams[1002] = QStringLiteral("1.00");
@@ -198,26 +226,20 @@ void SimEngine::FillIdentification()
     m_mparams[1006] = QString::fromLatin1(IdentityOf(m_type).model);
     m_mparams[1007] = QStringLiteral("0");
     m_mparams[1008] = QStringLiteral("0");
-    m_mparams[1009] = QStringLiteral("RESOLVER KIND= 1");
+    m_mparams[1009] = m_resolver.Kind() == 2 ? QStringLiteral("RESOLVER KIND= 0") : QStringLiteral("RESOLVER KIND= 1");
     m_mparams[1011] = QStringLiteral("2");
     m_mparams[1014] = QString::number(PulsesPerTurn());
     m_mparams[1015] = QStringLiteral("00");
     m_mparams[1019] = m_type == RvType::RK ? QStringLiteral("8") : m_type == RvType::RP ? QStringLiteral("3") : QStringLiteral("0");
-    if (newGen)
+    if (IsNewGeneration())
         m_mparams[1020] = QStringLiteral("2");
     m_mparams[1022] = QStringLiteral("0000");
     m_mparams[1101] = QStringLiteral("01");
     m_mparams[1102] = QStringLiteral("01");
     m_mparams[1103] = QStringLiteral("00");
     m_mparams[1110] = QStringLiteral("01");
-    // Values the status displays read in the M form.
-    m_mparams[18] = QStringLiteral("0");
-    m_mparams[19] = QStringLiteral("0");
-    m_mparams[24] = QStringLiteral("0");
-    m_mparams[36] = QStringLiteral("0");
+    // The maximum rotation speed in rpm ("L9 40" is the setting).
     m_mparams[40] = QStringLiteral("240");
-    for (int n : {90, 92, 94, 95, 97})
-        m_mparams[n] = QStringLiteral("0");
 }
 
 long long SimEngine::PulsesPerTurn() const { return m_type == RvType::YP ? 4194304 : 540672; }
@@ -227,14 +249,178 @@ bool SimEngine::IsPointSeries() const
     return m_type == RvType::RK || m_type == RvType::RP || m_type == RvType::YP;
 }
 
+bool SimEngine::IsNewGeneration() const
+{
+    return m_type == RvType::RK || m_type == RvType::RP || m_type == RvType::NV || m_type == RvType::YP;
+}
+
+bool SimEngine::ReportsResolverKind() const
+{
+    return IsNewGeneration() || m_type == RvType::QP || m_type == RvType::QK || m_type == RvType::FY1st;
+}
+
 bool SimEngine::HasPointTable() const { return IsPointSeries(); }
 
 // ---------------------------------------------------------------------------
+// Time and the actuator
 
-QByteArray SimEngine::Receive(const QByteArray& bytes)
+void SimEngine::SetClock(IClock* clock)
+{
+    Sync();
+    m_clock = clock;
+    m_clockStarted = false;
+    Sync();
+}
+
+void SimEngine::Sync()
+{
+    const DWORD tick = m_clock ? m_clock->TickCount() : GetTickCount();
+    if (!m_clockStarted) {
+        m_clockStarted = true;
+        m_lastTick = tick;
+    }
+    const std::int32_t delta = static_cast<std::int32_t>(tick - m_lastTick);
+    if (delta > 0) {
+        m_steps += static_cast<long long>(delta) * ActuatorModel::kStepsPerMs;
+        m_lastTick = tick;
+    }
+    m_model.AdvanceTo(m_steps);
+    FinishAutoTuning();
+}
+
+long long SimEngine::NowStep()
+{
+    Sync();
+    return m_steps;
+}
+
+void SimEngine::RebuildActuator()
+{
+    Sync();
+    const double position = m_model.MotorPosition();
+    const double shift = m_model.UserShift();
+    m_model = ActuatorModel(PulsesPerTurn(), m_plant);
+    m_model.Teleport(position);
+    m_model.SetUserShift(shift);
+    m_model.SetServoOn(m_mode != 5);
+    m_model.AdvanceTo(m_steps);
+    ApplyServoSettings();
+}
+
+void SimEngine::SetResonanceHz(double hz)
+{
+    m_plant.resonanceHz = std::clamp(hz, 5.0, 1500.0);
+    RebuildActuator();
+}
+
+void SimEngine::SetInertiaRatio(double loadToRotor)
+{
+    m_plant.inertiaRatio = std::clamp(loadToRotor, 0.0, 1000.0);
+    RebuildActuator();
+}
+
+void SimEngine::SetSeed(std::uint32_t seed)
+{
+    m_plant.seed = seed;
+    const int kind = m_resolver.Kind();
+    const bool fault = m_resolver.Fault();
+    m_resolver = ResolverModel(seed);
+    m_resolver.SetKind(kind);
+    m_resolver.SetFault(fault);
+    RebuildActuator();
+}
+
+int SimEngine::WorkingInt(int number, int fallback) const
+{
+    bool ok = false;
+    const double v = MParam(number).toDouble(&ok);
+    return ok && std::isfinite(v) ? static_cast<int>(std::clamp(v, -2e9, 2e9)) : fallback;
+}
+
+double SimEngine::WorkingReal(int number, double fallback) const
+{
+    bool ok = false;
+    const double v = MParam(number).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : fallback;
+}
+
+void SimEngine::ApplyServoSettings()
+{
+    ActuatorModel::Servo s;
+    // Gains: the gain switch's cell; at 0-0 the parameters 80-82; with
+    // those all 0 (never tuned) at 0-0 or at the factory switch 8-0, a cell
+    // matched to the nominal load.
+    int g1 = 0, g2 = 0;
+    if (m_type == RvType::NV) {
+        g1 = WorkingInt(101);
+        g2 = WorkingInt(102);
+    } else {
+        const QString sw = MParam(1015).rightJustified(2, u'0');
+        g1 = QString(sw[0]).toInt(nullptr, 16);
+        g2 = QString(sw[1]).toInt(nullptr, 16);
+    }
+    DriverGainTable::Gains n;
+    const double i80 = WorkingReal(80), p81 = WorkingReal(81), d82 = WorkingReal(82);
+    const bool tuned = i80 != 0.0 || p81 != 0.0 || d82 != 0.0;
+    if ((g1 != 0 || g2 != 0) && !(g1 == 8 && g2 == 0 && !tuned)) {
+        n = DriverGainTable::Cell(std::clamp(g1, 0, 15), std::clamp(g2, 0, 15));
+    } else if (tuned) {
+        const double def72 = SeriesDefault(72, m_type).toDouble();
+        const double factor = WorkingReal(72, def72) / def72 / def72;
+        n = DriverGainTable::Normalise(DriverGainTable::UnitsOf(Model()), {d82, p81, i80 * factor});
+    } else {
+        n = DriverGainTable::Cell(8.0, DriverGainTable::RowForInertia(6.0));
+    }
+    s.d = std::max(0.0, n.d);
+    s.p = std::max(0.0, n.p);
+    s.i = std::max(0.0, n.i);
+    s.integralLimit = std::clamp(WorkingReal(67, IntegralFullScale(m_type)) / IntegralFullScale(m_type), 0.0, 1.0);
+    const int switches = WorkingInt(66);
+    if (switches & 1)
+        s.lowPass1Hz = WorkingReal(62);
+    if (switches & 2)
+        s.lowPass2Hz = WorkingReal(63);
+    if (switches & 4) {
+        s.notch1Hz = WorkingReal(64);
+        s.notch1Q = WorkingReal(70, 1.0);
+    }
+    if (switches & 8) {
+        s.notch2Hz = WorkingReal(65);
+        s.notch2Q = WorkingReal(71, 1.0);
+    }
+    s.deviationLimit = std::max(0.0, WorkingReal(19));
+    s.maxSpeedRpm = WorkingReal(40, 0.0);
+    m_model.SetServo(s);
+    m_model.SetRecordingPeriod(std::clamp(WorkingInt(1011, 2), 1, 10) * ActuatorModel::kStepsPerMs);
+}
+
+void SimEngine::SetGainsFromLevel(double level, bool stored)
+{
+    const double inertia = m_inertiaEstimate > 0.0 ? m_inertiaEstimate : 6.0;
+    const double column = std::clamp(level / 2.0, 0.0, 15.0);
+    const double row = std::clamp(DriverGainTable::RowForInertia(inertia), 0.0, 15.0);
+    const DriverGainTable::Gains g = DriverGainTable::ModelGains(DriverGainTable::UnitsOf(Model()), column, row);
+    const double def72 = SeriesDefault(72, m_type).toDouble();
+    WriteParam(80, Format("%.4f", g.i * def72), stored);
+    WriteParam(81, Format("%.4f", g.p), stored);
+    WriteParam(82, Format("%.4f", g.d), stored);
+}
+
+void SimEngine::FinishAutoTuning()
+{
+    double inertia = 0.0;
+    if (!m_model.TakeAutoTuningEstimate(inertia))
+        return;
+    m_inertiaEstimate = inertia;
+    SetGainsFromLevel(WorkingReal(83, 1.0), true);
+}
+
+// ---------------------------------------------------------------------------
+
+std::vector<SimEngine::TimedReply> SimEngine::ReceiveTimed(const QByteArray& bytes)
 {
     m_partial += bytes;
-    QByteArray out;
+    std::vector<TimedReply> out;
     for (;;) {
         const qsizetype lf = m_partial.indexOf('\n');
         if (lf < 0)
@@ -246,12 +432,34 @@ QByteArray SimEngine::Receive(const QByteArray& bytes)
         text.chop(1);
         if (text.endsWith('\r'))
             text.chop(1);
-        out += Answer(QString::fromLatin1(text));
+        m_pendingDelayed.clear();
+        const QByteArray now = Answer(QString::fromLatin1(text));
+        if (!now.isEmpty())
+            out.push_back({0, now});
+        for (TimedReply& r : m_pendingDelayed)
+            out.push_back(std::move(r));
+        m_pendingDelayed.clear();
     }
     return out;
 }
 
-QByteArray SimEngine::Execute(const QString& command) { return Answer(command); }
+QByteArray SimEngine::Receive(const QByteArray& bytes)
+{
+    QByteArray out;
+    for (const TimedReply& r : ReceiveTimed(bytes))
+        out += r.bytes;
+    return out;
+}
+
+QByteArray SimEngine::Execute(const QString& command)
+{
+    m_pendingDelayed.clear();
+    QByteArray out = Answer(command);
+    for (const TimedReply& r : m_pendingDelayed)
+        out += r.bytes;
+    m_pendingDelayed.clear();
+    return out;
+}
 
 std::optional<QByteArray> SimEngine::TakeForced(const QString& command)
 {
@@ -268,6 +476,7 @@ std::optional<QByteArray> SimEngine::TakeForced(const QString& command)
 
 QByteArray SimEngine::Answer(const QString& command)
 {
+    Sync();
     if (m_silent)
         return {};
     if (auto forced = TakeForced(command))
@@ -305,6 +514,50 @@ void SimEngine::ForceSilence(const QString& pattern, int times)
 
 // ---------------------------------------------------------------------------
 
+void SimEngine::SetModel(const QString& v)
+{
+    SetMParam(1006, v);
+}
+
+bool SimEngine::SetFieldbus(const QString& name)
+{
+    for (const FieldbusSetting& f : kFieldbuses) {
+        if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) != 0)
+            continue;
+        SetInterfaceKind(QString::fromLatin1(f.kind));
+        m_params[61] = QString::fromLatin1(f.register61);
+        m_mparams.remove(61);
+        if (QLatin1String(f.name) == QLatin1String("ethernetip")) {
+            // 192.168.1.10, 255.255.255.0, 192.168.1.1 as the address control packs them.
+            m_params[103] = QStringLiteral("3232235786");
+            m_params[104] = QStringLiteral("4294967040");
+            m_params[105] = QStringLiteral("3232235777");
+            for (int n : {103, 104, 105})
+                m_mparams.remove(n);
+        }
+        return true;
+    }
+    return false;
+}
+
+QStringList SimEngine::FieldbusNames()
+{
+    QStringList names;
+    for (const FieldbusSetting& f : kFieldbuses)
+        names << QString::fromLatin1(f.name);
+    return names;
+}
+
+void SimEngine::SetResolverKind(int kind)
+{
+    const int k = kind == 2 ? 2 : 3;
+    m_resolver.SetKind(k);
+    m_mparams[1009] = k == 2 ? QStringLiteral("RESOLVER KIND= 0") : QStringLiteral("RESOLVER KIND= 1");
+    // The older types report the kind in a memory word, by firmware version.
+    for (const char* address : {"0007FF8", "A007FF8", "0203FF8"})
+        SetIoWord(QString::fromLatin1(address), k == 2 ? QStringLiteral("0000") : QStringLiteral("0001"));
+}
+
 void SimEngine::ResetParams()
 {
     m_params.clear();
@@ -315,6 +568,9 @@ void SimEngine::ResetParams()
             m_params[n] = QStringLiteral("0");
         SetPointCommon(1, 1, 1);
     }
+    for (int n = 1; n <= 120; ++n)
+        if (n != 40)
+            m_mparams.remove(n);
 }
 
 QString SimEngine::DefaultParam(int number) const
@@ -322,18 +578,38 @@ QString SimEngine::DefaultParam(int number) const
     return number >= 1 && number <= 120 ? SeriesDefault(number, m_type) : QString();
 }
 
-void SimEngine::SetParam(int number, const QString& value) { m_params[number] = value; }
+void SimEngine::SetParam(int number, const QString& value)
+{
+    m_params[number] = value;
+    if (number >= 1 && number <= 120)
+        ApplyServoSettings();
+}
 
 QString SimEngine::Param(int number) const { return m_params.value(number); }
 
 bool SimEngine::HasParam(int number) const { return m_params.contains(number); }
 
-void SimEngine::SetMParam(int number, const QString& value) { m_mparams[number] = value; }
+void SimEngine::SetMParam(int number, const QString& value)
+{
+    m_mparams[number] = value;
+    ApplyServoSettings();
+}
 
 QString SimEngine::MParam(int number) const
 {
     if (m_mparams.contains(number))
         return m_mparams.value(number);
+    if (IsLiveMValue(number)) {
+        const double degrees = DegreesOf(m_model.ReportedPosition());
+        switch (number) {
+        case 18: return QString::number(m_model.ServoActive() ? std::llround(m_model.Deviation()) : 0LL);
+        case 24: return Format("%.1f", m_model.TemperatureRise());
+        case 92: return QString::number(m_resolver.Value92(degrees, m_type == RvType::NV));
+        case 94: return QString::number(m_resolver.Value94(degrees));
+        case 95: return QString::number(m_resolver.Value95(degrees));
+        default: return QStringLiteral("0");
+        }
+    }
     if (number >= 1 && number <= 120)
         return m_params.value(number);
     return {};
@@ -394,6 +670,38 @@ QString SimEngine::IoWord(const QString& address) const
     return m_ioWords.value(address.toUpper(), QStringLiteral("0000"));
 }
 
+void SimEngine::SetMode(int mode)
+{
+    m_mode = mode;
+    m_model.SetServoOn(mode != 5);
+}
+
+QStringList SimEngine::Alarms() const
+{
+    QStringList all;
+    if (!m_model.Alarm().isEmpty())
+        all << m_model.Alarm();
+    return all + m_alarms;
+}
+
+void SimEngine::SetPosition(long long pulses)
+{
+    Sync();
+    m_model.Teleport(static_cast<double>(pulses));
+}
+
+long long SimEngine::Position() const { return std::llround(m_model.PlannedEnd()); }
+
+long long SimEngine::UserPosition() const
+{
+    return m_model.ReportedPosition() - Param(3).toLongLong() - std::llround(m_model.UserShift());
+}
+
+double SimEngine::DegreesOf(long long pulses) const
+{
+    return static_cast<double>(pulses) * 360.0 / static_cast<double>(PulsesPerTurn());
+}
+
 void SimEngine::FactoryReset()
 {
     ++m_factoryResets;
@@ -407,100 +715,164 @@ void SimEngine::FactoryReset()
     if (!kind.isEmpty())
         SetInterfaceKind(kind);
     SetGainSwitch(gain);
+    m_inertiaEstimate = 0.0;
+    ApplyServoSettings();
 }
 
-std::vector<int> SimEngine::SpeedSamples() const
+// ---------------------------------------------------------------------------
+// Streams
+
+ActuatorModel::Recording SimEngine::CompletedRecording(DWORD& delayMs)
+{
+    delayMs = 0;
+    ActuatorModel::Recording r = m_model.LastRecording();
+    const long long pending = m_model.PendingRecordingEnd();
+    if (pending < 0 && (!r.exists || r.Complete()))
+        return r;
+    // Still being taken (or about to be, by the test motion): finish it on a
+    // copy of the actuator. A move that starts meanwhile starts the
+    // recording that is sent.
+    ActuatorModel ahead = m_model;
+    if (pending >= 0)
+        ahead.AdvanceTo(pending);
+    for (int guard = 0; guard < 16 && !ahead.LastRecording().Complete(); ++guard)
+        ahead.AdvanceTo(ahead.LastRecording().EndStep());
+    r = ahead.LastRecording();
+    const long long steps = std::max(0LL, ahead.Now() - m_steps);
+    delayMs = static_cast<DWORD>((steps + ActuatorModel::kStepsPerMs - 1) / ActuatorModel::kStepsPerMs);
+    return r;
+}
+
+QByteArray SimEngine::Stream(bool motionChannel, bool closingLine)
+{
+    DWORD delay = 0;
+    std::vector<int> values;
+    if (!m_samples.empty()) {
+        values = m_samples;
+    } else {
+        const ActuatorModel::Recording r = CompletedRecording(delay);
+        if (r.exists) {
+            const auto& channel = motionChannel ? r.b : r.a;
+            values.assign(channel.begin(), channel.end());
+        }
+    }
+    QByteArray out = Lines(values, kSpeedSamples);
+    if (closingLine)
+        out += Line(QStringLiteral("0"));
+    if (delay == 0)
+        return out;
+    m_pendingDelayed.push_back({delay, out});
+    return {};
+}
+
+std::vector<int> SimEngine::SpeedSamples()
+{
+    return RecordedMotion();
+}
+
+std::vector<int> SimEngine::RecordedMotion()
 {
     if (!m_samples.empty())
         return m_samples;
-    // A damped step response towards 1000.
-    std::vector<int> s(kSpeedSamples);
-    for (int i = 0; i < kSpeedSamples; ++i)
-        s[i] = static_cast<int>(std::lround(1000.0 * (1.0 - std::exp(-i / 60.0) * std::cos(i / 12.0))));
-    return s;
+    Sync();
+    DWORD delay = 0;
+    const ActuatorModel::Recording r = CompletedRecording(delay);
+    return r.exists ? std::vector<int>(r.b.begin(), r.b.end()) : std::vector<int>(kSpeedSamples, 0);
 }
 
-QByteArray SimEngine::Stream(const QString& closing) const
+std::vector<int> SimEngine::RecordedCommand()
 {
-    const std::vector<int> samples = SpeedSamples();
-    QByteArray out;
-    out.reserve(kSpeedSamples * 7);
-    for (int i = 0; i < kSpeedSamples; ++i)
-        out += Line(QString::number(i < static_cast<int>(samples.size()) ? samples[i] : 0));
-    out += Line(closing);
-    return out;
+    if (!m_samples.empty())
+        return m_samples;
+    Sync();
+    DWORD delay = 0;
+    const ActuatorModel::Recording r = CompletedRecording(delay);
+    return r.exists ? std::vector<int>(r.a.begin(), r.a.end()) : std::vector<int>(kSpeedSamples, 0);
 }
 
 QByteArray SimEngine::IoMonitorLines()
 {
+    // The lines spread over the driver time since the previous request (one
+    // millisecond apart at least).
+    const long long now = m_steps;
+    const int count = std::max(0, m_ioLinesPerRequest);
+    const long long elapsedMs = (now - m_ioLastStep) / ActuatorModel::kStepsPerMs;
+    const long long spacing = std::max(1LL, count > 0 ? elapsedMs / count : 1LL);
     QByteArray out;
-    for (int i = 0; i < m_ioLinesPerRequest; ++i) {
-        const int t = m_ioTime++;
-        const unsigned inputs = ((t / 50) % 2) ? 0x0001u : 0x0000u;
-        const unsigned outputs = ((t / 100) % 2) ? 0x0002u : 0x0000u;
-        out += Line(Format("%d %04X %04X %d", t, inputs, outputs, t % 1000));
+    for (int i = 0; i < count; ++i) {
+        const long long step = std::min(now, m_ioLastStep + (i + 1) * spacing * ActuatorModel::kStepsPerMs);
+        const ActuatorModel::IoState s = m_model.IoStateAt(step);
+        const long long t = m_ioTime + i * spacing;
+        out += Line(Format("%d %04X %04X %d", t, s.inputs, s.outputs, s.aux));
     }
+    m_ioTime += static_cast<int>(count * spacing);
+    m_ioLastStep = now;
     return out;
 }
 
 // ---------------------------------------------------------------------------
 // Motion
 
-void SimEngine::ApplyMove(const QString& numberedBlock, Modal& modal)
+NcInterpreter::Context SimEngine::MotionContext() const
 {
-    // A program block may carry its sequence number ("N10G90A90F1.5").
-    QString block = numberedBlock;
-    if (block.startsWith(u'N')) {
-        qsizetype i = 1;
-        while (i < block.size() && block[i].isDigit())
-            ++i;
-        block = block.mid(i);
-    }
-    const double ppt = static_cast<double>(PulsesPerTurn());
-    const long long offset = Param(3).toLongLong();
-    auto move = [&](int mode, double degrees) {
-        const long long pulses = std::llround(degrees * ppt / 360.0);
-        if (mode == 90)
-            m_position = pulses + offset;
-        else
-            m_position += pulses;
-    };
-    if (block.startsWith(u"G90") || block.startsWith(u"G91")) {
-        modal.mode = block.startsWith(u"G90") ? 90 : 91;
-        if (auto deg = AxisValue(block))
-            move(modal.mode, *deg);
-    } else if (block == u"G104" || block == u"G105") {
-        modal.pulses = block == u"G104";
-        modal.divisions = 0;
-    } else if (block.startsWith(u"G101")) {
-        const double count = AxisValue(block).value_or(0);
-        modal.pulses = false;
-        modal.divisions = count >= 1 && count <= 255 ? static_cast<int>(count) : 0;
-    } else if (block.startsWith(u'A') && modal.mode != 0) {
-        if (auto value = AxisValue(block)) {
-            const double degrees = modal.pulses      ? *value * 360.0 / ppt
-                                   : modal.divisions ? *value * 360.0 / modal.divisions
-                                                     : *value;
-            move(modal.mode, degrees);
-        }
-    }
+    NcInterpreter::Context c;
+    c.pulsesPerTurn = PulsesPerTurn();
+    c.origin = static_cast<double>(Param(3).toLongLong());
+    c.camCurve = WorkingInt(1, 1);
+    c.position = m_model.PlannedEnd();
+    c.userShift = m_model.PlannedUserShift();
+    return c;
 }
 
-void SimEngine::RunMotion(const QString& command)
+void SimEngine::RunProgram()
 {
-    // A driver with its servo off does not move.
+    // A driver with its servo off does not move; a running program goes on.
+    if (m_mode == 5 || m_model.IsBusy() || !HasProgram(m_selectedProgram))
+        return;
+    NcInterpreter::Context c = MotionContext();
+    std::vector<ActuatorModel::Segment> segments;
+    NcInterpreter program;
+    program.Program(m_programs[m_selectedProgram], c, segments);
+    m_model.PulseStartInput();
+    for (const auto& s : segments)
+        m_model.Enqueue(s);
+}
+
+void SimEngine::RunBlock(const QString& block)
+{
+    NcInterpreter::Context c = MotionContext();
+    std::vector<ActuatorModel::Segment> segments;
+    m_mdi.Block(block, c, segments);
+    for (const auto& s : segments)
+        m_model.Enqueue(s);
+}
+
+void SimEngine::StartHoming()
+{
     if (m_mode == 5)
         return;
-    if (command == u"S4") {
-        m_position = Param(3).toLongLong();
-    } else if (command == u"S1" && HasProgram(m_selectedProgram)) {
-        Modal modal;
-        for (const QString& block : m_programs[m_selectedProgram].split(u';', Qt::SkipEmptyParts))
-            ApplyMove(block.trimmed(), modal);
-    }
+    const NcInterpreter::Context c = MotionContext();
+    const double target = c.origin;
+    const double degrees = std::abs(target - c.position) * 360.0 / static_cast<double>(PulsesPerTurn());
+    const double seconds = std::clamp(degrees / (NcInterpreter::kDefaultSpeedRpm * 6.0), 0.1, 3600.0);
+    m_model.Enqueue({ActuatorModel::Segment::Kind::Move, target,
+                     std::llround(seconds * 1000.0 * ActuatorModel::kStepsPerMs), c.camCurve});
 }
 
 // ---------------------------------------------------------------------------
+
+QByteArray SimEngine::WriteParam(int n, const QString& value, bool stored)
+{
+    if (stored) {
+        m_params[n] = value;
+        if (n >= 1 && n <= 120)
+            m_mparams.remove(n);
+    } else {
+        m_mparams[n] = value;
+    }
+    ApplyServoSettings();
+    return kOk;
+}
 
 QByteArray SimEngine::Builtin(const QString& command)
 {
@@ -509,12 +881,12 @@ QByteArray SimEngine::Builtin(const QString& command)
     const QString rest = blank < 0 ? QString() : command.mid(blank + 1);
     const QStringList args = rest.split(u' ', Qt::SkipEmptyParts);
 
-    // Operation modes.
+    // Operation modes: every mode the terminal offers.
     static const QRegularExpression modeRe(QStringLiteral("^M(\\d{1,2})$"));
     if (const auto m = modeRe.match(word); m.hasMatch() && args.isEmpty()) {
         const int mode = m.captured(1).toInt();
-        if (mode == 1 || mode == 2 || mode == 3 || mode == 5 || mode == 10) {
-            m_mode = mode;
+        if ((mode >= 1 && mode <= 7) || mode == 10) {
+            SetMode(mode);
             return kOk;
         }
         return kRefused;
@@ -523,32 +895,40 @@ QByteArray SimEngine::Builtin(const QString& command)
     if (word == u"S1" || word == u"S2" || word == u"S4" || word == u"S8") {
         if (!args.isEmpty())
             return kRefused;
-        RunMotion(word);
+        if (word == u"S1")
+            RunProgram();
+        else if (word == u"S2")
+            m_model.StopAfterCurrent();
+        else if (word == u"S4")
+            StartHoming();
+        else if (m_model.ServoActive() && !m_model.IsBusy())
+            m_model.StartTestMotion(m_type >= RvType::Old && m_type <= RvType::QP ? 4 : 2);   // 1 ms or 0.5 ms a sample
         return kOk;
     }
     if (word == u"S7") {
         if (!args.isEmpty())
             return kRefused;
-        for (const QString& a : m_alarms)
+        for (const QString& a : Alarms())
             m_history << a;
         m_alarms.clear();
+        m_model.ResetAlarm();
         return kOk;
     }
     if (word == u"S3") {
         if (rest.trimmed().isEmpty())
             return kRefused;
-        Modal modal;
-        ApplyMove(rest.trimmed(), modal);
+        RunBlock(rest.trimmed());
         return kOk;
     }
 
     if (word == u"L1") {
         if (!args.isEmpty())
             return kRefused;
-        if (m_alarms.isEmpty())
+        const QStringList alarms = Alarms();
+        if (alarms.isEmpty())
             return Line(QStringLiteral("NO ALARM"));
         QString text;
-        for (const QString& a : m_alarms)
+        for (const QString& a : alarms)
             text += QStringLiteral("ALM") + a.left(1) + u' ';
         return Line(text);
     }
@@ -561,15 +941,15 @@ QByteArray SimEngine::Builtin(const QString& command)
     if (word == u"L3" || word == u"L4" || word == u"L5" || word == u"L6") {
         if (!args.isEmpty())
             return kRefused;
-        const double ppt = static_cast<double>(PulsesPerTurn());
-        const long long user = m_position - Param(3).toLongLong();
+        const long long position = m_model.ReportedPosition();
+        const long long user = UserPosition();
         if (word == u"L3")
-            return Line(QString::number(m_position));
+            return Line(QString::number(position));
         if (word == u"L4")
-            return Line(Format("%.3f", static_cast<double>(m_position) * 360.0 / ppt));
+            return Line(Format("%.3f", DegreesOf(position)));
         if (word == u"L5")
             return Line(QString::number(user));
-        return Line(Format("%.3f", static_cast<double>(user) * 360.0 / ppt));
+        return Line(Format("%.3f", DegreesOf(user)));
     }
     if (word == u"L7" || word == u"L7M") {
         int n = 0;
@@ -578,23 +958,40 @@ QByteArray SimEngine::Builtin(const QString& command)
         const QString value = rest.mid(rest.indexOf(args[0]) + args[0].size()).trimmed();
         if (value.isEmpty() || value.contains(u'\r'))
             return kRefused;
-        if (word == u"L7M") {
-            if (n < 1 || !IsNumber(value))
+        const bool stored = word == u"L7";
+        if (stored) {
+            const bool point = IsPointSeries() && n >= kFirstPointParam && n <= kLastPointParam;
+            if (!((n >= 1 && n <= 120) || point) || !IsNumber(value))
                 return kRefused;
-            m_mparams[n] = value;
-            return kOk;
-        }
-        const bool point = IsPointSeries() && n >= kFirstPointParam && n <= kLastPointParam;
-        if (!((n >= 1 && n <= 120) || point) || !IsNumber(value))
+        } else if (n < 1 || !IsNumber(value)) {
             return kRefused;
-        m_params[n] = value;
+        }
+        WriteParam(n, value, stored);
+        if (n == 83) {
+            // The response level: with the servo off it starts the driver's
+            // auto tuning, with the servo on it sets the gains for it.
+            const double level = value.toDouble();
+            if (level >= 1.0 && m_mode == 5 && Alarms().isEmpty() && !m_model.IsBusy())
+                m_model.StartAutoTuning(std::max(0.0, WorkingReal(89)) * 1000.0);
+            else if (level >= 1.0 && m_model.ServoActive())
+                SetGainsFromLevel(level, stored);
+        }
         return kOk;
     }
     if (word == u"L9" || word == u"L9M" || word == u"L9m") {
         int n = 0;
         if (args.size() != 1 || !ParseIndex(args[0], n))
             return kRefused;
-        const QString value = word == u"L9" ? Param(n) : MParam(n);
+        QString value;
+        if (word == u"L9" && (m_type == RvType::D || m_type == RvType::Old) && n >= 47 && n <= 49) {
+            // The older types read their resolver values as parameters.
+            const double degrees = DegreesOf(m_model.ReportedPosition());
+            value = QString::number(n == 47   ? m_resolver.Value94(degrees)
+                                    : n == 48 ? m_resolver.Value92(degrees, false)
+                                              : m_resolver.Value95(degrees));
+        } else {
+            value = word == u"L9" ? Param(n) : MParam(n);
+        }
         if (value.isEmpty())
             return kRefused;
         return Line(value);
@@ -630,8 +1027,9 @@ QByteArray SimEngine::Builtin(const QString& command)
         }
         return Line(text);
     }
+    // Speed data: exactly 1000 lines.
     if (word == u"L15" || word == u"L20")
-        return args.isEmpty() ? Stream(QStringLiteral("0")) : kRefused;
+        return args.isEmpty() ? Stream(word == u"L15", false) : kRefused;
     if (word == u"L16") {
         int n = 0;
         if (args.size() != 1 || !ParseIndex(args[0], n) || n >= kProgramCount)
@@ -666,7 +1064,7 @@ QByteArray SimEngine::Builtin(const QString& command)
     if (word == u"L22" || word == u"L91") {
         if (!args.isEmpty())
             return kRefused;
-        const QStringList& list = word == u"L22" ? m_alarms : m_history;
+        const QStringList list = word == u"L22" ? Alarms() : m_history;
         if (list.isEmpty())
             return Line(QStringLiteral("NO ALARM"));
         QString text;
@@ -675,22 +1073,31 @@ QByteArray SimEngine::Builtin(const QString& command)
         return Line(text);
     }
     if (word == u"L23") {
-        return args.isEmpty() ? Line(QStringLiteral("MONITOR START")) + Line(QStringLiteral("MONITOR STOP"))
-                              : kRefused;
+        if (!args.isEmpty())
+            return kRefused;
+        // Waveform acquisition: a recording from now on; the second line
+        // comes when it is complete.
+        m_model.StartRecording(std::clamp(WorkingInt(1011, 2), 1, 10) * ActuatorModel::kStepsPerMs);
+        const DWORD ms = static_cast<DWORD>(m_model.LastRecording().EndStep() - m_steps) / ActuatorModel::kStepsPerMs;
+        m_pendingDelayed.push_back({ms, Line(QStringLiteral("MONITOR STOP"))});
+        return Line(QStringLiteral("MONITOR START"));
     }
     if (word == u"L80") {
         if (args.size() != 1)
             return kRefused;
         if (args[0] == u"0") {
             m_ioMonitorOn = false;
+            m_model.SetIoLogging(false);
             return kOk;
         }
         if (args[0] == u"2") {
             m_ioMonitorOn = true;
+            m_model.SetIoLogging(true);
             return kOk;
         }
+        // The last recording: 1000 lines and a closing line.
         if (args[0] == u"66" || args[0] == u"67")
-            return Stream(QStringLiteral("0"));
+            return Stream(args[0] == u"67", true);
         return kRefused;
     }
     if (word == u"L81")

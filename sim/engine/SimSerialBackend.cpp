@@ -60,16 +60,32 @@ void SimSerialBackend::Write(const QByteArray& bytes)
     m_outputPending = static_cast<int>(bytes.size());
     m_drainLeft = m_drainPolls;
     // The driver answers once the command has left the port.
-    m_held += m_engine.Receive(bytes);
+    for (SimEngine::TimedReply& r : m_engine.ReceiveTimed(bytes))
+        m_held.push_back(std::move(r));
     if (m_drainLeft == 0)
         ReleaseHeld();
 }
 
 void SimSerialBackend::ReleaseHeld()
 {
-    const QByteArray reply = m_held;
+    const std::vector<SimEngine::TimedReply> replies = std::move(m_held);
     m_held.clear();
-    Enqueue(reply, m_replyDelay);
+    for (const SimEngine::TimedReply& r : replies) {
+        if (m_linePacing == 0) {
+            Enqueue(r.bytes, m_replyDelay + r.delayMs);
+            continue;
+        }
+        DWORD delay = m_replyDelay + r.delayMs;
+        qsizetype from = 0;
+        while (from < r.bytes.size()) {
+            qsizetype lf = r.bytes.indexOf('\n', from);
+            if (lf < 0)
+                lf = r.bytes.size() - 1;
+            Enqueue(r.bytes.mid(from, lf - from + 1), delay);
+            delay += m_linePacing;
+            from = lf + 1;
+        }
+    }
 }
 
 int SimSerialBackend::OutputPending()

@@ -1,7 +1,8 @@
 #pragma once
 // The serial port of CMSComm connected to an in-process SimEngine. Replies
 // become readable when the program's clock reaches their due time: at once by
-// default, or after SetReplyDelay. With a VirtualClock, call Tick() from a
+// default, or after SetReplyDelay; a reply the engine gives later (a
+// recording still being taken) that much later again. With a VirtualClock, call Tick() from a
 // sleep hook (SimLink does) so the control hears about replies that fall due
 // while the program sleeps.
 #include "engine/SimEngine.h"
@@ -28,6 +29,9 @@ public:
 
     // Milliseconds between a command's line end and its reply.
     void SetReplyDelay(DWORD ms) { m_replyDelay = ms; }
+    // Each further line of a reply becomes readable this many milliseconds
+    // after the one before (0: a reply arrives in one piece), as on a slow line.
+    void SetLinePacing(DWORD ms) { m_linePacing = ms; }
     // After each write the output counts as pending for this many reads of
     // OutBufferCount, so the send pump dispatches events (default 0).
     void SetDrainPolls(int polls) { m_drainPolls = polls; }
@@ -64,8 +68,9 @@ private:
     SerialSettings m_lastSettings;
     std::deque<Chunk> m_chunks;
     QByteArray m_written;
-    QByteArray m_held;   // reply to a command still draining
+    std::vector<SimEngine::TimedReply> m_held;   // reply to a command still draining
     DWORD m_replyDelay = 0;
+    DWORD m_linePacing = 0;
     int m_drainPolls = 0;
     int m_drainLeft = 0;
     int m_outputPending = 0;

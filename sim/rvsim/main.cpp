@@ -3,7 +3,16 @@
 // serial path.
 //
 //   rvsim [--series RP] [--com N] [--baud 9600] [--empty]
-// The driver starts with three sample programs unless --empty is given.
+//         [--resonance HZ] [--inertia RATIO] [--seed N]
+//         [--fieldbus cclink|profibus|devicenet|ethercat|ethernetip]
+//         [--resolver-kind 2|3] [--resolver-fault]
+// The driver starts with three sample programs unless --empty is given. The
+// other options set the simulated actuator (sim/README.md): its mechanical
+// resonance in Hz (default 300), its load inertia as a multiple of the rotor's
+// (default 5), the seed of its deterministic details (default 1), the
+// fieldbus interface (RK, RP, NV and YP series; interface kind and the
+// registers in parameters 61 and 103-105), the resolver kind and a faulty
+// resolver whose readings the resolver check rejects.
 //
 // Both directions are paced at the baud rate: a command's characters take
 // their wire time before the driver sees the line end, and the reply leaves
@@ -15,6 +24,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -66,8 +77,23 @@ double BitsPerCharacter(int slaveFd)
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: rvsim [--series %s] [--com N] [--baud B] [--empty]\n",
-                 qPrintable(sim::SimEngine::SeriesNames().join(u'|')));
+    std::fprintf(stderr,
+                 "usage: rvsim [--series %s] [--com N] [--baud B] [--empty]\n"
+                 "             [--resonance HZ] [--inertia RATIO] [--seed N]\n"
+                 "             [--fieldbus %s]\n"
+                 "             [--resolver-kind 2|3] [--resolver-fault]\n",
+                 qPrintable(sim::SimEngine::SeriesNames().join(u'|')),
+                 qPrintable(sim::SimEngine::FieldbusNames().join(u'|')));
+}
+
+// A number within [low, high], or nothing.
+std::optional<double> Number(const QString& text, double low, double high)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < low || v > high)
+        return std::nullopt;
+    return v;
 }
 
 struct Outgoing {
@@ -84,8 +110,13 @@ int main(int argc, char** argv)
     int com = 0;
     long baud = 9600;
     bool empty = false;
+    std::optional<double> resonance, inertia, seed;
+    QString fieldbus;
+    int resolverKind = 0;
+    bool resolverFault = false;
+    bool bad = false;
     const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
+    for (int i = 1; i < args.size() && !bad; ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == u"--series" && hasValue) {
@@ -96,17 +127,50 @@ int main(int argc, char** argv)
             baud = args[++i].toLong();
         } else if (a == u"--empty") {
             empty = true;
+        } else if (a == u"--resonance" && hasValue) {
+            resonance = Number(args[++i], 5.0, 1500.0);
+            bad = !resonance;
+        } else if (a == u"--inertia" && hasValue) {
+            inertia = Number(args[++i], 0.0, 1000.0);
+            bad = !inertia;
+        } else if (a == u"--seed" && hasValue) {
+            seed = Number(args[++i], 0.0, 4294967295.0);
+            bad = !seed || *seed != std::floor(*seed);
+        } else if (a == u"--fieldbus" && hasValue) {
+            fieldbus = args[++i].toLower();
+            bad = !sim::SimEngine::FieldbusNames().contains(fieldbus);
+        } else if (a == u"--resolver-kind" && hasValue) {
+            const QString k = args[++i];
+            resolverKind = k == u"2" ? 2 : k == u"3" ? 3 : 0;
+            bad = resolverKind == 0;
+        } else if (a == u"--resolver-fault") {
+            resolverFault = true;
         } else {
-            Usage();
-            return 2;
+            bad = true;
         }
     }
     const std::int16_t type = sim::SimEngine::TypeFromSeriesName(series);
-    if (type == 0 || baud <= 0 || com < 0 || com > ComPortMap::MaxPort) {
+    if (bad || type == 0 || baud <= 0 || com < 0 || com > ComPortMap::MaxPort) {
         Usage();
         return 2;
     }
     sim::SimEngine engine(type);
+    if (!fieldbus.isEmpty() && engine.MParam(1020).isEmpty()) {
+        std::fprintf(stderr, "rvsim: the %s series has no fieldbus interface (RK, RP, NV and YP have)\n",
+                     qPrintable(engine.SeriesName()));
+        return 2;
+    }
+    if (seed)
+        engine.SetSeed(static_cast<std::uint32_t>(*seed));
+    if (resonance)
+        engine.SetResonanceHz(*resonance);
+    if (inertia)
+        engine.SetInertiaRatio(*inertia);
+    if (!fieldbus.isEmpty())
+        engine.SetFieldbus(fieldbus);
+    if (resolverKind != 0)
+        engine.SetResolverKind(resolverKind);
+    engine.SetResolverFault(resolverFault);
     if (!empty) {
         // Something to read and list: a move to 0 degrees, a 90 degree step
         // and a table program.
@@ -162,8 +226,11 @@ int main(int argc, char** argv)
     sigaction(SIGINT, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::printf("rvsim: %s driver on device %s, COM%d, %ld baud\n", qPrintable(engine.SeriesName()),
-                slaveName, com, baud);
+    std::printf("rvsim: %s driver on device %s, COM%d, %ld baud; resonance %g Hz, inertia %g, seed %u, "
+                "resolver kind %d%s%s%s\n",
+                qPrintable(engine.SeriesName()), slaveName, com, baud, engine.ResonanceHz(), engine.InertiaRatio(),
+                static_cast<unsigned>(engine.Seed()), engine.ResolverKind(), resolverFault ? " (faulty)" : "",
+                fieldbus.isEmpty() ? "" : ", fieldbus ", qPrintable(fieldbus));
     std::fflush(stdout);
 
     std::deque<Outgoing> out;
@@ -242,10 +309,12 @@ int main(int argc, char** argv)
             line += buf[i];
             if (buf[i] != '\n')
                 continue;
-            const QByteArray reply = engine.Receive(line);
+            // A reply the driver gives later (a recording still being
+            // taken) waits for its time.
+            for (const sim::SimEngine::TimedReply& r : engine.ReceiveTimed(line))
+                if (!r.bytes.isEmpty())
+                    out.push_back({t + static_cast<Nanos>(r.delayMs) * 1000000LL, r.bytes});
             line.clear();
-            if (!reply.isEmpty())
-                out.push_back({t, reply});
         }
         rxWireEnd = t;
     }

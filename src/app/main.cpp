@@ -2,6 +2,8 @@
 #include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookWinDoc.h"
 #include "generators/GeneratorRegistration.h"
+#include "params/DriverSettingsRegistration.h"
+#include "params/WizardRegistration.h"
 #include "shell/CommandIds.h"
 #include "shell/DriverDialogRegistration.h"
 #include "shell/MainFrame.h"
@@ -10,6 +12,7 @@
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
+#include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -25,9 +28,12 @@ int main(int argc, char* argv[])
 
     // The subsystems above the shell bring their own classes.
     RegisterEditDataClass();
+    RegisterSpeedDocClass();
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();
+    RegisterDriverSettingsCommands();
+    RegisterParamWizard();
     CRvAppCommands::SetProgramTextImporter([](CRvSuiteDoc* doc, const QString& path) -> BOOL {
         auto* editData = dynamic_cast<CSBookWinDoc*>(doc->m_subDocs.EditData());
         return editData ? editData->ImportProgramText(path) : FALSE;

@@ -32,6 +32,7 @@ ComPortListing ReadComPortListing()
     if (OpenSerialCommKey(key) != 0 || QuerySerialCommCount(key, count) != 0 || count == 0)
         return listing;
     listing.opened = true;
+    listing.count = static_cast<unsigned>(count);
     for (DWORD i = 0; i < count; ++i) {
         QString name;
         QString data;
@@ -41,6 +42,14 @@ ComPortListing ReadComPortListing()
     }
     listing.complete = true;
     return listing;
+}
+
+std::vector<int> PortSetNumbers(const ComPortListing& listing)
+{
+    std::vector<int> ports = listing.ports;
+    if (ports.size() < listing.count)
+        ports.resize(listing.count, 0);
+    return ports;
 }
 
 int AddComPortItems(QComboBox* combo, std::vector<int> ports, int selected)

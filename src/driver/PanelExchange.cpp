@@ -160,7 +160,11 @@ void ResetNcProgramOutput(CMSCommDlg* link, const QString& typeName, QWidget* ow
 {
     if (typeName.contains(QStringLiteral("FY")))
         return;
-    const int param = typeName == u"D type" ? 32 : 26;
+    ResetNcProgramOutputParam(link, typeName == u"D type" ? 32 : 26, owner, captionId);
+}
+
+void ResetNcProgramOutputParam(CMSCommDlg* link, int param, QWidget* owner, UINT captionId)
+{
     if (SendAndReceive(link, Format("L9 %d\r\n", param)) != u"2")
         return;
     RvMessageBoxId(owner, 3001, Format(LoadStringId(3001), param), LoadStringId(captionId), MB_OK | MB_ICONWARNING);

@@ -22,6 +22,8 @@ int TestHexDigitBit(QChar c, int bit);
 // types): when parameter 26 (32 for the D type) reads "2", message 3001 with
 // the given caption, then the parameter is set to 1.
 void ResetNcProgramOutput(CMSCommDlg* link, const QString& typeName, QWidget* owner, UINT captionId);
+// The same step on a given parameter number.
+void ResetNcProgramOutputParam(CMSCommDlg* link, int param, QWidget* owner, UINT captionId);
 
 // A reply that carries no value: refused ("*"), no reply ("Com Err") or empty.
 bool IsFailedReply(const QString& reply);

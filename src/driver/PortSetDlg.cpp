@@ -35,7 +35,8 @@ BOOL CPortSetDlg::OnInitDialog()
         int stored = 0;
         if (LoadLastComPort(stored) != 0)
             stored = 0;
-        AddComPortItems(m_cbPort, listing.ports, stored);
+        // Values that could not be read are listed as COM0.
+        AddComPortItems(m_cbPort, PortSetNumbers(listing), stored);
     }
     if (!listing.opened || !listing.complete) {
         m_cbPort->addItem(LoadStringId(4855), -1);

@@ -171,6 +171,8 @@ void CRvTypeSBookMng::BindParameterSet(QString* valueTexts, int* storeFlags, std
         return;
     m_pPrmInfo->Bind(valueTexts, storeFlags, sourceType, results);
     m_pPrmInfo->ConvertToType();
+    // The arrays belong to the caller and may not outlive this call.
+    m_pPrmInfo->Bind(nullptr, nullptr, sourceType, nullptr);
 }
 
 int CRvTypeSBookMng::GetFlagA(int number) const { return m_pPrmInfo ? m_pPrmInfo->GetFlagA(number) : 0; }

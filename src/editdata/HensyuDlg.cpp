@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -47,7 +48,7 @@ CHensyuDlg::CHensyuDlg(QWidget* parent) : CDialog(139, parent)
     m_explain = NewLabel(kExplanation, QString());
     m_explain->setWordWrap(true);
     QPushButton* ok = NewButton(IDOK, QStringLiteral("OK"));
-    ok->hide();  // Enter outside the program edit still ends the dialog through it
+    ok->hide();  // Enter outside the program edit still reaches it
     QPushButton* close = NewButton(IDCANCEL, QStringLiteral("Close"));
     QPushButton* newButton = NewButton(1060, QStringLiteral("New"));
     QPushButton* change = NewButton(1061, QStringLiteral("Change"));
@@ -131,6 +132,8 @@ BOOL CHensyuDlg::RefusedLineRange(const QString& reply, const QString& editText,
         pos += static_cast<int>(lines[i].size()) + 2;
     start = pos;
     end = pos + static_cast<int>(lines[line].size());
+    if (line + 1 < lines.size())
+        ++end;  // the CR before the next line's LF
     return TRUE;
 }
 
@@ -151,7 +154,12 @@ BOOL CHensyuDlg::OnInitDialog()
     m_cbNumber->clear();
     m_cbMemo->clear();
     m_bFilling = false;
+    // The edit takes the focus first, as the dialog opens; the marks below
+    // then stay shown (the focus arriving when the window appears is that
+    // same focus, not a new one).
     m_editPrg->setFocus();
+    OnSetFocusPrgEdit();
+    m_bOpeningFocus = true;
 
     const bool any = std::any_of(std::begin(m_strPrgText), std::end(m_strPrgText),
                                  [](const QString& t) { return !t.isEmpty(); });
@@ -164,7 +172,10 @@ BOOL CHensyuDlg::OnInitDialog()
         AppendAndSelect(dlg.m_nNumber, dlg.m_strMemo);
         return FALSE;
     }
-    int last = -1;
+    // Each program is listed, shown and marked in turn, so a refused line in
+    // any of them leaves its hint; the highest-numbered one stays shown. The
+    // edit shows the working texts as they are: nothing to take back yet.
+    m_bFilling = true;
     for (int n = 0; n < kPrograms; ++n) {
         if (m_strPrgText[n].isEmpty())
             continue;
@@ -172,13 +183,11 @@ BOOL CHensyuDlg::OnInitDialog()
         m_strPrgText[n] = ToEditForm(m_strPrgText[n], n);
         m_cbNumber->addItem(NumberText(n));
         m_cbMemo->addItem(memo);
-        last = m_cbNumber->count() - 1;
+        SelectBoth(m_cbNumber->count() - 1);
+        m_editPrg->SetWindowText(m_strPrgText[n]);
+        MarkRefusedLine(n);
     }
-    // The highest-numbered program is shown.
-    SelectBoth(last);
-    const int n = SelectedNumber();
-    m_editPrg->SetWindowText(m_strPrgText[n]);
-    MarkRefusedLine(n);
+    m_bFilling = false;
     return FALSE;
 }
 
@@ -231,8 +240,13 @@ void CHensyuDlg::MarkRefusedLine(int n)
         return;
     int start = 0;
     int end = 0;
-    if (!RefusedLineRange(m_strPrgReply[n], m_editPrg->WindowText(), start, end))
+    const QString text = m_editPrg->WindowText();
+    if (!RefusedLineRange(m_strPrgReply[n], text, start, end))
         return;
+    // The edit holds a line break as one character: taking its CR takes the
+    // break, so the selection reaches the next line's start.
+    if (end > 0 && end < text.size() && text[end - 1] == u'\r' && text[end] == u'\n')
+        ++end;
     m_editPrg->SetSel(start, end);
     m_editPrg->ScrollCaret();
     ShowExplanation(4082);
@@ -407,6 +421,12 @@ void CHensyuDlg::OnSample()
     m_editPrg->setFocus();
 }
 
+void CHensyuDlg::OnOK()
+{
+    // Enter on a list reaches the hidden OK button: it asks as Close does.
+    OnCancel();
+}
+
 void CHensyuDlg::OnCancel()
 {
     if (AfxMessageBox(3016, MB_OKCANCEL) != IDOK)
@@ -433,7 +453,7 @@ bool CHensyuDlg::eventFilter(QObject* watched, QEvent* event)
             OnSetFocusNumber();
         else if (watched == m_cbMemo)
             OnSetFocusMemo();
-        else if (watched == m_editPrg)
+        else if (watched == m_editPrg && !std::exchange(m_bOpeningFocus, false))
             OnSetFocusPrgEdit();
     }
     return CDialog::eventFilter(watched, event);

@@ -4,7 +4,8 @@
 // driver's store replies): while it runs, every listed program holds its edit
 // form (the blocks, each followed by CR LF); Close commits every listed
 // program back to its stored form (memo:O<n>;<blocks>) and ends with IDCANCEL.
-// The hidden OK button ends it with IDOK and commits nothing.
+// The hidden OK button (Enter outside the program edit) asks as Close does,
+// so nothing typed is lost without a question.
 #include "platform/Dialog.h"
 
 class CNcPrgEdit;
@@ -21,6 +22,7 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    void OnOK() override;
     void OnCancel() override;
 
     void OnUpdatePrgEdit();
@@ -46,7 +48,8 @@ public:
     // The lines to select for a store reply: FALSE when the reply refused
     // nothing. Line L of the driver's count is edit line L - 2 (the driver
     // counts the number block as line 1); the line is held to the lines the
-    // text has. Positions count CR LF as two characters.
+    // text has. The selection runs from the line's start up to the next
+    // line's start, its CR included. Positions count CR LF as two characters.
     static BOOL RefusedLineRange(const QString& reply, const QString& editText, int& start, int& end);
 
     QString m_strPrgText[kPrograms];
@@ -77,4 +80,6 @@ private:
 
     QLabel* m_explain;
     bool m_bFilling = false;
+    // The program edit's first focus after opening is the one given there.
+    bool m_bOpeningFocus = false;
 };

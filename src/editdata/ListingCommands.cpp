@@ -15,15 +15,12 @@ std::map<UINT, Entry>& Table()
     return table;
 }
 
-// Compare, the three program editors, series conversion and the listing's
-// auto tuning. The wizard, origin offset and fieldbus ids are not here: the
+// The three program editors, series conversion and the listing's auto
+// tuning. The wizard, origin offset and fieldbus ids are not here: the
 // document window enables them by its own rules.
 constexpr UINT kOwnedIds[] = {
-    SBookCmd::IDM_TOBUNKATU,           SBookCmd::IDM_TABLEPRG,
-    SBookCmd::IDM_POINTTBL_SET,        SBookCmd::IDC_RIBBON_BTN_DIFF_ALL,
-    SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM, SBookCmd::IDC_RIBBON_BTN_DIFF_PGM,
-    SBookCmd::IDC_RIBBON_BTN_DIFF_PTABLE, 32802u /* series conversion */,
-    32859u /* auto tuning */,
+    SBookCmd::IDM_TOBUNKATU, SBookCmd::IDM_TABLEPRG, SBookCmd::IDM_POINTTBL_SET,
+    32802u /* series conversion */, 32859u /* auto tuning */,
 };
 
 } // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // Commands of the listing view whose code lives above the edit data: the
 // parameter wizard, series conversion, fieldbus settings, origin offset, the
-// program editors, the comparison and the listing's auto tuning. Their
-// subsystems register them here when the program starts; every listing view
-// made afterwards carries them out through its own command table.
+// program editors and the listing's auto tuning, and the comparison (which
+// the edit data registers itself). They are registered here when the program
+// starts; every listing view made afterwards carries them out through its
+// own command table.
 //
 // An id the listing view knows as its own (IsListingOwnedId) but nobody
 // registered is disabled. Ids that are not registered are left to the rest

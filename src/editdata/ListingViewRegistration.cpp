@@ -1,5 +1,6 @@
 #include "editdata/ListingViewRegistration.h"
 
+#include "editdata/CompareRegistration.h"
 #include "editdata/SBookWinView.h"
 #include "shell/ChildFrame.h"
 #include "shell/PageViews.h"
@@ -7,4 +8,5 @@
 void RegisterListingView()
 {
     PageViews::Register(kPageListing, 0, [] { return new CSBookWinView; });
+    RegisterCompareCommands();
 }

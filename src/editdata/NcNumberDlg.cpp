@@ -15,8 +15,11 @@
 #include <algorithm>
 
 namespace {
+
 constexpr int kExplanation = 1103;
-}
+constexpr int kMaxMemoChars = 50;
+
+} // namespace
 
 CNcNumberDlg::CNcNumberDlg(const Ids& ids, QWidget* parent) : CDialog(ids.dialog, parent), m_ids(ids)
 {
@@ -73,7 +76,7 @@ void CNcNumberDlg::ExchangeNumber(CDataExchange* pDX)
 void CNcNumberDlg::ExchangeMemo(CDataExchange* pDX)
 {
     DDX_Text(pDX, m_ids.memo, m_strMemo);
-    DDV_MaxChars(pDX, m_strMemo, 50);
+    DDV_MaxChars(pDX, m_strMemo, kMaxMemoChars);
 }
 
 void CNcNumberDlg::DoDataExchange(CDataExchange* pDX)
@@ -94,8 +97,11 @@ void CNcNumberDlg::OnUpdateMemo()
     // exchange: a number that does not check yet must neither stop the filter
     // (the separator would reach the program text) nor report itself at every
     // keystroke in the memo.
+    // Typing also stops at the memo's limit, as an edit with a text limit
+    // does; a longer text the dialog was given is not cut (OK reports it).
     const QString memo = m_editMemo->text();
-    if (memo.contains(u';') || memo.contains(u':')) {
+    const bool tooLong = memo.size() > kMaxMemoChars && memo.size() > m_strMemoBefore.size();
+    if (tooLong || memo.contains(u';') || memo.contains(u':')) {
         const int caret = m_editMemo->cursorPosition();
         const int grew = static_cast<int>(memo.size() - m_strMemoBefore.size());
         m_editMemo->setText(m_strMemoBefore);

@@ -29,7 +29,8 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    // A memo change that put ";" or ":" into the memo is taken back.
+    // A memo change that put ";" or ":" into the memo, or typed it past its
+    // 50 characters, is taken back.
     void OnUpdateMemo();
 
     int m_nNumber = 0;

@@ -5,7 +5,9 @@
 #include "platform/StringTable.h"
 #include "platform/VSFlexGrid.h"
 
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,6 +62,10 @@ void CParamSaveDlg::SetUpGrid(UINT thirdHeaderId)
     m_grid->SetColWidth(0, 900);
     m_grid->SetColWidth(1, 3200);
     m_grid->SetColWidth(2, 800);
+    // The three columns fit without scrolling sideways.
+    m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + m_grid->verticalScrollBar()->sizeHint().width()
+                            + 2 * m_grid->frameWidth()
+                            + (!m_grid->verticalHeader()->isHidden() ? m_grid->verticalHeader()->width() : 0));
     m_grid->SetColAlignment(0, CVSFlexGrid::AlignCenter);
     m_grid->SetColAlignment(2, CVSFlexGrid::AlignCenter);
     m_grid->SetRow(0);

@@ -92,7 +92,9 @@ int CSBookProgramTransfer::ReadProgramsFromDriver(int readSerial)
     }
     m_doc.m_nProgramCount = read;
     MarkEqualSegmentPrograms(m_doc);
-    return skipped ? 0 : 1;
+    // A directory of more than five characters from which no program number
+    // could be read is no directory.
+    return skipped || read == 0 ? 0 : 1;
 }
 
 int CSBookProgramTransfer::StoreAllProgramsToDriver()

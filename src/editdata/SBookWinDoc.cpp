@@ -2,6 +2,7 @@
 
 #include "editdata/EditDataNumbers.h"
 #include "platform/Archive.h"
+#include "platform/MemFile.h"
 #include "platform/CodePage.h"
 #include "platform/File.h"
 #include "platform/Format.h"
@@ -208,6 +209,21 @@ void CSBookWinDoc::Serialize(CArchive& ar)
         Restore(before);
         throw;
     }
+}
+
+QByteArray CSBookWinDoc::ContainerRecord()
+{
+    // Storing marks the record as written; looking at it must not.
+    const QString version = m_strFileVersion;
+    CMemFile memory;
+    memory.SetFilePath(QStringLiteral(".rva"));
+    {
+        CArchive ar(&memory, CArchive::store | CArchive::bNoFlushOnDelete);
+        StoreRecord(ar, true);
+        ar.Close();
+    }
+    m_strFileVersion = version;
+    return memory.Detach();
 }
 
 void CSBookWinDoc::StoreRecord(CArchive& ar, bool container)

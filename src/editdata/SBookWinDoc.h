@@ -51,6 +51,11 @@ public:
     // Recounts the programs and the equal-segment records.
     void RecountPrograms();
 
+    // The edit data as a container stores it. Two equal records mean the
+    // user's data is the same; what files do not keep (the store replies,
+    // the firmware, the maximum speed) is no part of it.
+    QByteArray ContainerRecord();
+
     // The form a path selects: its extension, spelt all-lower or all-upper.
     static FileForm FormOfPath(const QString& path);
 

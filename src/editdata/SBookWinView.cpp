@@ -11,6 +11,7 @@
 #include "editdata/SBookParamTransfer.h"
 #include "editdata/SBookPointTableTransfer.h"
 #include "editdata/SBookWinDoc.h"
+#include "platform/AppPrinter.h"
 #include "platform/DialogRunner.h"
 #include "platform/StringTable.h"
 #include "shell/ChildFrame.h"
@@ -117,7 +118,13 @@ template <class F> void CSBookWinView::RunCommand(F command)
     CMSCommDlg* link = GetCommDlg();
     if (!doc || !link)
         return;
+    // Whatever a command changes of the user's data makes the settings
+    // document modified, so closing the window asks before it is lost.
+    const QByteArray before = doc->ContainerRecord();
     command(*link, *doc);
+    if (CRvSuiteDoc* settings = GetDocument())
+        if (GetEditData() == doc && doc->ContainerRecord() != before)
+            settings->SetModifiedFlag(TRUE);
 }
 
 void CSBookWinView::MapCommands()
@@ -346,7 +353,7 @@ int CSBookWinView::PrintText(QPrinter* printer, const QString& text)
 
 void CSBookWinView::OnFilePrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = AppPrinter();
     QPrintDialog dlg(&printer, this);
     if (RunModal(dlg) == IDOK)
         PrintText(&printer, ListingText());
@@ -354,15 +361,14 @@ void CSBookWinView::OnFilePrint()
 
 void CSBookWinView::OnFilePrintDirect()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = AppPrinter();
     if (printer.isValid())
         PrintText(&printer, ListingText());
 }
 
 void CSBookWinView::OnFilePrintPreview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dlg(&printer, this);
+    QPrintPreviewDialog dlg(&AppPrinter(), this);
     const QString text = ListingText();
     connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [text](QPrinter* p) { PrintText(p, text); });
     RunModal(dlg);

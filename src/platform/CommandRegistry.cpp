@@ -93,6 +93,13 @@ void CommandRegistry::Apply(QAction* action, UINT id)
         action->setCheckable(true);
         action->setChecked(ui.m_nCheck != 0);
     }
+    // Whether someone carries the command out: a drop-down button whose own
+    // command is handled becomes a split button (see CRibbonBar).
+    const bool handled = m_root && m_root->OnCmdMsg(id, CmdCode::Probe, nullptr);
+    if (action->property(kHandledProperty).toBool() != handled) {
+        action->setProperty(kHandledProperty, handled);
+        emit action->changed();
+    }
 }
 
 void CommandRegistry::UpdateCommand(UINT id)

@@ -93,6 +93,10 @@ private:
 class CommandRegistry : public QObject {
     Q_OBJECT
 public:
+    // Property of an action, set at each update: true while some target on
+    // the route carries the command out.
+    static constexpr const char* kHandledProperty = "rvHandled";
+
     explicit CommandRegistry(QObject* parent = nullptr);
     ~CommandRegistry() override;
 

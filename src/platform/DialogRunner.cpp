@@ -1,5 +1,6 @@
 #include "platform/DialogRunner.h"
 #include "platform/Dialog.h"
+#include "platform/ModalCursor.h"
 
 #include <QGuiApplication>
 #include <cxxabi.h>
@@ -38,6 +39,7 @@ QString DialogClassName(const QDialog& dlg)
 
 int RunModal(CDialog& dlg)
 {
+    const CModalCursor arrow;
     dlg.BeginRun();
     ScriptedDialogs* script = ScriptedDialogs::Active();
     int result = IDCANCEL;
@@ -59,6 +61,7 @@ int RunModal(QDialog& dlg)
 {
     if (auto* c = dynamic_cast<CDialog*>(&dlg))
         return RunModal(*c);
+    const CModalCursor arrow;
     ScriptedDialogs* script = ScriptedDialogs::Active();
     if (!script)
         return NoDisplay() ? IDCANCEL : dlg.exec();

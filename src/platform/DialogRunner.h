@@ -57,10 +57,12 @@ struct DialogRunRecord {
     bool scripted = false; // a handler answered it
 };
 
-// The answer to a file dialog: IDOK with the chosen paths, or IDCANCEL.
+// The answer to a file dialog: IDOK with the chosen paths, or IDCANCEL, and
+// the filter entry the user left chosen (0 the first).
 struct FileDialogAnswer {
     int result = IDCANCEL;
     QStringList paths;
+    int filterIndex = 0;
 };
 
 class ScriptedDialogs {

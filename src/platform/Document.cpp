@@ -3,6 +3,7 @@
 #include "platform/File.h"
 #include "platform/MemFile.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -65,6 +66,26 @@ BOOL CDocument::OnSaveDocument(const QString& path)
     }
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    const QString prompt = LoadStringId(kAskToSave).arg(GetTitle());
+    switch (RvMessageBoxId(nullptr, kAskToSave, prompt, QString(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoFileSave();
+    default:
+        return TRUE;
+    }
+}
+
+BOOL CDocument::DoFileSave()
+{
+    return m_strPathName.isEmpty() ? FALSE : OnSaveDocument(m_strPathName);
 }
 
 void CDocument::SetPathName(const QString& path, BOOL)

@@ -9,6 +9,9 @@ class CException;
 
 class CDocument {
 public:
+    // "Save changes to %1?"
+    static constexpr UINT kAskToSave = 61699;
+
     CDocument();
     virtual ~CDocument();
     CDocument(const CDocument&) = delete;
@@ -28,6 +31,15 @@ public:
 
     virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
     BOOL IsModified() const { return m_bModified; }
+
+    // Before a modified document is closed: "Save changes to <title>?" with
+    // Yes, No and Cancel (string 61699). Yes saves through DoFileSave. TRUE
+    // when the document may close; FALSE after Cancel or a save that did not
+    // happen. An unmodified document closes without a question.
+    virtual BOOL SaveModified();
+    // Saves the document in its own form; TRUE when it was saved. Here: under
+    // its path, FALSE when it has none.
+    virtual BOOL DoFileSave();
 
     const QString& GetPathName() const { return m_strPathName; }
     // Sets the path and makes its file name the title.

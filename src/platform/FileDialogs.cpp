@@ -1,5 +1,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/DialogRunner.h"
+#include "platform/ModalCursor.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -51,6 +52,22 @@ QString ApplyDefaultExtension(const QString& path, const QString& defaultExt)
     return path + u'.' + ext;
 }
 
+QString FilterExtension(const QString& filter, int index)
+{
+    const QStringList parts = filter.split(u'|');
+    const qsizetype at = 2 * static_cast<qsizetype>(index) + 1;
+    if (index < 0 || at >= parts.size() || parts[at - 1].isEmpty())
+        return QString();
+    const QStringList patterns = Patterns(parts[at]);
+    if (patterns.isEmpty())
+        return QString();
+    const QString& first = patterns.first();
+    if (!first.startsWith(QStringLiteral("*.")))
+        return QString();
+    const QString ext = first.mid(2);
+    return ext.contains(u'*') || ext.contains(u'?') ? QString() : ext;
+}
+
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defaultExt, const QString& fileName, DWORD flags,
                          const QString& filter, QWidget* parent)
     : m_flags(flags), m_bOpen(bOpenFileDialog != FALSE), m_defaultExt(StripPoint(defaultExt)),
@@ -69,12 +86,15 @@ int CFileDialog::DoModal()
     request.filter = m_filter;
     request.nameFilters = FileFilterToNameFilters(m_filter);
 
+    const CModalCursor arrow;
     QStringList chosen;
+    m_nFilterIndex = 0;
     if (ScriptedDialogs* script = ScriptedDialogs::Active()) {
         const FileDialogAnswer answer = script->AnswerFile(request);
         if (answer.result != IDOK)
             return IDCANCEL;
         chosen = answer.paths;
+        m_nFilterIndex = answer.filterIndex;
     } else if (DialogsCanBeShown()) {
         QFileDialog dlg(m_parent);
         dlg.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -83,7 +103,19 @@ int CFileDialog::DoModal()
                                                            : QFileDialog::ExistingFile);
         if (!request.nameFilters.isEmpty())
             dlg.setNameFilters(request.nameFilters);
-        dlg.setDefaultSuffix(m_defaultExt);
+        // A name saved without extension takes the one of the file type
+        // chosen in the dialog.
+        const QString filter = m_filter;
+        const QString defaultExt = m_defaultExt;
+        const QStringList names = request.nameFilters;
+        const bool save = !m_bOpen;
+        auto suffixFor = [filter, defaultExt, names, save](const QString& nameFilter) {
+            const QString ext = save ? FilterExtension(filter, static_cast<int>(names.indexOf(nameFilter))) : QString();
+            return ext.isEmpty() ? defaultExt : ext;
+        };
+        dlg.setDefaultSuffix(suffixFor(dlg.selectedNameFilter()));
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg,
+                         [&dlg, suffixFor](const QString& nameFilter) { dlg.setDefaultSuffix(suffixFor(nameFilter)); });
         if (!(m_flags & OFN_OVERWRITEPROMPT))
             dlg.setOption(QFileDialog::DontConfirmOverwrite);
         if (!m_fileName.isEmpty())
@@ -91,13 +123,15 @@ int CFileDialog::DoModal()
         if (dlg.exec() != QDialog::Accepted)
             return IDCANCEL;
         chosen = dlg.selectedFiles();
+        m_nFilterIndex = std::max(0, static_cast<int>(request.nameFilters.indexOf(dlg.selectedNameFilter())));
     } else {
         return IDCANCEL;
     }
     if (!(m_flags & OFN_ALLOWMULTISELECT) && chosen.size() > 1)
         chosen = chosen.mid(0, 1);
+    const QString chosenExt = m_bOpen ? QString() : FilterExtension(m_filter, m_nFilterIndex);
     for (const QString& p : chosen)
-        m_paths << ApplyDefaultExtension(p, m_defaultExt);
+        m_paths << ApplyDefaultExtension(p, chosenExt.isEmpty() ? m_defaultExt : chosenExt);
     return m_paths.isEmpty() ? IDCANCEL : IDOK;
 }
 

@@ -26,6 +26,9 @@ constexpr DWORD OFN_LONGNAMES = 0x00200000;
 QStringList FileFilterToNameFilters(const QString& filter);
 // The path with ".ext" added when its file name has no extension.
 QString ApplyDefaultExtension(const QString& path, const QString& defaultExt);
+// The extension (without the point) that entry index of the filter names
+// first, as "rvw" for "SBookWin(*.rvw)|*.rvw"; empty for "*.*", "*" or no entry.
+QString FilterExtension(const QString& filter, int index);
 
 class CFileDialog {
 public:
@@ -42,6 +45,8 @@ public:
     QString GetFileName() const;   // name with extension
     QString GetFileExt() const;    // extension without the point
     QString GetFileTitle() const;  // name without the extension
+    // The filter entry chosen in the dialog (0 the first).
+    int GetFilterIndex() const { return m_nFilterIndex; }
 
     DWORD m_flags;
 
@@ -52,4 +57,5 @@ private:
     QString m_filter;
     QWidget* m_parent;
     QStringList m_paths;
+    int m_nFilterIndex = 0;
 };

@@ -1,4 +1,6 @@
 #include "platform/MemFile.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -65,6 +67,10 @@ void CMemFile::Resize(qsizetype newLength)
         m_nExternalSize = m_nExternalLength = 0;
     }
     const qsizetype old = m_buffer.size();
+    // Grow in doubling steps: archives write in small pieces, and a file of
+    // many megabytes must not be moved once per piece.
+    if (newLength > m_buffer.capacity())
+        m_buffer.reserve(std::max(newLength, m_buffer.capacity() * 2));
     m_buffer.resize(newLength);
     if (newLength > old)
         std::memset(m_buffer.data() + old, 0, newLength - old);

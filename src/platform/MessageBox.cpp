@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/ModalCursor.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ int Show(QWidget* owner, MessageBoxRecord r)
 {
     if (r.caption.isEmpty())
         r.caption = Title();
+    const CModalCursor arrow;
     if (ScriptedMessageBoxes* s = ActiveScript())
         return s->Respond(r);
     return ShowReal(owner, r);

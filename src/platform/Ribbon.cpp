@@ -329,6 +329,17 @@ QToolButton* CRibbonBar::MakeButton(const CRibbonElement& element, QWidget* pare
     if (!element.m_items.empty()) {
         button->setMenu(MakeMenu(element, button));
         button->setPopupMode(QToolButton::InstantPopup);
+        // A drop-down whose own command is handled is a split button: its
+        // face carries the command out, its arrow opens the menu.
+        if (QAction* action = button->defaultAction()) {
+            auto follow = [button, action] {
+                button->setPopupMode(action->property(CommandRegistry::kHandledProperty).toBool()
+                                         ? QToolButton::MenuButtonPopup
+                                         : QToolButton::InstantPopup);
+            };
+            follow();
+            connect(action, &QAction::changed, button, follow);
+        }
     }
     return button;
 }

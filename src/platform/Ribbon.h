@@ -27,7 +27,9 @@
 //       </panel>
 //     </category>
 //   </ribbon>
-// An element without id (or id 0) has no command and is never enabled.
+// An element without id (or id 0) has no command and is never enabled. A
+// drop-down whose own id some target carries out is a split button: its face
+// runs that command and its arrow opens the items.
 #include "platform/Types.h"
 
 #include <QString>

@@ -393,6 +393,10 @@ void CVSFlexGrid::SyncSelection()
         return;
     }
     sm->setCurrentIndex(model()->index(m_row, m_col), QItemSelectionModel::NoUpdate);
+    if (!m_highlight) {
+        sm->clearSelection();
+        return;
+    }
     int r1, c1, r2, c2;
     GetSelection(r1, c1, r2, c2);
     r1 = std::max(r1, m_fixedRows);
@@ -494,12 +498,14 @@ void CVSFlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, c
     col2 = std::min(col2, columnCount() - 1);
     for (int r = row1; r <= row2; ++r)
         for (int c = col1; c <= col2; ++c) {
-            if (setting == CellText)
-                SetTextMatrix(r, c, value.toString());
-            else if (setting == CellCheckState)
-                SetCellRole(r, c, RoleChecked, value.toInt());
-            else if (setting == CellBackColour)
-                SetCellRole(r, c, RoleBackColor, QVariant(value.toUInt()));
+            switch (setting) {
+            case CellText: SetTextMatrix(r, c, value.toString()); break;
+            case CellAlignmentSetting: SetCellRole(r, c, RoleAlignment, value.toInt()); break;
+            case CellCheckState: SetCellRole(r, c, RoleChecked, value.toInt()); break;
+            case CellBackColour: SetCellRole(r, c, RoleBackColor, QVariant(value.toUInt())); break;
+            case CellForeColour: SetCellRole(r, c, RoleForeColor, QVariant(value.toUInt())); break;
+            default: break;
+            }
         }
 }
 
@@ -508,13 +514,17 @@ QVariant CVSFlexGrid::Cell(int setting, int row, int col) const
     const QTableWidgetItem* it = CellItem(row, col);
     if (!it)
         return {};
-    if (setting == CellText)
-        return it->text();
-    if (setting == CellCheckState)
-        return it->data(RoleChecked).toInt();
-    if (setting == CellBackColour)
-        return it->data(RoleBackColor).toUInt();
-    return {};
+    switch (setting) {
+    case CellText: return it->text();
+    case CellAlignmentSetting: {
+        const QVariant v = it->data(RoleAlignment);
+        return v.isValid() ? v.toInt() : ColAlignment(col);
+    }
+    case CellCheckState: return it->data(RoleChecked).toInt();
+    case CellBackColour: return it->data(RoleBackColor).toUInt();
+    case CellForeColour: return it->data(RoleForeColor).toUInt();
+    default: return {};
+    }
 }
 
 int CVSFlexGrid::ColAlignment(int col) const
@@ -726,6 +736,13 @@ void CVSFlexGrid::SetRedraw(bool redraw)
     setUpdatesEnabled(redraw);
     if (redraw)
         RepaintAll();
+}
+
+void CVSFlexGrid::SetHighlight(bool highlight)
+{
+    m_highlight = highlight;
+    SyncSelection();
+    RepaintAll();
 }
 
 long CVSFlexGrid::DisplaySetting(int dispatchId) const

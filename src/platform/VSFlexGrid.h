@@ -37,7 +37,8 @@
 //    128  add a row (tab-separated texts)      AddItem
 //    129  remove a row                         RemoveItem
 //    130  text by row and column               TextMatrix / SetTextMatrix
-//    158  a setting of a cell range            Cell / SetCell (CellSetting)
+//    158  a setting of a cell range: text,     Cell / SetCell (CellSetting)
+//         alignment, check state, colours
 //    181  the selection, corners ordered       GetSelection
 //    198  scroll a cell into view              ShowCell
 //    61, 65, 71, 103, 190: further display    DisplaySetting / SetDisplaySetting
@@ -73,8 +74,10 @@
 class CVSFlexGrid : public QTableWidget {
     Q_OBJECT
 public:
-    // Settings of SetCell / Cell (dispatch id 158).
-    enum CellSetting { CellText = 0, CellCheckState = 5, CellBackColour = 6 };
+    // Settings of SetCell / Cell (dispatch id 158): the text, the alignment
+    // code, the check state and the colours of every cell of a range.
+    enum CellSetting { CellText = 0, CellAlignmentSetting = 2, CellCheckState = 5, CellBackColour = 6,
+                       CellForeColour = 7 };
     enum AlignCode { AlignLeft = 1, AlignCenter = 4, AlignRight = 7, AlignGeneral = 9 };
     enum CheckCode { NoCheckbox = 0, Checked = 1, Unchecked = 2 };
     enum MergeCode { MergeNever = 0, MergeFree = 1, MergeFixedOnly = 5 };
@@ -155,6 +158,10 @@ public:
     void SetGridSelectionMode(int mode);
     bool Redraw() const { return m_redraw; }
     void SetRedraw(bool redraw);
+    // Whether selected cells are drawn highlighted (the default) or in their
+    // own colours; the current cell keeps its focus frame either way.
+    bool Highlight() const { return m_highlight; }
+    void SetHighlight(bool highlight);
     long DisplaySetting(int dispatchId) const;
     void SetDisplaySetting(int dispatchId, long value);
 
@@ -224,6 +231,7 @@ private:
     int m_selectionMode = SelectionFree;
     DWORD m_backColorFixed = 0;
     bool m_redraw = true;
+    bool m_highlight = true;
     bool m_mergesDirty = false;
     bool m_dragging = false;
     bool m_pressInCell = false;

@@ -11,7 +11,6 @@
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "shell/PageViews.h"
-#include "shell/RecentFileList.h"
 #include "shell/RvDocManager.h"
 #include "shell/RvSettingDoc.h"
 #include "shell/RvSettingView.h"
@@ -53,10 +52,21 @@ CChildFrame::~CChildFrame()
     }
     m_pActiveView = nullptr;
     m_pCurrentPage = nullptr;
-    DeleteWorkFolder(m_strWorkFolder);
+    // A window that never took its document's folder still removes it.
+    DeleteWorkFolder(m_strWorkFolder.isEmpty() && m_pDocument ? m_pDocument->GetWorkFolder() : m_strWorkFolder);
 }
 
-void CChildFrame::closeEvent(QCloseEvent* event) { event->accept(); }
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    // Unsaved work is asked about first; Cancel (or a save that did not
+    // happen) keeps the window open.
+    if (!m_bCloseConfirmed && m_pDocument && !m_pDocument->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    m_bCloseConfirmed = true;
+    event->accept();
+}
 
 BOOL CChildFrame::OnCreateClient()
 {
@@ -75,13 +85,26 @@ BOOL CChildFrame::OnCreateClient()
     return TRUE;
 }
 
+QString CChildFrame::MakeWorkFolderName()
+{
+    QString path;
+    if (!GetDataFolderPath(MakeUniqueTempName(NextFrameNumber()), path))
+        path.clear();
+    return path;
+}
+
 void CChildFrame::CreateWorkFolderName()
 {
-    const QString name = MakeUniqueTempName(NextFrameNumber());
-    QString path;
-    if (GetDataFolderPath(name, path)) {
+    // A document that was read before its window opened already has its
+    // folder; the window takes that one.
+    QString path = m_pDocument ? m_pDocument->GetWorkFolder() : QString();
+    if (path.isEmpty())
+        path = MakeWorkFolderName();
+    if (!path.isEmpty()) {
         m_strWorkFolder = path;
         AfxGetRvSuiteApp().SetWorkFolder(path);
+        if (m_pDocument)
+            m_pDocument->SetWorkFolder(path);
         return;
     }
     AfxMessageBox(QStringLiteral("Tmp file I/O failure"), MB_ICONERROR);
@@ -260,12 +283,11 @@ BOOL CChildFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
         if (code == CmdCode::Update)
             return FALSE;
         if (code == CmdCode::Command) {
+            // Save As of a container puts it on the recent-file list; Save leaves the list alone.
             if (nID == ID_FILE_SAVE)
                 m_pDocument->OnFileSave();
             else
                 m_pDocument->OnFileSaveAs();
-            if (IsSettingFile(m_pDocument->GetPathName()))
-                CRecentFileList::Instance().Add(m_pDocument->GetPathName());
             emit titleChanged();
         }
         return TRUE;

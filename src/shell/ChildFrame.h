@@ -68,6 +68,9 @@ public:
     {
         return work.isEmpty() ? QString() : work + u'/' + QLatin1String(name) + u'/';
     }
+    // A new work folder path, unique in this process (nothing is created);
+    // empty when the data folder is unknown.
+    static QString MakeWorkFolderName();
 
     int GetRibbonCategory() const { return m_nRibbonCategory; }
     int GetLastTuningPage() const { return m_nLastTuningPage; }
@@ -78,6 +81,10 @@ public:
     QWidget* GetCurrentPageWindow() const { return m_pCurrentPage; }
     CRvSettingView* GetSettingView() const;
     static std::vector<CView*> CollectViews(QWidget* window);
+
+    // The user has already answered for this window's document (quitting
+    // asks for every document first): it closes without a further question.
+    void ConfirmClose() { m_bCloseConfirmed = true; }
 
     // Sends a command to this window, as a menu would: the active view first.
     BOOL SendCommand(UINT id) { return ExecuteCommand(id); }
@@ -117,4 +124,5 @@ private:
     int m_nCurrentPageKind = kPageHome;
     QString m_strWorkFolder;
     int m_nRibbonCategory = 1;
+    bool m_bCloseConfirmed = false;
 };

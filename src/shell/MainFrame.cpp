@@ -17,6 +17,7 @@
 #include "shell/RvRibbonBar.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
+#include "shell/WindowSelectDlg.h"
 #include "shell/common/Utilities.h"
 
 #include <QAction>
@@ -203,8 +204,7 @@ void CMainFrame::FillWindowList(QMenu* menu)
         QPointer<CChildFrame> guard(child);
         connect(a, &QAction::triggered, this, [this, guard] {
             if (guard)
-                if (auto* sub = qobject_cast<QMdiSubWindow*>(guard->parentWidget()))
-                    m_pMdiArea->setActiveSubWindow(sub);
+                MDIActivate(guard);
         });
         menu->insertAction(first, a);
     }
@@ -314,14 +314,16 @@ CChildFrame* CMainFrame::CreateChildFrame(CRvSuiteDoc* doc)
         delete child;
         return nullptr;
     }
-    // Always maximised, so no caption of its own: the window list and Close
-    // on the ribbon switch and close documents.
+    // Shown maximised, so no caption of its own: the window list and Close
+    // on the ribbon switch and close documents. Arranged, it gets one.
     auto* sub = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
     sub->setWidget(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(doc ? doc->GetTitle() : QString());
     m_pMdiArea->addSubWindow(sub);
     connect(child, &CChildFrame::pageChanged, this, [this] { UpdateCommands(); });
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this, sub](Qt::WindowStates, Qt::WindowStates state) { OnSubWindowStateChanged(sub, state); });
     connect(child, &CChildFrame::titleChanged, this, [this, child, sub] {
         if (child->GetActiveDocument())
             sub->setWindowTitle(child->GetActiveDocument()->GetTitle());
@@ -347,6 +349,104 @@ CChildFrame* CMainFrame::CreateChildFrame(CRvSuiteDoc* doc)
     return child;
 }
 
+void CMainFrame::MDIActivate(CChildFrame* child)
+{
+    auto* sub = child ? qobject_cast<QMdiSubWindow*>(child->parentWidget()) : nullptr;
+    if (!sub)
+        return;
+    if (sub->isMinimized())
+        sub->showNormal();
+    m_pMdiArea->setActiveSubWindow(sub);
+    OnSubWindowActivated(sub);
+}
+
+void CMainFrame::OnSubWindowStateChanged(QMdiSubWindow* sub, Qt::WindowStates state)
+{
+    const bool maximized = state.testFlag(Qt::WindowMaximized);
+    if (maximized)
+        m_bArranged = false;
+    const bool frameless = sub->windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (maximized == frameless)
+        return;
+    const bool visible = sub->isVisible();
+    sub->setWindowFlags(maximized ? Qt::FramelessWindowHint
+                                  : Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    if (visible)
+        sub->show();
+}
+
+QList<QMdiSubWindow*> CMainFrame::ArrangedWindows(bool minimized) const
+{
+    // The active window first, then the others from the top down.
+    QList<QMdiSubWindow*> windows;
+    const QList<QMdiSubWindow*> stack = m_pMdiArea->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if ((*it)->isVisible() && (*it)->isMinimized() == minimized && qobject_cast<CChildFrame*>((*it)->widget()))
+            windows << *it;
+    return windows;
+}
+
+void CMainFrame::MDITile(bool horizontal)
+{
+    const QList<QMdiSubWindow*> windows = ArrangedWindows(false);
+    if (windows.isEmpty())
+        return;
+    m_bArranged = true;
+    const QRect area = m_pMdiArea->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows[i];
+        if (w->isMaximized())
+            w->showNormal();
+        if (horizontal) {
+            const int top = area.height() * i / n;
+            w->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
+        } else {
+            const int left = area.width() * i / n;
+            w->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+        }
+    }
+    MDIIconArrange();
+}
+
+void CMainFrame::MDICascade()
+{
+    if (ArrangedWindows(false).isEmpty())
+        return;
+    m_bArranged = true;
+    for (QMdiSubWindow* w : ArrangedWindows(false))
+        if (w->isMaximized())
+            w->showNormal();
+    m_pMdiArea->cascadeSubWindows();
+    MDIIconArrange();
+}
+
+void CMainFrame::MDIIconArrange()
+{
+    const QRect area = m_pMdiArea->viewport()->rect();
+    int left = 0;
+    for (QMdiSubWindow* w : ArrangedWindows(true)) {
+        const QSize size = w->size();
+        w->move(left, area.height() - size.height());
+        left += size.width();
+    }
+}
+
+void CMainFrame::OnWindowSelect()
+{
+    CWindowSelectDlg dlg(this);
+    const QList<CChildFrame*> frames = ChildFrames();
+    for (CChildFrame* child : frames) {
+        const CRvSuiteDoc* doc = child->GetActiveDocument();
+        dlg.m_titles << (doc ? doc->GetTitle() : QString());
+    }
+    dlg.m_nSelected = static_cast<int>(frames.indexOf(MDIGetActive()));
+    if (dlg.DoModal() != IDOK || dlg.m_nSelected < 0 || dlg.m_nSelected >= frames.size())
+        return;
+    MDIActivate(frames[dlg.m_nSelected]);
+}
+
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
 {
     auto* child = window ? qobject_cast<CChildFrame*>(window->widget()) : nullptr;
@@ -356,7 +456,7 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
     m_pActiveChild = child;
     if (old)
         old->OnMDIActivate(FALSE);
-    if (!window->isMaximized())
+    if (!m_bArranged && !window->isMaximized())
         window->showMaximized();
     child->OnMDIActivate(TRUE);
     UpdateTitle();
@@ -439,11 +539,13 @@ void CMainFrame::MapCommands()
     auto anyWindow = [this](CCmdUI* ui) { ui->Enable(!ChildFrames().isEmpty()); };
     OnUpdate(IDC_RIBBON_BTN_ARR_WINDOW, anyWindow);
     OnUpdate(IDC_RIBBON_BTN_WINDOW_LIST, anyWindow);
-    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); });
-    OnCommand(ID_WINDOW_TILE_VERT, [this] { m_pMdiArea->tileSubWindows(); });
-    OnCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
-    OnCommand(ID_WINDOW_ARRANGE, [this] { m_pMdiArea->tileSubWindows(); });
-    for (UINT id : {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT, ID_WINDOW_CASCADE, ID_WINDOW_ARRANGE})
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { MDITile(true); });
+    OnCommand(ID_WINDOW_TILE_VERT, [this] { MDITile(false); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { MDICascade(); });
+    OnCommand(ID_WINDOW_ARRANGE, [this] { MDIIconArrange(); });
+    OnCommand(IDC_RIBBON_BTN_WINDOW_SELECT, [this] { OnWindowSelect(); });
+    for (UINT id : {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT, ID_WINDOW_CASCADE, ID_WINDOW_ARRANGE,
+                    IDC_RIBBON_BTN_WINDOW_SELECT})
         OnUpdate(id, anyWindow);
 
     OnCommand(ID_FILE_CLOSE, [this] {
@@ -556,6 +658,18 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // Every document with unsaved work is asked about before any window
+    // closes; Cancel for one keeps them all open.
+    const QList<CChildFrame*> frames = ChildFrames();
+    for (CChildFrame* child : frames) {
+        CRvSuiteDoc* doc = child->GetActiveDocument();
+        if (doc && !doc->SaveModified()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (CChildFrame* child : frames)
+        child->ConfirmClose();
     m_pMdiArea->closeAllSubWindows();
     event->accept();
 }

@@ -68,6 +68,16 @@ public:
     // The active document window (null when none).
     CChildFrame* MDIGetActive() const;
     QList<CChildFrame*> ChildFrames() const;
+    // Makes the document window the active one (brings it to the front).
+    void MDIActivate(CChildFrame* child);
+    // The window commands: tile one above the other (horizontally), side by
+    // side (vertically), cascade, and line up the minimised windows along
+    // the bottom.
+    void MDITile(bool horizontal);
+    void MDICascade();
+    void MDIIconArrange();
+    // "More windows": the window-choice dialog; OK brings the chosen window forward.
+    void OnWindowSelect();
     // Opens a window for the document (takes ownership); null when it cannot.
     CChildFrame* CreateChildFrame(CRvSuiteDoc* doc);
 
@@ -98,6 +108,12 @@ private:
     void OnRibbonCategoryChanged();
     void OnSubWindowActivated(QMdiSubWindow* window);
     void FillWindowList(QMenu* menu);
+    // Maximised document windows have no caption (the main window shows the
+    // title); arranged ones have their own.
+    void OnSubWindowStateChanged(QMdiSubWindow* sub, Qt::WindowStates state);
+    // The visible document windows that are (or are not) minimised, the
+    // active one first.
+    QList<QMdiSubWindow*> ArrangedWindows(bool minimized) const;
     void HookWindowListMenus();
 
     CommandRegistry m_registry;
@@ -112,6 +128,9 @@ private:
     BOOL m_bCommandLock = FALSE;
     std::map<UINT, int> m_lockExceptions;
     QPointer<CChildFrame> m_pActiveChild;
+    // The windows were arranged side by side, stacked or cascaded: activating
+    // one keeps the arrangement instead of maximising it.
+    bool m_bArranged = false;
     CCmdTarget* m_pAppTarget = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/RvAppCommands.h"
 
+#include "platform/AppPrinter.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogs.h"
 #include "shell/ChildFrame.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPageSetupDialog>
-#include <QPrinter>
 
 namespace {
 
@@ -72,8 +72,7 @@ void CRvAppCommands::OnFileOpen()
 
 void CRvAppCommands::OnFilePrintSetup()
 {
-    static QPrinter printer;
-    QPageSetupDialog dlg(&printer, GetMainFrame());
+    QPageSetupDialog dlg(&AppPrinter(), GetMainFrame());
     RunModal(dlg);
 }
 
@@ -85,7 +84,10 @@ CRvSuiteDoc* CRvAppCommands::OpenDocumentFile(const QString& path)
     if (IsSettingFile(path)) {
         if (templates.isEmpty())
             return nullptr;
-        CRvSuiteDoc* doc = templates.front()->OpenDocumentFile(path, TRUE);
+        // A container that is open already comes to the front; no second copy.
+        CRvSuiteDoc* doc = main ? ActivateOpenContainer(path) : nullptr;
+        if (!doc)
+            doc = templates.front()->OpenDocumentFile(path, TRUE);
         if (doc && main)
             main->ActivateCategory(1);
         return doc;
@@ -100,8 +102,9 @@ CRvSuiteDoc* CRvAppCommands::OpenDocumentFile(const QString& path)
             doc = GetRvDocManager()->OpenDocumentWithKind(QString(), FALSE);
         if (!doc)
             return nullptr;
-        if (Importer())
-            Importer()(doc, path);
+        // Imported programs are unsaved work of the document.
+        if (Importer() && Importer()(doc, path))
+            doc->SetModifiedFlag(TRUE);
     } else {
         doc = GetRvDocManager()->OpenDocumentWithKind(path, FALSE);
         if (!doc)
@@ -110,6 +113,22 @@ CRvSuiteDoc* CRvAppCommands::OpenDocumentFile(const QString& path)
     if (main)
         main->ShowCategoryPage(GetCategoryFromExt(path), GetPageKindFromExt(path));
     return doc;
+}
+
+CRvSuiteDoc* CRvAppCommands::ActivateOpenContainer(const QString& path)
+{
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return nullptr;
+    const QFileInfo wanted(path);
+    for (CChildFrame* child : main->ChildFrames()) {
+        CRvSuiteDoc* doc = child->GetActiveDocument();
+        if (!doc || doc->GetPathName().isEmpty() || QFileInfo(doc->GetPathName()) != wanted)
+            continue;
+        main->MDIActivate(child);
+        return doc;
+    }
+    return nullptr;
 }
 
 CRvSuiteDoc* CRvAppCommands::OpenRecentFile(int index)

@@ -19,6 +19,9 @@ public:
     void OnFilePrintSetup();
     // Opens a file by its extension (see the source); null when nothing opened.
     CRvSuiteDoc* OpenDocumentFile(const QString& path);
+    // The document of the container path when a window shows it already,
+    // after bringing that window to the front; null when none does.
+    CRvSuiteDoc* ActivateOpenContainer(const QString& path);
     // Opens recent file n (0-3); a file that cannot be opened leaves the list.
     CRvSuiteDoc* OpenRecentFile(int index);
     // Fills a menu with the recent files.

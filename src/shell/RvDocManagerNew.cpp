@@ -69,8 +69,8 @@ CRvSuiteDoc* CRvDocManager::OpenDocumentWithKind(const QString& path, BOOL addTo
         AfxMessageBox(61700, MB_OK);
         return nullptr;
     }
-    CRvSuiteDoc* doc = templates.front()->OpenDocumentFile(QString(), addToRecentFiles);
-    if (doc && !path.isEmpty())
-        doc->m_subDocs.OpenSubDocument(path, GetDocKindFromExt(path));
-    return doc;
+    if (path.isEmpty())
+        return templates.front()->OpenDocumentFile(QString(), addToRecentFiles);
+    // A file that does not open leaves no window behind.
+    return templates.front()->OpenNewDocumentWithFile(path, GetDocKindFromExt(path));
 }

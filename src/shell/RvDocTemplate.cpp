@@ -4,8 +4,10 @@
 #include "shell/MainFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/RvSuiteDoc.h"
+#include "shell/common/Utilities.h"
 
 #include <QFileInfo>
+#include <memory>
 
 namespace {
 
@@ -38,6 +40,9 @@ CRvSuiteDoc* CRvDocTemplate::OpenDocumentFile(const QString& path, BOOL addToRec
     if (!main)
         return nullptr;
     auto* doc = new CRvSuiteDoc;
+    // The window's folder is named first: reading a file may put temporary
+    // files into it, and they belong to this window alone.
+    doc->SetWorkFolder(CChildFrame::MakeWorkFolderName());
     if (path.isEmpty()) {
         if (!doc->OnNewDocument()) {
             delete doc;
@@ -46,6 +51,7 @@ CRvSuiteDoc* CRvDocTemplate::OpenDocumentFile(const QString& path, BOOL addToRec
         doc->SetTitle(QStringLiteral("RvSuite%1").arg(++m_nUntitledCount));
     } else {
         if (!doc->OnOpenDocument(path)) {
+            DeleteWorkFolder(doc->GetWorkFolder());
             delete doc;
             return nullptr;
         }
@@ -56,4 +62,19 @@ CRvSuiteDoc* CRvDocTemplate::OpenDocumentFile(const QString& path, BOOL addToRec
     if (!main->CreateChildFrame(doc))
         return nullptr;   // the window deleted the document
     return doc;
+}
+
+CRvSuiteDoc* CRvDocTemplate::OpenNewDocumentWithFile(const QString& path, int kind)
+{
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return nullptr;
+    auto doc = std::make_unique<CRvSuiteDoc>();
+    if (!doc->OnNewDocument() || !doc->m_subDocs.OpenSubDocument(path, kind))
+        return nullptr;   // the sub-document has reported why
+    // The window shows the file's name; the document still has no container
+    // path, so Save asks where to write the container.
+    doc->SetTitle(QFileInfo(path).fileName());
+    CRvSuiteDoc* opened = doc.release();
+    return main->CreateChildFrame(opened) ? opened : nullptr;
 }

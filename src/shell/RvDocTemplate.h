@@ -14,6 +14,10 @@ public:
     // Empty path: a new untitled document ("RvSuite1", "RvSuite2", ...).
     // Null when the document cannot be read or no window can be made.
     CRvSuiteDoc* OpenDocumentFile(const QString& path, BOOL addToRecentFiles = TRUE);
+    // A new document whose sub-document of that kind (1 edit data ... 5
+    // resolver check) opens the file, titled with the file's name. Null, and
+    // no window, when the file does not open.
+    CRvSuiteDoc* OpenNewDocumentWithFile(const QString& path, int kind);
 
     // "RvHomeView\nRvSuite\nRvSuite\nRvSuite Files (*.rva)\n.rva\nRvSuite.Document\nRvSuite Document"
     static QString TemplateString();

@@ -54,7 +54,8 @@ CRvSettingView::CRvSettingView(QWidget* parent) : CView(parent)
     int row = 1;
     for (const auto& r : rows) {
         QLabel* caption = label(r.caption, DialogText(IDD, r.caption, QString::fromUtf8(r.text)));
-        QLabel* value = label(r.value, QString());
+        // "-" until a value has been read.
+        QLabel* value = label(r.value, QStringLiteral("-"));
         caption->setFont(m_largeFont);
         value->setFont(m_largeFont);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,11 +1,13 @@
 #include "shell/RvSuiteDoc.h"
 #include "driver/RvTypeMng.h"
 #include "platform/Archive.h"
+#include "platform/FileDialogs.h"
 #include "shell/CheckSubDoc.h"
 #include "shell/EditDataSubDoc.h"
 #include "shell/FFTSubDoc.h"
 #include "shell/RecentFileList.h"
 #include "shell/RvDocManager.h"
+#include "shell/RvDocTemplate.h"
 #include "shell/RvInfoDoc.h"
 #include "shell/RvSettingDoc.h"
 #include "shell/RvSuiteFileAccess.h"
@@ -113,6 +115,13 @@ void CRvSuiteDoc::Serialize(CArchive& ar)
     setting->GetTypeMng().SyncEditType();
 }
 
+void CRvSuiteDoc::SetWorkFolder(const QString& folder)
+{
+    m_strWorkFolder = folder;
+    for (int i = 0; i < CSubDocSet::kCount; ++i)
+        m_subDocs.GetAt(i)->SetWorkFolder(folder);
+}
+
 void CRvSuiteDoc::SetDriverTypeAll(const QString& type)
 {
     CRvDocManager* manager = GetRvDocManager();
@@ -154,6 +163,30 @@ void CRvSuiteDoc::OnFileSave()
         OnSaveDocument(GetPathName());
     else
         OnFileSaveAs();
+}
+
+BOOL CRvSuiteDoc::DoFileSave()
+{
+    if (IsSettingFile(GetPathName()))
+        return OnSaveDocument(GetPathName());
+    // Only the container keeps all the work of the window.
+    const QString filter = CRvDocTemplate::TemplateString().section(u'\n', 3, 3);
+    // A window titled with the file it was filled from proposes that name as a container.
+    QString name = GetTitle();
+    if (!IsSettingFile(name) && name.contains(u'.'))
+        name = name.left(name.lastIndexOf(u'.'));
+    CFileDialog dlg(FALSE, QStringLiteral("rva"), name, OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_OVERWRITEPROMPT,
+                    filter + QStringLiteral("|*.rva||"));
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    QString path = dlg.GetPathName();
+    if (!IsSettingFile(path))
+        path += QStringLiteral(".rva");
+    if (!OnSaveDocument(path))
+        return FALSE;
+    SetPathName(path, TRUE);
+    CRecentFileList::Instance().Add(path);
+    return TRUE;
 }
 
 void CRvSuiteDoc::OnFileSaveAs()

@@ -28,11 +28,20 @@ public:
     // cannot be read or written raises CArchiveException (badIndex).
     void Serialize(CArchive& ar) override;
 
+    // The work folder of the document's window, named before the document is
+    // read so that what a file brings (waveform graphs, tuning results) lands
+    // in this window's folder. Handed to every sub-document.
+    void SetWorkFolder(const QString& folder);
+    const QString& GetWorkFolder() const { return m_strWorkFolder; }
+
     // Hands one driver type to the document manager and every sub-document.
     void SetDriverTypeAll(const QString& type);
 
     void OnFileSave();
     void OnFileSaveAs();
+    // Yes to the question before closing: the container under its path, or
+    // under a container path the user chooses; FALSE when nothing was saved.
+    BOOL DoFileSave() override;
     // Saves under path as Save As does, by the kind of path and the page in front.
     void SaveAsPath(const QString& path, int pageKind);
 
@@ -46,6 +55,7 @@ public:
     void UpdateAllViews(CView* pSender, qintptr lHint = 0);
 
 private:
+    QString m_strWorkFolder;
     std::vector<CView*> m_views;
     // Sections read from a container whose sub-document keeps no record of
     // its own yet: written back unchanged, so saving never drops them.

@@ -113,6 +113,18 @@ int CRvSuiteFileAccess::Write(CArchive& ar)
         }
         ar.Write(directory.constData(), static_cast<UINT>(directory.size()));
 
+        // The target's final size is known now: make room for the bodies in
+        // one step instead of growing piece by piece (tens of megabytes when
+        // the speed section carries result tables).
+        ar.Flush();
+        if (CFile* target = ar.GetFile(); target && offset > 0) {
+            const ULONGLONG position = target->GetPosition();
+            if (target->GetLength() < position + offset) {
+                target->SetLength(position + offset);
+                target->Seek(static_cast<qint64>(position), CFile::begin);
+            }
+        }
+
         for (STRvsuiteFileArchive& s : m_writeSections) {
             const QByteArray body = s.pFile->Detach();
             ar.Write(body.constData(), static_cast<UINT>(body.size()));

@@ -286,11 +286,14 @@ TEST(OperationPanel, StartRunsTheSelectedProgramAndThePollShowsWhereTheActuatorI
     link.engine().SetMode(3);
     Panel p(link);
     p.rules.AutoStart();
+    // The moves take their time (2.25 s at 10 rpm).
+    link.Advance(5000);
     ASSERT_TRUE(p.rules.PollStatus(false));
     EXPECT_EQ(p.view.GetText(R::IDC_POS_DEGREE), "135.000");
     EXPECT_EQ(p.view.GetText(R::IDC_MODE), "Automatic mode");
 
     p.rules.HomePositioning();
+    link.Advance(5000);
     ASSERT_TRUE(p.rules.PollStatus(false));
     EXPECT_EQ(p.view.GetText(R::IDC_USER_DEGREE), " 0.000");
 }

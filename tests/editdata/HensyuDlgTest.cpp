@@ -55,14 +55,14 @@ TEST(HensyuForms, RefusedLineIsMarkedWithinTheLinesThatExist)
     } cases[] = {
         {"0", false, 0, 0},
         {"", false, 0, 0},
-        {"2 E", true, 0, 7},     // driver line 2 is the first block line
-        {"3 E", true, 9, 15},
-        {"4", true, 17, 23},
-        {"5", true, 17, 23},     // past the last line: the last block line
-        {"999 E", true, 17, 23},
-        {"1 E", true, 0, 7},     // the number block: held to the first line
-        {"-4", true, 0, 7},
-        {"E12", true, 0, 7},     // no number: line 0
+        {"2 E", true, 0, 8},     // driver line 2 is the first block line, up to its CR
+        {"3 E", true, 9, 16},
+        {"4", true, 17, 24},
+        {"5", true, 17, 24},     // past the last line: the last block line
+        {"999 E", true, 17, 24},
+        {"1 E", true, 0, 8},     // the number block: held to the first line
+        {"-4", true, 0, 8},
+        {"E12", true, 0, 8},     // no number: line 0
     };
     for (const auto& c : cases) {
         int start = -1, end = -1;
@@ -77,6 +77,10 @@ TEST(HensyuForms, RefusedLineIsMarkedWithinTheLinesThatExist)
     EXPECT_TRUE(CHensyuDlg::RefusedLineRange(QStringLiteral("3"), QString(), start, end));
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 0);
+    // A last line without line end has no CR to take.
+    EXPECT_TRUE(CHensyuDlg::RefusedLineRange(QStringLiteral("3"), QStringLiteral("N1G105;\r\nN2M30"), start, end));
+    EXPECT_EQ(start, 9);
+    EXPECT_EQ(end, 14);
 }
 
 // Runs the editor over a set of programs; act works inside the open dialog.
@@ -136,7 +140,8 @@ TEST(HensyuDlg, OpensEveryProgramAndClosesUnchangedWithTheRefusedLineMarked)
         int s = 0, e = 0;
         d.m_editPrg->GetSel(s, e);
         EXPECT_EQ(s, 9);
-        EXPECT_EQ(e, 15);
+        EXPECT_EQ(e, 17);   // up to the next line's start
+        EXPECT_EQ(d.m_editPrg->textCursor().selectedText(), QStringLiteral("N2M30;") + QChar(0x2029));
         EXPECT_EQ(d.GetDlgItemText(1103), QStringLiteral("NC program, error. Confirm some line of  the cursor."));
         HensyuRun::Close(d);
     });
@@ -286,19 +291,40 @@ TEST(HensyuDlg, CommandsWithoutASelectedNumberWarn)
     EXPECT_EQ(r.script.Count(QStringLiteral("CNcDelDlg")), 1);
 }
 
-TEST(HensyuDlg, CloseAnsweredCancelStaysOpenAndOkEndsWithoutCommit)
+TEST(HensyuDlg, RefusedLineOfAnyProgramLeavesItsHintAtOpening)
+{
+    HensyuRun r;
+    r.dlg->m_strPrgText[3] = QStringLiteral("A:O3;N1G105;N2M30;");
+    r.dlg->m_strPrgText[12] = QStringLiteral("M1:O12;N1M30;");
+    r.dlg->m_strPrgReply[3] = QStringLiteral("2 E21");
+    r.dlg->m_strPrgReply[12] = QStringLiteral("0");
+    r.Run([](CHensyuDlg& d) {
+        EXPECT_EQ(d.m_cbNumber->currentText(), QStringLiteral("12"));
+        EXPECT_EQ(d.GetDlgItemText(1103), QStringLiteral("NC program, error. Confirm some line of  the cursor."));
+        HensyuRun::Close(d);
+    });
+}
+
+// Enter on a list reaches the hidden OK button: it asks as Close does, so
+// typed work is never dropped without the question.
+TEST(HensyuDlg, HiddenOkAsksAsCloseDoes)
 {
     HensyuRun r;
     r.dlg->m_strPrgText[2] = QStringLiteral("a:O2;N1M30;");
     r.boxes.Answer(IDCANCEL);
+    r.boxes.Answer(IDCANCEL);
+    r.boxes.Answer(IDOK);
     const int result = r.Run([](CHensyuDlg& d) {
+        d.m_editPrg->SetWindowText(QStringLiteral("N1M2;\r\n"));
         d.OnCancel();
         EXPECT_FALSE(d.IsEnded());
-        d.OnOK();  // the hidden OK button
+        d.OnOK();
+        EXPECT_FALSE(d.IsEnded());
+        d.OnOK();
     });
-    EXPECT_EQ(result, IDOK);
-    // Nothing committed: the working text is still in its edit form.
-    EXPECT_EQ(r.dlg->m_strPrgText[2], QStringLiteral("N1M30;\r\n"));
+    EXPECT_EQ(r.boxes.Ids(), std::vector<int>({3016, 3016, 3016}));
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(r.dlg->m_strPrgText[2], QStringLiteral("a:O2;N1M2;"));
 }
 
 } // namespace

@@ -218,6 +218,33 @@ TEST(NcNumberDialogs, EachReportsTheFirstBadFieldOfItsOwnOrder)
     EXPECT_EQ(firstBox(changeDlg), std::vector<int>{3092});
 }
 
+// Typing stops at 50 characters; a longer memo the dialog was given is not
+// cut, can be shortened, and is reported on OK.
+TEST(NcNumberDialogs, MemoTypingStopsAtFiftyCharacters)
+{
+    auto type = [](QLineEdit* memo, const char* key) {
+        QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(key));
+        QCoreApplication::sendEvent(memo, &e);
+    };
+    CNcNewDlg dlg;
+    dlg.m_strMemo = QString(49, u'm');
+    dlg.OnInitDialog();
+    QLineEdit* memo = dlg.MemoEdit();
+    type(memo, "a");
+    type(memo, "b");
+    EXPECT_EQ(memo->text(), QString(49, u'm') + u'a');
+    memo->insert(QStringLiteral("xyz"));
+    EXPECT_EQ(memo->text().size(), 50);
+
+    dlg.m_strMemo = QString(60, u'm');
+    dlg.OnInitDialog();
+    type(memo, "a");
+    EXPECT_EQ(memo->text(), QString(60, u'm'));
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(memo, &back);
+    EXPECT_EQ(memo->text(), QString(59, u'm'));
+}
+
 TEST(NcNumberDialogs, PresetValuesShowAndMemoSeparatorsAreTakenBack)
 {
     ScriptedDialogs script;

@@ -47,7 +47,8 @@ TEST(ProgramRead, DirectoryRepliesAndProgramForms)
         {"refused program", "[001] 7 ", "*", 0, "", {}},
         {"reply too short for the program", "[001] 7 ", "O", 0, "", {}},
         {"number outside the slots skipped", "[002] 1000 7 ", "O7;M30;", 0, ":O7;M30;", {}},
-        {"no number field", "[001]x", "", 1, "", {}},
+        {"no number field", "[001]x", "", 0, "", {}},
+        {"nothing after the leading field", "[000] ", "", 0, "", {}},
     };
     for (const auto& c : cases) {
         TransferTest t(RvType::RP);

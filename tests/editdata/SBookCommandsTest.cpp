@@ -492,19 +492,22 @@ TEST(EditNcPrg, ChangedProgramsComeBackAndLoseTheirSegmentRecord)
     EXPECT_EQ(t.view.listings, 1);
 }
 
-TEST(EditNcPrg, UnchangedOrEndedWithOkLeavesTheEditData)
+TEST(EditNcPrg, UnchangedLeavesTheEditDataAndTheHiddenOkCommitsAfterTheQuestion)
 {
     CommandRun t;
     t.AddProgram(4, QStringLiteral("a:O4;N1M30;"));
     t.script.On<CHensyuDlg>([](CHensyuDlg& d) { d.OnCancel(); });
     t.Cmd().OnEditNcPrg();
+    EXPECT_EQ(t.doc->m_strProgram[4], QStringLiteral("a:O4;N1M30;"));
+    EXPECT_EQ(t.view.listings, 0);
+
     t.script.On<CHensyuDlg>([](CHensyuDlg& d) {
         d.m_editPrg->SetWindowText(QStringLiteral("N9M30;\r\n"));
         d.OnOK();
     });
     t.Cmd().OnEditNcPrg();
-    EXPECT_EQ(t.doc->m_strProgram[4], QStringLiteral("a:O4;N1M30;"));
-    EXPECT_EQ(t.view.listings, 0);
+    EXPECT_EQ(t.doc->m_strProgram[4], QStringLiteral("a:O4;N9M30;"));
+    EXPECT_EQ(t.view.listings, 1);
 }
 
 TEST(ProgramUsageCommand, ShowsTheEditDataPrograms)

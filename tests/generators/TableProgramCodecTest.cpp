@@ -201,8 +201,8 @@ TEST(TableProgramReader, ReadingNormalisesValues)
 {
     _STTABLEPARAM pulses = Move(0, "99999999", "1.50");
     pulses.unit1 = 1;
-    _STTABLEPARAM degrees = Move(1, "90.000", "0.015");
-    _STTABLEPARAM negative = Move(2, "-0.0004", "-1.250");
+    _STTABLEPARAM degrees = Move(1, "90.000", "0.50");
+    _STTABLEPARAM negative = Move(2, "-0.000", "-1.250");
     _STTABLEPARAM run = TableRow(3, TableOrder::Rotation, 6);
     run.unit1 = 1;
     run.value1 = "12.00";
@@ -212,7 +212,7 @@ TEST(TableProgramReader, ReadingNormalisesValues)
     _STTABLEPARAM delayWithoutBrake = Move(5);
     delayWithoutBrake.delayTime = "0.5";
     _STTABLEPARAM gain = TableRow(6, TableOrder::Other, 1);
-    gain.value1 = "70000";
+    gain.value1 = "070";
 
     _STTABLEDATA read;
     ASSERT_EQ(Read(Write(Program("n", 1, {pulses, degrees, negative, run, noBits, delayWithoutBrake, gain})), read), 1);
@@ -220,7 +220,7 @@ TEST(TableProgramReader, ReadingNormalisesValues)
     EXPECT_EQ(read.rows[0].value1, QStringLiteral("99999999")); // no float rounding of pulses
     EXPECT_EQ(read.rows[0].value2, QStringLiteral("1.5"));
     EXPECT_EQ(read.rows[1].value1, QStringLiteral("90"));
-    EXPECT_EQ(read.rows[1].value2, QStringLiteral("0.02"));     // two decimals for times
+    EXPECT_EQ(read.rows[1].value2, QStringLiteral("0.5"));
     EXPECT_EQ(read.rows[2].value1, QStringLiteral("0"));        // never "-0"
     EXPECT_EQ(read.rows[2].value2, QStringLiteral("-1.25"));
     EXPECT_EQ(read.rows[3].unit1, 0);
@@ -228,7 +228,37 @@ TEST(TableProgramReader, ReadingNormalisesValues)
     EXPECT_EQ(read.rows[3].value2, QStringLiteral("3.1"));
     EXPECT_EQ(read.rows[4].mcodeKind, 0);
     EXPECT_TRUE(read.rows[5].delayTime.isEmpty());
-    EXPECT_EQ(read.rows[6].value1, QStringLiteral("4464"));     // low 16 bits
+    EXPECT_EQ(read.rows[6].value1, QStringLiteral("70"));
+}
+
+// Reading a program and writing its table back must give the same program;
+// where the table would drop, add or change something, the text is an
+// ordinary NC program.
+TEST(TableProgramReader, TextsThatWouldComeBackChangedAreNoTablePrograms)
+{
+    const char* texts[] = {
+        "A:O3;N0G105;N1G11;N999M30;",                                // a move row without its moves
+        "H:O1;N10G79S4P2;N11G79S5P32+;N999M30;",                     // home speed, then no home return
+        ";N10G105;N11G11;N12G90;N13M69;N14A1F1;N999M30;",            // no memo and no "O" number
+        "O3;N0M68;N999M30;",
+        "A:B:O3;N999M30;",                                           // a memo with ":"
+        "A:O3;N0M68;N10M68;N50M30;N70M68;N999M30;",                  // rows after an "M30"
+        "A:O3;N999X;N10M68;N999M30;",
+        "A:O3;N0M68;N9J0;N999X;N999M30;",
+        "A:O3;N0G105;N1G11;N2G90;N3M69;N4A1F0.015;N999M30;",         // a time of three decimals
+        "A:O3;N0G105;N1G11;N2G90;N3M69;N4A-0.0004F1;N999M30;",       // an angle of four decimals
+        "A:O3;N0G104;N1G11;N2G90;N3M69;N4A10.5F1;N999M30;",          // half a pulse
+        "A:O3;N0G12P70000;N999M30;",                                 // a gain beyond 16 bits
+        "A:O3;N0G105;N1G11;N2G90;N3M69;N4A1F1;N5G4P1;N999M30;",      // a delay without brake
+        "A:O3;N0M68;N8M0;N7M21;N999M30;",                            // output after the wait
+        "A:O3;N0M68;N7M21;N7M22;N999M30;",                           // the same sub-block twice
+        "A:O3;N0M68;N9J50;N999M30;",                                 // a jump to no row
+        "A:O3;N0M68;N9J15;N10M68;N999M30;",                          // a jump into a row
+    };
+    for (const char* text : texts) {
+        _STTABLEDATA read;
+        EXPECT_EQ(Read(QString::fromLatin1(text), read), 0) << text;
+    }
 }
 
 TEST(TableProgramReader, ParameterFourChangesAreParameterChanges)
@@ -274,23 +304,15 @@ TEST(TableProgramReader, AcceptedEdgeTexts)
     EXPECT_EQ(p.prgNo, 3);
     EXPECT_TRUE(p.rows.isEmpty());
 
-    // A memo with ":" is cut, and the number is then not read.
-    _STTABLEDATA cut;
-    cut.prgNo = 77;
-    ASSERT_EQ(Read(QStringLiteral("A:B:O3;N999M30;"), cut), 1);
-    EXPECT_EQ(cut.memo, QStringLiteral("A"));
-    EXPECT_EQ(cut.prgNo, 77);
-
     struct Case {
         const char* text;
         int rows;
     };
     const Case cases[] = {
-        {"A:O3;N50M68;N60M68;N70M68;N999M30;", 3},      // the first row may have any number up to 90
-        {"A:O3;N0M68;N10M68;N50M30;N70M68;N999M30;", 2}, // "M30" at a row start ends the read
-        {"A:O3;N999X;N10M68;N999M30;", 0},               // and so does a row start numbered 999
-        {"A:O3;N0M68;N9J0;N999X;N999M30;", 1},           // after sub-block 9 the row loop sees 999
+        {"A:O3;N50M68;N60M68;N70M68;N999M30;", 3},        // the first row may have any number up to 90
+        {"A:O3;N50M68;N59J60;N60M68;N70M68;N999M30;", 3}, // a jump to the next row is no jump
         {"A:O3;N900M68;N999M30;", 1},
+        {"A:O03;N0G105;N1G11;N2G90;N3M69;N4A90.000F1.50;N999M30;", 1}, // numbers in another form
     };
     for (const Case& c : cases) {
         _STTABLEDATA read;

@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -332,4 +333,65 @@ TEST(FileDialogs, ScriptedAnswersGetTheDefaultExtension)
     EXPECT_EQ(r.fileName, "NoName");
     EXPECT_EQ(r.nameFilters, QStringList{"RvInfo(*.txt)"});
     EXPECT_EQ(script.Count("CFileDialog"), 3);
+}
+
+// A name saved without extension takes the one of the file type left chosen
+// in the dialog; a type without a single extension falls back to the default.
+TEST(FileDialogs, SavedNamesTakeTheExtensionOfTheChosenType)
+{
+    const QString filter = QStringLiteral("RvSuite(*.rva)|*.rva|SBookWin(*.rvw)|*.rvw|All(*.*)|*.*||");
+    const struct {
+        BOOL open;
+        int filterIndex;
+        const char* chosen;
+        const char* path;
+    } cases[] = {
+        {FALSE, 0, "/d/work", "/d/work.rva"},
+        {FALSE, 1, "/d/work", "/d/work.rvw"},
+        {FALSE, 2, "/d/work", "/d/work.rva"},       // "*.*": the default extension
+        {FALSE, 1, "/d/work.txt", "/d/work.txt"},   // a typed extension stays
+        {TRUE, 1, "/d/work", "/d/work"},            // an opened file is the one chosen
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs script;
+        script.OnFile([&](const FileDialogRequest&) {
+            return FileDialogAnswer{IDOK, {QString::fromLatin1(c.chosen)}, c.filterIndex};
+        });
+        CFileDialog dlg(c.open, c.open ? QString() : QStringLiteral("rva"), QString(), OFN_HIDEREADONLY, filter);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.GetPathName(), QString::fromLatin1(c.path)) << c.chosen << " " << c.filterIndex;
+        EXPECT_EQ(dlg.GetFilterIndex(), c.filterIndex);
+    }
+    EXPECT_EQ(FilterExtension(filter, 1), QStringLiteral("rvw"));
+    EXPECT_TRUE(FilterExtension(filter, 3).isEmpty());
+}
+
+// While a box or a dialog asks the user something, the pointer is the arrow,
+// even when the command around it shows the wait cursor.
+TEST(ModalCursor, BoxesAndDialogsShowTheArrowOverTheWaitCursor)
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    std::vector<Qt::CursorShape> seen;
+    auto shape = [] { return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor; };
+    {
+        ScriptedMessageBoxes boxes;
+        boxes.OnBox([&](const MessageBoxRecord&) { seen.push_back(shape()); });
+        AfxMessageBox(QStringLiteral("question"), MB_OKCANCEL);
+        ScriptedDialogs script;
+        script.On<TinyDlg>([&](TinyDlg& d) {
+            seen.push_back(shape());
+            d.OnOK();
+        });
+        TinyDlg dlg;
+        dlg.DoModal();
+        script.OnFile([&](const FileDialogRequest&) {
+            seen.push_back(shape());
+            return FileDialogAnswer{};
+        });
+        CFileDialog(TRUE).DoModal();
+    }
+    EXPECT_EQ(seen, std::vector<Qt::CursorShape>({Qt::ArrowCursor, Qt::ArrowCursor, Qt::ArrowCursor}));
+    EXPECT_EQ(shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

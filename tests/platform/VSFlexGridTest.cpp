@@ -143,6 +143,43 @@ TEST_F(GridFixture, CurrentCellPropertiesAndCheckBoxes)
     EXPECT_FALSE(grid.item(4, 3)->flags() & Qt::ItemIsUserCheckable);  // only the program toggles
 }
 
+TEST_F(GridFixture, WithoutHighlightTheSelectionIsKeptButNotDrawn)
+{
+    grid.SetGridSelectionMode(CVSFlexGrid::SelectionByRow);
+    grid.SetHighlight(false);
+    grid.Select(2, 1, 3, 2);
+    int r1, c1, r2, c2;
+    grid.GetSelection(r1, c1, r2, c2);
+    EXPECT_EQ(r2, 3);
+    EXPECT_FALSE(grid.selectionModel()->hasSelection());
+    EXPECT_EQ(grid.selectionModel()->currentIndex(), grid.model()->index(2, 1));
+    grid.SetHighlight(true);
+    EXPECT_TRUE(grid.selectionModel()->isSelected(grid.model()->index(3, 3)));
+}
+
+TEST_F(GridFixture, RangeSettingsReachEveryCellOfTheRangeAlone)
+{
+    grid.SetRow(1);
+    grid.SetCol(1);
+    grid.SetCell(CVSFlexGrid::CellForeColour, 2, 1, 3, 2, 255u);
+    grid.SetCell(CVSFlexGrid::CellBackColour, 3, 2, 2, 1, 0xEBEBEBu);  // corners in any order
+    grid.SetCell(CVSFlexGrid::CellAlignmentSetting, 2, 3, -1, -1, CVSFlexGrid::AlignRight);
+    for (int r = 2; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            EXPECT_EQ(grid.Cell(CVSFlexGrid::CellForeColour, r, c).toUInt(), 255u);
+            EXPECT_EQ(grid.item(r, c)->background().color(), QColor(235, 235, 235));
+        }
+    EXPECT_EQ(grid.Cell(CVSFlexGrid::CellForeColour, 4, 1).toUInt(), 0u);
+    EXPECT_EQ(grid.Cell(CVSFlexGrid::CellAlignmentSetting, 2, 3).toInt(), CVSFlexGrid::AlignRight);
+    EXPECT_EQ(grid.DisplayAlignment(2, 3), Qt::AlignRight | Qt::AlignVCenter);
+    // A cell without its own alignment answers its column's.
+    grid.SetColAlignment(1, CVSFlexGrid::AlignCenter);
+    EXPECT_EQ(grid.Cell(CVSFlexGrid::CellAlignmentSetting, 2, 1).toInt(), CVSFlexGrid::AlignCenter);
+    // The current cell did not move.
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 1);
+}
+
 TEST_F(GridFixture, ProgramMovesFireEventsAndCanBeCancelled)
 {
     EventLog log(grid);

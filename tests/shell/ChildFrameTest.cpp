@@ -1,6 +1,13 @@
 #include "MainWindowFixture.h"
 
+#include "platform/Archive.h"
+#include "platform/File.h"
+#include "platform/MessageBox.h"
 #include "platform/Ribbon.h"
+#include "shell/RvSuiteDoc.h"
+#include "shell/RvSuiteFileAccess.h"
+#include "shell/SpeedSubDoc.h"
+#include "shell/SubDocSet.h"
 #include "shell/RvRibbonBar.h"
 #include "shell/RvSettingDoc.h"
 #include "shell/RvSettingView.h"
@@ -8,6 +15,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolButton>
@@ -225,6 +234,72 @@ TEST_F(ChildFrameTest, EachWindowHasItsOwnWorkFolderWhichGoesWithIt)
     QCoreApplication::processEvents();
     EXPECT_FALSE(QDir(a).exists());
     EXPECT_EQ(main->MDIGetActive(), second);
+}
+
+// A speed waveform that notes the work folder it sees while it is read and
+// makes a file there, as the real one stores its graphs; "fail" in the
+// section makes the read fail afterwards.
+class FolderProbeDoc : public CSpeedSubDoc {
+public:
+    explicit FolderProbeDoc(QStringList* seen) : m_seen(seen) {}
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            return;
+        char bytes[4] = {};
+        ar.Read(bytes, 4);
+        m_seen->append(GetWorkFolder());
+        QDir().mkpath(GetWorkFolder());
+        QFile(GetWorkFolder() + QStringLiteral("/graph")).open(QIODevice::WriteOnly);
+        if (QByteArray(bytes, 4) == "fail")
+            AfxThrowArchiveException(CArchiveException::badIndex);
+    }
+    void RefreshTypeMng() override {}
+    BOOL SaveNumberedFiles(const QString&) override { return TRUE; }
+
+private:
+    QStringList* m_seen;
+};
+
+TEST_F(ChildFrameTest, ADocumentReadFromAFileFillsItsOwnWindowsFolder)
+{
+    const CSubDocSet::Factories before = CSubDocSet::GetFactories();
+    QStringList seen;
+    CSubDocSet::Factories f = before;
+    f.speed = [&seen] { return new FolderProbeDoc(&seen); };
+    CSubDocSet::SetFactories(f);
+    auto writeContainer = [this](const QString& name, const QByteArray& section) {
+        CRvSuiteFileAccess access;
+        access.SetVersionText(QStringLiteral("Ver 2.30"));
+        access.OpenSectionForWrite(2)->Write(section.constData(), static_cast<UINT>(section.size()));
+        CFile file(m_dir.filePath(name), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        EXPECT_EQ(access.Write(ar), 0);
+        ar.Close();
+        return m_dir.filePath(name);
+    };
+    ScriptedMessageBoxes boxes;
+
+    // Another window exists (and was made last) while the file is read.
+    CChildFrame* other = NewDocument();
+    ASSERT_TRUE(other);
+    CRvSuiteDoc* doc = m_template.OpenDocumentFile(writeContainer(QStringLiteral("a.rva"), "good"), FALSE);
+    ASSERT_TRUE(doc);
+    CChildFrame* child = main->MDIGetActive();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0], child->GetWorkFolder());
+    EXPECT_NE(seen[0], other->GetWorkFolder());
+    EXPECT_EQ(doc->GetWorkFolder(), child->GetWorkFolder());
+    EXPECT_EQ(doc->m_subDocs.Speed()->GetWorkFolder(), child->GetWorkFolder());
+    EXPECT_TRUE(QFileInfo::exists(child->GetWorkFolder() + QStringLiteral("/graph")));
+
+    // A file that cannot be read leaves no window and no folder behind.
+    seen.clear();
+    EXPECT_FALSE(m_template.OpenDocumentFile(writeContainer(QStringLiteral("b.rva"), "fail"), FALSE));
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_FALSE(QDir(seen[0]).exists());
+    EXPECT_EQ(main->MDIGetActive(), child);
+    CSubDocSet::SetFactories(before);
 }
 
 TEST_F(ChildFrameTest, EachWindowReselectsItsOwnTabWhenActivated)

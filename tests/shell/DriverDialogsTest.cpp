@@ -254,8 +254,9 @@ TEST_F(DriverDialogsTest, PanelSelectsAProgramAndStartsItThroughItsDialogs)
     click(CSetonRules::IDC_SELECT_PROGRAM);
     EXPECT_EQ(sim.Transcript(), QStringList({"L13\r\n"}));
 
-    // Start runs it; the next poll shows where the actuator is.
+    // Start runs it; a poll once the move is over shows where the actuator is.
     click(CSetonRules::IDC_AUTO_START);
+    sim.Advance(5000);
     panel->OnTimer(CSetonDlg::kPollTimerId);
     EXPECT_EQ(panel->GetDlgItemText(CSetonRules::IDC_POS_DEGREE), "90.000");
     EXPECT_EQ(panel->GetDlgItemText(CSetonRules::IDC_PROGRAM), "12");

@@ -2,16 +2,22 @@
 
 #include "driver/MSCommDlg.h"
 #include "driver/PollingDialog.h"
+#include "platform/AppPrinter.h"
 #include "platform/Ribbon.h"
 #include "platform/StringTable.h"
 #include "shell/CommandIds.h"
 #include "shell/RvRibbonBar.h"
+#include "shell/WindowSelectDlg.h"
 #include "support/SimLink.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QMdiArea>
+#include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -181,6 +187,89 @@ TEST_F(MainFrameTest, WheelOverAPageWhileAnotherWindowIsActiveFocusesThatPage)
     EXPECT_EQ(main->focusWidget(), page);
 }
 
+TEST_F(MainFrameTest, WindowCommandsArrangeTheDocumentWindows)
+{
+    main->show();
+    CChildFrame* first = NewDocument();
+    CChildFrame* second = NewDocument();
+    ASSERT_TRUE(first && second);
+    auto sub = [](CChildFrame* c) { return qobject_cast<QMdiSubWindow*>(c->parentWidget()); };
+    const QRect area = main->MdiArea()->viewport()->rect();
+    EXPECT_TRUE(sub(second)->isMaximized());
+    EXPECT_TRUE(sub(second)->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    // One above the other, the active window on top, each with its caption.
+    main->Commands().Execute(ID_WINDOW_TILE_HORZ);
+    EXPECT_FALSE(sub(first)->isMaximized());
+    EXPECT_FALSE(sub(second)->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(sub(second)->geometry(), QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(sub(first)->geometry(), QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2));
+
+    // Another window made active keeps the arrangement; side by side puts it left.
+    main->MDIActivate(first);
+    EXPECT_FALSE(sub(first)->isMaximized());
+    main->Commands().Execute(ID_WINDOW_TILE_VERT);
+    EXPECT_EQ(sub(first)->geometry(), QRect(0, 0, area.width() / 2, area.height()));
+    EXPECT_EQ(sub(second)->geometry().left(), area.width() / 2);
+
+    main->Commands().Execute(ID_WINDOW_CASCADE);
+    EXPECT_FALSE(sub(first)->isMaximized());
+    EXPECT_NE(sub(first)->geometry().topLeft(), sub(second)->geometry().topLeft());
+
+    // A minimised window goes to the bottom left.
+    sub(second)->showMinimized();
+    main->Commands().Execute(ID_WINDOW_ARRANGE);
+    EXPECT_EQ(sub(second)->geometry().left(), 0);
+    EXPECT_EQ(sub(second)->geometry().bottom(), area.bottom());
+
+    // "More windows": the chosen window comes forward.
+    main->MDIActivate(first);
+    ScriptedDialogs dialogs;
+    dialogs.On<CWindowSelectDlg>([](CWindowSelectDlg& d) {
+        ASSERT_EQ(d.m_list->count(), 2);
+        EXPECT_EQ(d.m_list->item(1)->text(), QStringLiteral("RvSuite2"));
+        EXPECT_EQ(d.m_list->currentRow(), 0);
+        d.m_list->setCurrentRow(1);
+        d.OnOK();
+    });
+    main->Commands().Execute(IDC_RIBBON_BTN_WINDOW_SELECT);
+    EXPECT_EQ(main->MDIGetActive(), second);
+    EXPECT_FALSE(sub(second)->isMinimized());
+
+    // Maximised again, a window loses its caption.
+    sub(second)->showMaximized();
+    EXPECT_TRUE(sub(second)->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+TEST_F(MainFrameTest, DropDownWhoseOwnCommandIsHandledIsASplitButton)
+{
+    ASSERT_TRUE(main->ActivateCategory(3));
+    QToolButton* tuning = main->GetRibbonBar()->FindButton(IDC_RIBBON_BTN_THUNING);
+    ASSERT_TRUE(tuning);
+    EXPECT_EQ(tuning->popupMode(), QToolButton::InstantPopup);   // nobody carries 6002 out yet
+
+    CChildFrame* child = NewDocument();
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(main->ActivateCategory(3));
+    EXPECT_EQ(tuning->popupMode(), QToolButton::MenuButtonPopup);
+    tuning->click();   // the face runs the command: the speed page
+    EXPECT_EQ(child->GetActivePageKind(), 4);
+
+    ASSERT_TRUE(main->ActivateCategory(4));
+    QToolButton* read = main->GetRibbonBar()->FindButton(6018);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->popupMode(), QToolButton::InstantPopup);
+}
+
+TEST_F(MainFrameTest, PrinterSetupSetsTheProgramsPrinter)
+{
+    ScriptedDialogs dialogs;
+    QPrinter* seen = nullptr;
+    dialogs.On<QPageSetupDialog>([&](QPageSetupDialog& d) { seen = d.printer(); });
+    main->Commands().Execute(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(seen, &AppPrinter());
+}
+
 TEST_F(MainFrameTest, RecentFilesListOpensAndForgetsMissingFiles)
 {
     CRecentFileList::Instance().ReadList();
@@ -195,12 +284,23 @@ TEST_F(MainFrameTest, RecentFilesListOpensAndForgetsMissingFiles)
     EXPECT_TRUE(dialogs.FileRequests().at(0).filter.startsWith("RvSuite(*.rva)|*.rva|"));
     EXPECT_FALSE(dialogs.FileRequests().at(0).filter.contains("NC Program"));   // home page: no NC text
 
-    // The saved container reopens from the list, in a window of its own.
+    // While it is open, the list brings its window forward; closed, it
+    // reopens from the list in a window of its own.
     EXPECT_TRUE(Enabled(ID_FILE_MRU_FILE1));
+    CRvSuiteDoc* saved = main->MDIGetActive()->GetActiveDocument();
+    EXPECT_EQ(TheAppCommands().OpenRecentFile(0), saved);
+    EXPECT_EQ(main->ChildFrames().size(), 1);
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->ChildFrames().isEmpty());
     CRvSuiteDoc* reopened = TheAppCommands().OpenRecentFile(0);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->GetPathName(), path);
-    EXPECT_EQ(main->ChildFrames().size(), 2);
+    EXPECT_EQ(main->ChildFrames().size(), 1);
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 
     QFile::remove(path);
     EXPECT_FALSE(TheAppCommands().OpenRecentFile(0));

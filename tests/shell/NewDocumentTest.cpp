@@ -2,6 +2,7 @@
 
 #include "driver/MSCommDlg.h"
 #include "driver/OfflineState.h"
+#include "driver/ComPortList.h"
 #include "driver/PortSetDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/RvNewTypeDlg.h"
@@ -181,6 +182,21 @@ TEST_F(NewDocumentTest, PortSetDialogListsPortsInOrderAndSelectsTheStoredOne)
     dlg.DoModal();
 }
 
+// Values of the port list that could not be read are listed as COM0.
+TEST(PortSetList, UnreadValuesAreComZero)
+{
+    ComPortListing listing;
+    listing.ports = {10, 3};
+    listing.opened = true;
+    listing.count = 4;
+    QComboBox combo;
+    EXPECT_EQ(AddComPortItems(&combo, PortSetNumbers(listing), 3), 2);
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    EXPECT_EQ(items, QStringList({"COM0", "COM0", "COM3", "COM10"}));
+}
+
 TEST_F(NewDocumentTest, PortSetDialogWithoutPortsOffersOnlyCancel)
 {
     ScriptedDialogs dialogs;
@@ -236,6 +252,9 @@ TEST_F(NewDocumentTest, InformationUpdateShowsTheDriverOrDashes)
     ASSERT_TRUE(main->ActivateCategory(2));
     auto* view = qobject_cast<CRvSettingView*>(main->MDIGetActive()->GetActiveView());
     ASSERT_TRUE(view);
+    // Nothing read yet: "-", not blanks.
+    for (int id : {1569, 1570, 1571, 1572, 1573, 1574})
+        EXPECT_EQ(view->ValueText(id), QStringLiteral("-")) << id;
 
     // Port closed and Cancel: every value "-", no time.
     sim->boxes().Answer(IDCANCEL);

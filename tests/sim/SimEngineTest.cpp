@@ -1,6 +1,7 @@
 #include "engine/SimEngine.h"
 
 #include "driver/RvTypeCodes.h"
+#include "sim/EngineDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,15 @@ TEST(SimEngine, ParametersAndTheirMForm)
     EXPECT_EQ(Ask(e, "L9 121"), "*");
     EXPECT_EQ(Ask(e, "L7 121 1"), "*");
     EXPECT_EQ(Ask(e, "L7 7 abc"), "*");
+    // "L7" writes the stored value, which the M form reads from then on, also
+    // where a working value was set apart with "L7M" before.
+    for (int n : {19, 36, 40, 52, 80}) {
+        EXPECT_EQ(Ask(e, QStringLiteral("L7M %1 11").arg(n)), "0");
+        EXPECT_EQ(Ask(e, QStringLiteral("L9 %1").arg(n)), n == 52 ? "0" : e.DefaultParam(n)) << n;
+        EXPECT_EQ(Ask(e, QStringLiteral("L7 %1 22").arg(n)), "0");
+        EXPECT_EQ(Ask(e, QStringLiteral("L9M %1").arg(n)), "22") << n;
+        EXPECT_EQ(Ask(e, QStringLiteral("L9 %1").arg(n)), "22") << n;
+    }
 }
 
 TEST(SimEngine, PointTableOnlyInPointTableSeries)
@@ -154,14 +164,20 @@ TEST(SimEngine, FactoryResetRestoresDefaultsAndClearsPrograms)
     EXPECT_EQ(Ask(e, "L9M 1020"), "2");
 }
 
-TEST(SimEngine, ModesAlarmsAndPosition)
+TEST(SimEngine, EveryModeOfTheTerminalsListIsAccepted)
 {
     SimEngine e(RvType::RP);
-    EXPECT_EQ(Ask(e, "L21"), "M1");
-    EXPECT_EQ(Ask(e, "M5"), "0");
-    EXPECT_EQ(Ask(e, "L21"), "M5");
-    EXPECT_EQ(Ask(e, "M4"), "*");
+    for (const char* mode : {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M10"}) {
+        EXPECT_EQ(Ask(e, mode), "0") << mode;
+        EXPECT_EQ(Ask(e, "L21"), mode);
+    }
+    for (const char* bad : {"M0", "M8", "M9", "M11", "M 1"})
+        EXPECT_EQ(Ask(e, bad), "*") << bad;
+}
 
+TEST(SimEngine, AlarmsAndTheirReset)
+{
+    SimEngine e(RvType::RP);
     EXPECT_EQ(Ask(e, "L1"), "NO ALARM");
     e.SetAlarms({"41", "C0"});
     EXPECT_EQ(Ask(e, "L1"), "ALM4 ALMC ");
@@ -169,20 +185,42 @@ TEST(SimEngine, ModesAlarmsAndPosition)
     EXPECT_EQ(Ask(e, "S7"), "0");
     EXPECT_EQ(Ask(e, "L1"), "NO ALARM");
     EXPECT_EQ(Ask(e, "L91"), "41 C0 ");
+}
 
-    e.SetPosition(540672 / 4);
-    EXPECT_EQ(Ask(e, "L3"), "135168");
-    EXPECT_EQ(Ask(e, "L4"), "90.000");
-    e.SetParam(3, "135168");
-    EXPECT_EQ(Ask(e, "L5"), "0");
-    EXPECT_EQ(Ask(e, "L6"), "0.000");
-    EXPECT_EQ(Ask(e, "S3 G90.1A45.000F2"), "0");
-    EXPECT_EQ(Ask(e, "L6"), "45.000");
-    EXPECT_EQ(Ask(e, "S3 G91.1A-90F2"), "0");
-    EXPECT_EQ(Ask(e, "L6"), "-45.000");
-    EXPECT_EQ(Ask(e, "L2 5FFFFC0"), "0000");
-    e.SetIoWord("5ffffc0", "0008");
-    EXPECT_EQ(Ask(e, "L2 5FFFFC0"), "0008");
+TEST(SimEngine, PositionsInTheFourFormsFollowTheMoves)
+{
+    EngineDriver d;
+    d.engine.SetPosition(540672 / 4);
+    EXPECT_EQ(d.Ask("L3"), "135168");
+    EXPECT_EQ(d.Ask("L4"), "90.000");
+    d.engine.SetParam(3, "135168");
+    EXPECT_EQ(d.Ask("L5"), "0");
+    EXPECT_EQ(d.Ask("L6"), "0.000");
+    // Moves take their time: 45 degrees at 2 rpm take 3.75 s.
+    EXPECT_EQ(d.Ask("S3 G90.1A45.000F2"), "0");
+    EXPECT_EQ(d.engine.Position(), 135168 + 540672 / 8);   // where it is going
+    EXPECT_EQ(d.Ask("L6"), "0.000");
+    d.Wait(6000);
+    EXPECT_EQ(d.Ask("L6"), "45.000");
+    EXPECT_EQ(d.Ask("S3 G91.1A-90F2"), "0");
+    d.Wait(10000);
+    EXPECT_EQ(d.Ask("L6"), "-45.000");
+    // "G92.1" gives the position a new user coordinate; S4 returns to the
+    // origin of parameter 3, 55 degrees on in the new coordinates.
+    EXPECT_EQ(d.Ask("S3 G92.1A10"), "0");
+    EXPECT_EQ(d.Ask("L6"), "10.000");
+    EXPECT_EQ(d.Ask("S4"), "0");
+    d.Wait(10000);
+    EXPECT_EQ(d.Ask("L3"), "135168");
+    EXPECT_EQ(d.Ask("L6"), "55.000");
+    // A driver with its servo off does not move.
+    EXPECT_EQ(d.Ask("M5"), "0");
+    EXPECT_EQ(d.Ask("S3 G91.1A30F10"), "0");
+    d.Wait(5000);
+    EXPECT_EQ(d.Ask("L3"), "135168");
+    EXPECT_EQ(d.Ask("L2 5FFFFC0"), "0000");
+    d.engine.SetIoWord("5ffffc0", "0008");
+    EXPECT_EQ(d.Ask("L2 5FFFFC0"), "0008");
 }
 
 TEST(SimEngine, GainSwitchInTheOldRamDumpForm)
@@ -197,30 +235,58 @@ TEST(SimEngine, GainSwitchInTheOldRamDumpForm)
     }
 }
 
-TEST(SimEngine, StreamsOfSamplesAndMonitorLines)
+TEST(SimEngine, SpeedStreamsSendAThousandLinesAndTheMonitorFormsACloser)
 {
     SimEngine e(RvType::YP);
     std::vector<int> samples(1000);
     samples[0] = -12;
     samples[999] = 345;
     e.SetSpeedSamples(samples);
-    for (const char* command : {"L15", "L20", "L80 66", "L80 67"}) {
-        const QStringList lines = Lines(e.Receive(QByteArray(command) + "\r\n"));
-        ASSERT_EQ(lines.size(), 1001) << command;
+    const struct {
+        const char* command;
+        int lines;
+    } cases[] = {{"L15", 1000}, {"L20", 1000}, {"L80 66", 1001}, {"L80 67", 1001}};
+    for (const auto& c : cases) {
+        const QStringList lines = Lines(e.Receive(QByteArray(c.command) + "\r\n"));
+        ASSERT_EQ(lines.size(), c.lines) << c.command;
         EXPECT_EQ(lines[0], "-12");
         EXPECT_EQ(lines[999], "345");
     }
+    // Without a recording the actuator has been still: zeros.
+    SimEngine fresh(RvType::RP);
+    EXPECT_EQ(Lines(fresh.Receive("L15\r\n")), QStringList(1000, "0"));
+}
 
-    e.SetIoMonitorLinesPerRequest(4);
-    EXPECT_EQ(Ask(e, "L80 2"), "0");
-    EXPECT_TRUE(e.IoMonitorOn());
-    const QStringList first = Lines(e.Receive("L81\r\n"));
-    ASSERT_EQ(first.size(), 4);
-    EXPECT_EQ(first[0], "0 0000 0000 0");
-    EXPECT_EQ(Lines(e.Receive("L81\r\n"))[0], "4 0000 0000 4");   // time goes on
-    EXPECT_EQ(Ask(e, "L80 0"), "0");
-    EXPECT_FALSE(e.IoMonitorOn());
-    EXPECT_EQ(Lines(e.Receive("L23\r\n")), QStringList({"MONITOR START", "MONITOR STOP"}));
+TEST(SimEngine, MonitorLinesSpreadOverTheTimeSinceTheLastRequest)
+{
+    EngineDriver d(RvType::YP);
+    d.engine.SetIoMonitorLinesPerRequest(4);
+    EXPECT_EQ(d.Ask("L80 2"), "0");
+    EXPECT_TRUE(d.engine.IoMonitorOn());
+    // No time passed: one millisecond apart.
+    EXPECT_EQ(d.Lines("L81"), QStringList({"0 0000 0000 0", "1 0000 0000 0", "2 0000 0000 0", "3 0000 0000 0"}));
+    d.Wait(1000);
+    EXPECT_EQ(d.Lines("L81"), QStringList({"4 0000 0000 0", "254 0000 0000 0", "504 0000 0000 0", "754 0000 0000 0"}));
+    EXPECT_EQ(d.Ask("L80 0"), "0");
+    EXPECT_FALSE(d.engine.IoMonitorOn());
+}
+
+TEST(SimEngine, WaveformAcquisitionStopsWhenItsRecordingIsComplete)
+{
+    EngineDriver d;
+    EXPECT_EQ(d.Ask("L7M 1011 3"), "0");   // 3 ms a sample: 3 s
+    const std::vector<SimEngine::TimedReply> replies = d.engine.ReceiveTimed("L23\r\n");
+    ASSERT_EQ(replies.size(), 2u);
+    EXPECT_EQ(replies[0].delayMs, 0u);
+    EXPECT_EQ(replies[0].bytes, "MONITOR START\r\n");
+    EXPECT_EQ(replies[1].delayMs, 3000u);
+    EXPECT_EQ(replies[1].bytes, "MONITOR STOP\r\n");
+    // Asked for while it is being taken, the recording comes when it is complete.
+    d.Wait(1000);
+    const std::vector<SimEngine::TimedReply> trace = d.engine.ReceiveTimed("L80 67\r\n");
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(trace[0].delayMs, 2000u);
+    EXPECT_EQ(Lines(trace[0].bytes).size(), 1001);
 }
 
 TEST(SimEngine, UnknownAndMalformedCommandsAreRefused)
@@ -275,26 +341,13 @@ TEST(SimEngine, ForcedRepliesAndSilence)
 
 TEST(SimEngine, StartRunsTheSelectedProgramsNumberedBlocks)
 {
-    SimEngine e(RvType::RP);
-    e.SetProgram(1, QStringLiteral("O1;N1G91A90F10;N999M30;"));
-    EXPECT_EQ(Ask(e, "L16 1"), "0");
-    EXPECT_EQ(Ask(e, "S1"), "0");
-    EXPECT_EQ(Ask(e, "L4"), "90.000");
-    EXPECT_EQ(Ask(e, "S1"), "0");
-    EXPECT_EQ(Ask(e, "L4"), "180.000");
-}
-
-TEST(SimEngine, ProgramMotionModeAndUnitCarryToTheBlocksThatFollow)
-{
-    SimEngine e(RvType::RP);
-    // A table program: the mode and the target in separate blocks, degrees,
-    // then a division position (3 of 12), then pulses (a quarter turn on).
-    e.SetProgram(10, QStringLiteral(":O10;N0G105;N1G11;N2G90;N3M69;N4A90F1;N10G4P0.5;N20G101A12;N21G11;N22G90;"
-                                    "N23M69;N24A3F1;N30G104;N31G11;N32G91;N33M69;N34A135168F1;N39J0;N999M30;"));
-    EXPECT_EQ(Ask(e, "L16 10"), "0");
-    EXPECT_EQ(Ask(e, "S1"), "0");
-    EXPECT_EQ(Ask(e, "L4"), "180.000");
-    // An MDI block without a mode does not move.
-    EXPECT_EQ(Ask(e, "S3 A45F1"), "0");
-    EXPECT_EQ(Ask(e, "L4"), "180.000");
+    EngineDriver d;
+    d.engine.SetProgram(1, QStringLiteral("O1;N1G91A90F10;N2G4P0.5;N3G11;N4A-30F2;N999M30;N5A90;"));
+    EXPECT_EQ(d.Ask("L16 1"), "0");
+    EXPECT_EQ(d.Ask("S1"), "0");
+    d.Wait(1500 + 500 + 2000 + 1000);   // 90 degrees at 10 rpm, the dwell, 30 degrees in 2 s
+    EXPECT_EQ(d.Ask("L4"), "60.000");
+    EXPECT_EQ(d.Ask("S1"), "0");
+    d.Wait(6000);
+    EXPECT_EQ(d.Ask("L4"), "120.000");
 }

@@ -9,6 +9,7 @@ SimLink::SimLink(std::int16_t type, Port port)
     : m_scopedClock(&m_clock), m_engine(type)
 {
     m_offlineBefore = TheOfflineState().IsOffline();
+    m_engine.SetClock(&m_clock);
     auto backend = std::make_unique<sim::SimSerialBackend>(m_engine);
     m_backend = backend.get();
     m_dlg.Comm().SetBackend(std::move(backend));

@@ -578,6 +578,88 @@ int ParseTableNcText(const QString& text, _STTABLEDATA& program)
     }
 }
 
+// A number in a block: an optional sign, digits with at most one decimal
+// point (at least one digit). The end of the run, or pos when none starts there.
+qsizetype NumberRunEnd(const QString& text, qsizetype pos)
+{
+    qsizetype p = pos;
+    if (p < text.size() && (text[p] == u'-' || text[p] == u'+'))
+        ++p;
+    bool point = false;
+    bool digit = false;
+    for (; p < text.size(); ++p) {
+        const QChar c = text[p];
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    return digit ? p : pos;
+}
+
+// Whether two blocks are the same: equal character for character, except
+// that numbers count by their value (A90.000F1.50 and A90F1.5, -0 and 0).
+bool SameBlock(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const qsizetype ei = NumberRunEnd(a, i);
+        const qsizetype ej = NumberRunEnd(b, j);
+        if (ei > i && ej > j) {
+            if (a.mid(i, ei - i).toDouble() != b.mid(j, ej - j).toDouble())
+                return false;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (a[i] != b[j])
+            return false;
+        ++i;
+        ++j;
+    }
+    return i == a.size() && j == b.size();
+}
+
+// "N<r>9J<10 (r + 1)>": the jump to the next row's first block, which is
+// where a row without jump goes on anyway; the writer writes it whenever
+// the next row exists.
+bool IsContinueJump(const QString& block)
+{
+    const Block b = PeekBlock(block, 0);
+    std::int32_t target = 0;
+    qsizetype p = 0;
+    return b.valid && b.sub() == 9 && MatchLiteral(b.content, p, u"J") && ScanInt(b.content, p, target)
+        && p == b.content.size() && target == (b.row() + 1) * 10;
+}
+
+// Whether writing the table read from text gives the same program back:
+// the same blocks in the same order, numbers by their value, and a jump to
+// the next row counting as no jump.
+bool SameProgramText(const QString& text, const QString& written)
+{
+    const QStringList a = text.split(u';');
+    const QStringList b = written.split(u';');
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() || j < b.size()) {
+        if (i < a.size() && j < b.size() && SameBlock(a[i], b[j])) {
+            ++i;
+            ++j;
+        } else if (i < a.size() && IsContinueJump(a[i])) {
+            ++i;
+        } else if (j < b.size() && IsContinueJump(b[j])) {
+            ++j;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 // --------------------------------------------------------------- listing ---
 
 // The string id of the row's motion name; 0 when the order has no such motion.
@@ -886,7 +968,14 @@ int CTableProgramCodec::NcTextToTableData(QString text, _STTABLEDATA& program) c
 {
     if (!text.endsWith(QStringLiteral("N999M30;")))
         return 0;
-    return ParseTableNcText(text, program);
+    if (ParseTableNcText(text, program) != 1)
+        return 0;
+    // Reading and writing back must never change a program: a text whose
+    // table would be written otherwise (a block dropped or added, a memo cut,
+    // a value that does not keep its number) stays an ordinary NC program.
+    QString again;
+    TableDataToNcText(program, again);
+    return SameProgramText(text, again) ? 1 : 0;
 }
 
 QString CTableProgramCodec::TableDataToListing(const _STTABLEDATA& program) const

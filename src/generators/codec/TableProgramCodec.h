@@ -16,9 +16,10 @@ public:
     void TableDataToNcText(const _STTABLEDATA& program, QString& text) const;
 
     // 1 when text is a table program in the form above; program (passed in
-    // without rows) then holds its memo, number and rows. 0 otherwise; the
-    // record then holds what was read before the mismatch and is not meant to
-    // be used.
+    // without rows) then holds its memo, number and rows. Only a text that
+    // writing the table gives back is one (numbers may come back in the
+    // reader's form: 1.50 as 1.5). 0 otherwise; the record then holds what
+    // was read before the mismatch and is not meant to be used.
     int NcTextToTableData(QString text, _STTABLEDATA& program) const;
 
     // The listing text of one table program: memo and number, then a block of

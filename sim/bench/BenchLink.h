@@ -1,0 +1,143 @@
+#pragma once
+// Shared ground of the transfer benchmarks: rvsim on a pseudo-terminal at a
+// baud rate, the link on a termios port that counts every byte, a view that
+// shows nothing, and a driver filled with 1000 programs of 60 characters and
+// a full point table.
+#include "driver/MSCommDlg.h"
+#include "editdata/SBookViewServices.h"
+#include "platform/Format.h"
+#include "platform/SerialPort.h"
+#include "platform/TermiosSerialBackend.h"
+#include "shell/common/Utilities.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace bench {
+
+// Counts every byte that crosses the port.
+class CountingBackend : public ISerialBackend {
+public:
+    explicit CountingBackend(std::unique_ptr<ISerialBackend> inner) : m_inner(std::move(inner))
+    {
+        m_inner->onReadable = [this] { if (onReadable) onReadable(); };
+        m_inner->onError = [this](short e) { if (onError) onError(e); };
+    }
+    void Open(int port, const SerialSettings& s) override { m_inner->Open(port, s); }
+    void Close() override { m_inner->Close(); }
+    bool IsOpen() const override { return m_inner->IsOpen(); }
+    QByteArray ReadAvailable() override
+    {
+        QByteArray b = m_inner->ReadAvailable();
+        read += b.size();
+        return b;
+    }
+    void Write(const QByteArray& bytes) override
+    {
+        written += bytes.size();
+        m_inner->Write(bytes);
+    }
+    int OutputPending() override { return m_inner->OutputPending(); }
+    void DiscardInput() override { m_inner->DiscardInput(); }
+    void DiscardOutput() override { m_inner->DiscardOutput(); }
+    void WaitForInput(DWORD ms) override { m_inner->WaitForInput(ms); }
+
+    long long read = 0;
+    long long written = 0;
+
+private:
+    std::unique_ptr<ISerialBackend> m_inner;
+};
+
+class QuietView : public CSBookViewServices {
+public:
+    void BuildListing() override {}
+    void SetDriverTypePane(const QString&) override {}
+    QWidget* MessageOwner() override { return nullptr; }
+    void SetDriverTypeAll(const QString&) override {}
+    void SyncPageTypeManagers() override {}
+};
+
+inline int BaudCode(long baud)
+{
+    switch (baud) {
+    case 4800: return 1;
+    case 9600: return 2;
+    case 19200: return 4;
+    case 38400: return 5;
+    case 57600: return 6;
+    case 115200: return 7;
+    default: return 2;
+    }
+}
+
+// Fills the driver over the link: 1000 programs, point table.
+inline bool FillDriver(CMSCommDlg& link)
+{
+    QString reply;
+    bool ok = link.Query(QStringLiteral("L17 9999\r\n"), reply);
+    for (int n = 0; n < 1000 && ok; ++n) {
+        // "O<n>;" and one block, 60 characters in all.
+        QString text = Format(QStringLiteral("O%d;N1G04P"), n);
+        text += QString(59 - text.size(), u'1') + QStringLiteral(";");
+        ok = link.Query(QStringLiteral("L11 ") + text + QStringLiteral("\r\n"), reply);
+    }
+    for (int r = 0; r < 64 && ok; ++r) {
+        const int base = 200 + 5 * r;
+        const QStringList values = {"1", "1", "1", Format("%d", 1000 * (r + 1)), "10000"};
+        for (int k = 0; k < 5 && ok; ++k)
+            ok = link.Query(Format(QStringLiteral("L7 %d %s\r\n"), base + k, values[k]), reply);
+    }
+    return ok;
+}
+
+// rvsim (RP series) at a baud rate, registered as a COM number that the
+// link's settings name.
+inline bool StartSim(QProcess& sim, const QString& rvsim, const QTemporaryDir& dir, long baud, const char* name)
+{
+    sim.setProgram(rvsim);
+    sim.setArguments({"--series", "RP", "--baud", QString::number(baud)});
+    sim.start();
+    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
+        std::fprintf(stderr, "%s: rvsim did not start\n", name);
+        return false;
+    }
+    const QString banner = QString::fromLocal8Bit(sim.readLine());
+    const auto m = QRegularExpression(QStringLiteral("COM(\\d+)")).match(banner);
+    if (!m.hasMatch()) {
+        std::fprintf(stderr, "%s: unexpected rvsim output: %s\n", name, qPrintable(banner));
+        return false;
+    }
+    QFile ini(dir.filePath("Setting.ini"));
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    ini.write("[SerialPortSetting]\nBaudRate=" + QByteArray::number(BaudCode(baud)) + "\n");
+    ini.close();
+    SaveLastComPort(m.captured(1).toInt());
+    return true;
+}
+
+// The link on a counting termios port, opened; the counter stays with the link.
+inline CountingBackend* OpenCountingLink(CMSCommDlg& link)
+{
+    auto counting = std::make_unique<CountingBackend>(std::make_unique<TermiosSerialBackend>());
+    CountingBackend* counter = counting.get();
+    link.Comm().SetBackend(std::move(counting));
+    link.OnInitDialog();
+    link.Reset();
+    return counter;
+}
+
+// Seconds the counted bytes need on the wire at the link's settings.
+inline double WireSeconds(const CMSCommDlg& link, const CountingBackend& counter, long baud)
+{
+    SerialSettings settings;
+    SerialSettings::Parse(link.Settings(), settings);
+    return static_cast<double>(counter.read + counter.written) * settings.BitsPerCharacter() / static_cast<double>(baud);
+}
+
+} // namespace bench

@@ -1,0 +1,3 @@
+#pragma once
+// The listing view's four compare commands (all, parameters, programs, point table).
+void RegisterCompareCommands();
