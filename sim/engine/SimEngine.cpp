@@ -969,12 +969,11 @@ QByteArray SimEngine::Builtin(const QString& command)
         WriteParam(n, value, stored);
         if (n == 83) {
             // The response level: with the servo off it starts the driver's
-            // auto tuning, with the servo on it sets the gains for it.
+            // auto tuning. With the servo on it is only stored, so a parameter
+            // store reads back exactly what it wrote.
             const double level = value.toDouble();
             if (level >= 1.0 && m_mode == 5 && Alarms().isEmpty() && !m_model.IsBusy())
                 m_model.StartAutoTuning(std::max(0.0, WorkingReal(89)) * 1000.0);
-            else if (level >= 1.0 && m_model.ServoActive())
-                SetGainsFromLevel(level, stored);
         }
         return kOk;
     }
