@@ -12,6 +12,7 @@
 #include "generators/codec/TableProgram.h"
 #include "platform/Types.h"
 
+#include <algorithm>
 #include <map>
 
 class CTablePrgRows {
