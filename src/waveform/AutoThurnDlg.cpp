@@ -184,7 +184,9 @@ CAutoThurnDlg::CAutoThurnDlg(QWidget* parent) : CDialog(IDD, parent)
                                       [this](int d) { StepByKey(1523, -d); });
     m_pG1Scale = g1Scale;
     m_pG2Scale = g2Scale;
-    auto* manualRow = new QHBoxLayout;
+    m_pG1Scale->setMinimumWidth(300);
+    m_pG2Scale->setMinimumWidth(300);
+    auto* manualRow = new QVBoxLayout;
     manualRow->addWidget(gain1);
     manualRow->addWidget(gain2);
 
