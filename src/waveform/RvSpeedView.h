@@ -76,6 +76,7 @@ public:
     void OnMonitorStart() { m_capture.OnMonitorStart(); }
     void OnMonitorLength() { m_capture.OnMonitorLength(); }
     void FetchWaveform() { m_capture.FetchWaveform(); }
+    void CopyCapturedSamples() { m_capture.CopyCapturedSamples(); }
     void OnMonitorMode();
     void OnSelectGraph1();
     void OnSelectGraph2();
