@@ -15,6 +15,7 @@
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
+#include "waveform/SpeedPageRegistration.h"
 #include "waveform/TuningRegistration.h"
 #include "waveform/WaveformRegistration.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
     // The subsystems above the shell bring their own classes.
     RegisterEditDataClass();
     RegisterSpeedDocClass();
+    RegisterSpeedPageViews();
     RegisterTuningClasses();
     RegisterListingView();
     RegisterDriverDialogs();
