@@ -347,6 +347,18 @@ TEST_F(MeasureTest, OneCellOnTheSimulatedActuator)
     EXPECT_TRUE(Sent().isEmpty());
 }
 
+TEST_F(MeasureTest, AutoTuningStageStartsAtTheCellOfTheActuatorsOwnTuning)
+{
+    // Level 12 on the default load tunes the gains of cell (6, 7).
+    ASSERT_TRUE(link.dlg().ServoOff(0));
+    CAIGainSearch search(*doc, Comm(), page);
+    ASSERT_TRUE(search.TuneFromAutoTuning());
+    EXPECT_EQ(Condition().m_nCurrentG1, 6);
+    EXPECT_EQ(Condition().m_nCurrentG2, 7);
+    EXPECT_EQ(Tuner().Table().IsMeasured(6, 7), 1);
+    EXPECT_GT(Tuner().Table().GetScore(6, 7), 50);
+}
+
 TEST_F(MeasureTest, ACaptureThatNeverCompletesEndsWithItsCommandOrWithCancel)
 {
     ASSERT_TRUE(Tuner().StoreProgram(Comm(), doc.get()));
