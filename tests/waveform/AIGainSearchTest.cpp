@@ -26,8 +26,9 @@ protected:
         // No table holds a cell measured twice.
         std::set<QString> seen;
         for (const QString& e : driver.log) {
-            if (e.startsWith(u'T'))
+            if (e.startsWith(u'T')) {
                 EXPECT_TRUE(seen.insert(e).second) << e.toStdString() << " measured twice";
+            }
         }
         search.reset();
         AIGainTest::TearDown();
