@@ -15,6 +15,7 @@
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
+#include "waveform/SpeedPageRegistration.h"
 #include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     // The subsystems above the shell bring their own classes.
     RegisterEditDataClass();
     RegisterSpeedDocClass();
+    RegisterSpeedPageViews();
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();
