@@ -67,6 +67,7 @@ CRvIOChkView::CRvIOChkView(QWidget* parent) : CView(parent), m_monitor(*this)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* form = new QWidget(scroll);
     scroll->setWidget(form);
     auto* outer = new QVBoxLayout(this);
@@ -74,8 +75,12 @@ CRvIOChkView::CRvIOChkView(QWidget* parent) : CView(parent), m_monitor(*this)
     outer->addWidget(scroll);
 
     auto* box = new QVBoxLayout(form);
-    box->addWidget(NewLabel(form, 1002, "RV type"));
-    box->addWidget(NewLabel(form, 1001, ""));
+    for (QLabel* label : {NewLabel(form, 1002, "RV type"), NewLabel(form, 1001, "")}) {
+        label->setWordWrap(true);
+        // An empty status keeps its line, so the buttons stay where they are.
+        label->setMinimumHeight(label->fontMetrics().height());
+        box->addWidget(label);
+    }
     auto* serial = new QHBoxLayout;
     serial->addWidget(NewLabel(form, -1, "Serial No."));
     serial->addWidget(NewLabel(form, 1021, ""), 1);
@@ -91,8 +96,12 @@ CRvIOChkView::CRvIOChkView(QWidget* parent) : CView(parent), m_monitor(*this)
     box->addWidget(stop);
     box->addWidget(names);
 
-    box->addWidget(NewLabel(form, 1043, ""));
-    box->addWidget(NewLabel(form, 1044, ""));
+    // Times and the identity wrap rather than widen the narrow form.
+    for (int id : {1043, 1044}) {
+        QLabel* time = NewLabel(form, id, "");
+        time->setWordWrap(true);
+        box->addWidget(time);
+    }
     auto* counts = new QGridLayout;
     counts->addWidget(NewLabel(form, -2, "Repeat:"), 0, 0);
     counts->addWidget(NewLabel(form, 1046, ""), 0, 1);
