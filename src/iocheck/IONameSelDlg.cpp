@@ -21,10 +21,10 @@ CIONameSelDlg::CIONameSelDlg(CMSCommDlg* link, std::int16_t typeCode, QWidget* p
     SetCaption(QStringLiteral("I/O Name Select"));
     m_list = NewControl<QListWidget>(IDC_NAMES);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_list->setMinimumSize(320, 360);
+    m_list->setMinimumSize(340, 360);
     m_selected = NewControl<QListWidget>(IDC_SELECTED);
     m_selected->setSelectionMode(QAbstractItemView::NoSelection);
-    m_selected->setMinimumSize(200, 360);
+    m_selected->setMinimumSize(260, 360);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { OnSelChange(); });
 
     auto* frame = new QGroupBox(Text(-1, QStringLiteral("View")), this);
