@@ -2,6 +2,7 @@
 #include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookWinDoc.h"
 #include "generators/GeneratorRegistration.h"
+#include "iocheck/IOCheckRegistration.h"
 #include "params/DriverSettingsRegistration.h"
 #include "params/WizardRegistration.h"
 #include "platform/DesktopTheme.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     RegisterEditDataClass();
     RegisterSpeedDocClass();
     RegisterSpeedPageViews();
+    RegisterIOCheck();
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();
