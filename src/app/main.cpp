@@ -12,6 +12,7 @@
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
+#include "waveform/FFTRegistration.h"
 #include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     // The subsystems above the shell bring their own classes.
     RegisterEditDataClass();
     RegisterSpeedDocClass();
+    RegisterFFTPage();
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();
