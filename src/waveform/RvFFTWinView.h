@@ -89,7 +89,9 @@ private:
     void ShowSlots();
     void StopTimer();
 
-    int m_nTimerInterval = 1000;
+    // How often a running capture is looked at: often enough that the
+    // spectrum follows the last sample at once.
+    int m_nTimerInterval = 10;
     int m_nTimerId = 0;
     QComboBox* m_pSlot1;
     QComboBox* m_pSlot2;
