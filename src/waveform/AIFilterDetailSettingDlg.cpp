@@ -67,6 +67,7 @@ CAIFilterDetailSettingDlg::CAIFilterDetailSettingDlg(QWidget* parent, CAIFilterT
     bandBox->addWidget(NewLabel(-6, QStringLiteral("Lower limit")), 1, 0);
     bandBox->addLayout(lower, 1, 1);
     bandBox->addWidget(NewLabel(-7, QStringLiteral("Hz")), 1, 2);
+    bandBox->setColumnStretch(3, 1);
 
     auto* q = new QGroupBox(Text(-8, QStringLiteral("Notch filter Q")), this);
     auto* qBox = new QHBoxLayout(q);
