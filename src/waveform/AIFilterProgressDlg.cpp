@@ -59,8 +59,10 @@ CAIFilterProgressDlg::CAIFilterProgressDlg(int* abortFlag, QWidget* view)
     int row = 0;
     for (const auto& r : rows) {
         grid->addWidget(NewLabel(r.label, QString::fromLatin1(r.text)), row, 0);
-        grid->addWidget(NewLabel(-20 - row, QStringLiteral(":")), row, 1);
-        auto* value = NewLabel(r.value, kUnused);
+        grid->addWidget(new QLabel(QStringLiteral(":"), group), row, 1);
+        // The values are the driver's, not texts of the box.
+        auto* value = new QLabel(kUnused, group);
+        value->setObjectName(DlgItemObjectName(r.value));
         value->setMinimumWidth(60);
         grid->addWidget(value, row++, 2);
     }
