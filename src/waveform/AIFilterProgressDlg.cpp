@@ -6,6 +6,7 @@
 #include "platform/StringTable.h"
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
+#include "waveform/FFTMeasurement.h"
 #include "waveform/RvFFTWinDoc.h"
 
 #include <QGridLayout>
@@ -19,17 +20,6 @@
 namespace {
 
 const QString kUnused = QStringLiteral("-");
-
-int LeadingInt(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
-        ++i;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    return t.left(i).toInt();
-}
 
 } // namespace
 
@@ -129,7 +119,7 @@ void CAIFilterProgressDlg::showEvent(QShowEvent* event)
 void CAIFilterProgressDlg::SetFilterValues(CRvFFTWinDoc& doc, BOOL final)
 {
     const CAIFilterTuner& tuner = doc.GetTuner();
-    const int bits = LeadingInt(tuner.GetAppliedValue(66));
+    const int bits = CFFTMeasurement::LeadingInt(tuner.GetAppliedValue(66));
     auto value = [&](int bit, int param) { return (bits & bit) ? tuner.GetAppliedValue(param) : kUnused; };
     m_strLowPass1 = value(1, 62);
     m_strLowPass2 = value(2, 63);

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/common/Utilities.h"
+#include "waveform/FFTMeasurement.h"
 #include "waveform/RvFFTWinDoc.h"
 
 #include <algorithm>
@@ -20,20 +21,6 @@ const QString kRunning = QStringLiteral("Running Auto...");
 constexpr double kLevelTolerance = 1e-9;
 // Between two looks at a running capture.
 constexpr DWORD kPollMs = 10;
-
-// The leading integer of a parameter text ("500Hz" gives 500); 0 without one.
-int LeadingInt(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
-        ++i;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    bool ok = false;
-    const int v = t.left(i).toInt(&ok);
-    return ok ? v : 0;
-}
 
 void WarnCommandFailed(CMSCommDlg& link, const QString& command)
 {
@@ -152,7 +139,7 @@ BOOL CAIFilterTuner::StoreFilterParameters(CMSCommDlg& link)
     const QString bitsText = GetAppliedValue(66);
     if (!link.WriteParam(66, bitsText, 0, 1))
         return FALSE;
-    const int bits = LeadingInt(bitsText);
+    const int bits = CFFTMeasurement::LeadingInt(bitsText);
     const struct {
         int bit;
         int params[2];
@@ -304,7 +291,7 @@ int CAIFilterTuner::DecideFilter(const Table& table, const Candidate& candidate,
     if (bits == u"1") {
         if (!set(3))
             return kFailed;
-        return WriteFrequencyParameter(link, 63, LeadingInt(GetAppliedValue(62))) ? kFilterSet : kFailed;
+        return WriteFrequencyParameter(link, 63, CFFTMeasurement::LeadingInt(GetAppliedValue(62))) ? kFilterSet : kFailed;
     }
     if (bits == u"3") {
         if (m_nPattern == 1)

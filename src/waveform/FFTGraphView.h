@@ -4,6 +4,7 @@
 // nothing and does not make it the active view.
 #include "shell/View.h"
 
+class CGraphPlot;
 class CPlotCanvas;
 class CRvFFTWinDoc;
 
@@ -20,7 +21,7 @@ public:
     static void Draw(CPlotCanvas& dc, CRvFFTWinDoc& doc, const QSize& client);
     // One graph by its code (0 wave, 1 gain, 2 gain dB over log Hz, 3 phase,
     // 4 phase over log Hz), from the buffer of that display.
-    static void DrawGraph(CPlotCanvas& dc, class CGraphPlot& plot, CRvFFTWinDoc& doc, int code, int display,
+    static void DrawGraph(CPlotCanvas& dc, CGraphPlot& plot, CRvFFTWinDoc& doc, int code, int display,
                           const QString& caption);
 
     QSize sizeHint() const override { return QSize(600, 500); }

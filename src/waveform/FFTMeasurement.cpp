@@ -30,6 +30,31 @@ void WarnCommandFailed(CMSCommDlg& link, const QString& command)
 
 } // namespace
 
+int CFFTMeasurement::LeadingInt(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    while (i < t.size() && t[i].isDigit())
+        ++i;
+    return t.left(i).toInt();
+}
+
+float CFFTMeasurement::LeadingFloat(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    bool point = false;
+    while (i < t.size() && (t[i].isDigit() || (t[i] == u'.' && !point))) {
+        point = point || t[i] == u'.';
+        ++i;
+    }
+    return t.left(i).toFloat();
+}
+
 int CFFTMeasurement::FilterParam(int index, int firstParam)
 {
     // 62, 63, 64, 65, 66, 69, 70, 71 (51 to 55, 58, 59, 60).

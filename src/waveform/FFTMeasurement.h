@@ -45,4 +45,9 @@ public:
     static BOOL ReadFilterParams(CMSCommDlg& link, int firstParam, std::array<QString, 8>& values);
     // Writes them ("L7"); FALSE at the first write that does not succeed.
     static BOOL WriteFilterParams(CMSCommDlg& link, int firstParam, const std::array<QString, 8>& values);
+
+    // The leading number of a parameter text, which may carry a unit ("500Hz"
+    // gives 500); 0 without one.
+    static int LeadingInt(const QString& text);
+    static float LeadingFloat(const QString& text);
 };

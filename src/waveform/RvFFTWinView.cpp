@@ -45,32 +45,6 @@ namespace {
 
 const QString kReceiving = QStringLiteral("Receiving...");
 
-int LeadingInt(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
-        ++i;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    return t.left(i).toInt();
-}
-
-// The leading decimal number of a parameter text ("1.5" of "1.5 Q").
-float LeadingFloat(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
-        ++i;
-    bool point = false;
-    while (i < t.size() && (t[i].isDigit() || (t[i] == u'.' && !point))) {
-        point = point || t[i] == u'.';
-        ++i;
-    }
-    return t.left(i).toFloat();
-}
-
 QString Text136(int id, const char* fallback) { return DialogText(CRvFFTWinView::IDD, id, QString::fromLatin1(fallback)); }
 
 template <class W> W* Named(W* w, int id)
@@ -440,14 +414,14 @@ void CRvFFTWinView::OnSetFilter()
         return;
 
     CSetFilterDlg dlg(this);
-    dlg.m_nLowPass1 = LeadingInt(values[0]);
-    dlg.m_nLowPass2 = LeadingInt(values[1]);
-    dlg.m_nNotch1 = LeadingInt(values[2]);
-    dlg.m_nNotch2 = LeadingInt(values[3]);
-    dlg.m_nEnableBits = LeadingInt(values[4]);
-    dlg.m_nGain = LeadingInt(values[5]);
-    dlg.m_fQ1 = LeadingFloat(values[6]);
-    dlg.m_fQ2 = LeadingFloat(values[7]);
+    dlg.m_nLowPass1 = CFFTMeasurement::LeadingInt(values[0]);
+    dlg.m_nLowPass2 = CFFTMeasurement::LeadingInt(values[1]);
+    dlg.m_nNotch1 = CFFTMeasurement::LeadingInt(values[2]);
+    dlg.m_nNotch2 = CFFTMeasurement::LeadingInt(values[3]);
+    dlg.m_nEnableBits = CFFTMeasurement::LeadingInt(values[4]);
+    dlg.m_nGain = CFFTMeasurement::LeadingInt(values[5]);
+    dlg.m_fQ1 = CFFTMeasurement::LeadingFloat(values[6]);
+    dlg.m_fQ2 = CFFTMeasurement::LeadingFloat(values[7]);
     const bool wide = doc->GetTypeMng().CheckNewGenType(0);
     dlg.m_nMinFreq = wide ? 10 : 100;
     dlg.m_nMaxFreq = wide ? 1000 : 500;
