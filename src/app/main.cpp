@@ -17,6 +17,7 @@
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
 #include "waveform/SpeedPageRegistration.h"
+#include "waveform/FFTRegistration.h"
 #include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     RegisterSpeedDocClass();
     RegisterSpeedPageViews();
     RegisterIOCheck();
+    RegisterFFTPage();
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();
