@@ -2,6 +2,7 @@
 #include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookWinDoc.h"
 #include "generators/GeneratorRegistration.h"
+#include "iocheck/IOCheckRegistration.h"
 #include "params/DriverSettingsRegistration.h"
 #include "params/WizardRegistration.h"
 #include "platform/DesktopTheme.h"
@@ -16,6 +17,7 @@
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
 #include "waveform/SpeedPageRegistration.h"
+#include "waveform/FFTRegistration.h"
 #include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
@@ -35,6 +37,8 @@ int main(int argc, char* argv[])
     RegisterEditDataClass();
     RegisterSpeedDocClass();
     RegisterSpeedPageViews();
+    RegisterIOCheck();
+    RegisterFFTPage();
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();

@@ -54,7 +54,7 @@ CMonitModeDlg::CMonitModeDlg(QWidget* parent) : CDialog(IDD, parent)
         scopes->addWidget(frame);
     }
     auto* maximum = NewControl<QCheckBox>(IDC_MAXIMUM);
-    maximum->setText(Text(IDC_MAXIMUM, QStringLiteral("XXXXXX")));
+    maximum->setText(Text(IDC_MAXIMUM, QStringLiteral("Maximum value")));
     auto* accel = NewControl<QCheckBox>(IDC_ACCEL);
     accel->setText(Text(IDC_ACCEL, QStringLiteral("Acceleration")));
     accel->hide();
