@@ -80,7 +80,7 @@ TEST_F(ProgressDlgTest, ShowsTheCellInHexAndTheStatusOfTheTuneResultView)
     }
     abort = 1;
     dlg.SetStatus(2);
-    EXPECT_EQ(dlg.m_strStatus, QStringLiteral("Ending..."));
+    EXPECT_EQ(dlg.m_strStatus, QStringLiteral("Finishing..."));
 }
 
 TEST_F(ProgressDlgTest, AbortIsAskedOnceAndOnlyAConfirmedAbortSetsTheFlag)
@@ -100,7 +100,7 @@ TEST_F(ProgressDlgTest, AbortIsAskedOnceAndOnlyAConfirmedAbortSetsTheFlag)
     QApplication::sendEvent(&dlg, &escape);
     EXPECT_EQ(abort, 1);
     EXPECT_FALSE(Button()->isEnabled());
-    EXPECT_EQ(Status(), QStringLiteral("Ending..."));
+    EXPECT_EQ(Status(), QStringLiteral("Finishing..."));
 
     dlg.OnBnClickedCancel();   // already aborting: no question
     EXPECT_EQ(m_boxes.Ids(), std::vector<int>({6031, 6031}));
