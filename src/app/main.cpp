@@ -2,6 +2,7 @@
 #include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookWinDoc.h"
 #include "generators/GeneratorRegistration.h"
+#include "iocheck/ResolverCheckRegistration.h"
 #include "params/DriverSettingsRegistration.h"
 #include "params/WizardRegistration.h"
 #include "shell/CommandIds.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     // The subsystems above the shell bring their own classes.
     RegisterEditDataClass();
     RegisterSpeedDocClass();
+    RegisterResolverCheck();
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();
