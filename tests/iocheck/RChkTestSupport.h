@@ -11,6 +11,10 @@
 #include "support/SimLink.h"
 
 #include <QStringList>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // A page and its document on a simulated driver. The timer is the test's:
 // Run ticks until the sweep has ended.
