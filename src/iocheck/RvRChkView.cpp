@@ -73,9 +73,12 @@ void CRvRChkView::BuildForm()
         return l;
     };
 
-    auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(12, 12, 12, 12);
-    columns->setSpacing(18);
+    // Settings and the current step on top, the counts across the page, the
+    // driver and the times below them.
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(12, 12, 12, 12);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(24);
 
     // Settings, buttons and the identity of the driver.
     auto* left = new QVBoxLayout;
@@ -135,12 +138,10 @@ void CRvRChkView::BuildForm()
     identity->addWidget(value(1043, this), 2, 1);
     identity->addWidget(caption("Stop :", this), 3, 0);
     identity->addWidget(value(1044, this), 3, 1);
-    left->addLayout(identity);
     left->addStretch(1);
-    columns->addLayout(left);
+    top->addLayout(left);
 
-    // The current step, the counts and the statistics.
-    auto* right = new QVBoxLayout;
+    // The current step and the statistics.
     auto* live = new QGridLayout;
     live->addWidget(caption("Current position :", this), 0, 0);
     live->addWidget(value(1077, this), 0, 1);
@@ -159,8 +160,9 @@ void CRvRChkView::BuildForm()
     live->addWidget(value(1090, this), 4, 1);
     live->addWidget(caption("Deviation :", this), 4, 2);
     live->addWidget(value(1091, this), 4, 3);
-    live->setColumnStretch(4, 1);
-    right->addLayout(live);
+    top->addLayout(live);
+    top->addStretch(1);
+    page->addLayout(top);
 
     // Resolver kind 2: tooth offsets -3 to 4.
     auto* kind2 = new QGroupBox(text(1131, "Counts"), this);
@@ -174,7 +176,7 @@ void CRvRChkView::BuildForm()
         count->setAlignment(Qt::AlignRight);
         grid2->addWidget(count, 1, i + 1);
     }
-    right->addWidget(kind2);
+    page->addWidget(kind2);
 
     // Resolver kind 3: two readings, values -8 to 7, and the second statistics.
     auto* kind3 = new QGroupBox(text(1127, "Counts"), this);
@@ -200,7 +202,7 @@ void CRvRChkView::BuildForm()
     second->addStretch(1);
     grid3->addLayout(second, 3, 0, 1, 17);
     kind3->hide();
-    right->addWidget(kind3);
+    page->addWidget(kind3);
 
     // The movement after servo-off.
     auto* moves = new QGroupBox(text(1000, "Movement at servo off (deg)"), this);
@@ -212,10 +214,16 @@ void CRvRChkView::BuildForm()
     gridMove->addWidget(value(1156, moves), 1, 1);
     gridMove->setColumnStretch(2, 1);
     moves->hide();
-    right->addWidget(moves);
-    right->addStretch(1);
-    columns->addLayout(right, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(24);
+    bottom->addLayout(identity);
+    bottom->addWidget(moves);
+    bottom->addStretch(1);
+    page->addLayout(bottom);
+    page->addStretch(1);
 
+    for (int id : {1002, 1021, 1043, 1044})
+        FindDlgItem(this, id)->setMinimumWidth(240);
     FindDlgItem(this, kWait)->hide();
     FindDlgItem(this, 1163)->hide();
 }
