@@ -493,3 +493,23 @@ TEST(RChkSweep, FaultyResolverIsJudgedNoGoodWithItsReasons)
         EXPECT_EQ(rig.link.boxes().Records().back().Icon(), static_cast<UINT>(MB_ICONERROR));
     }
 }
+
+TEST(RChkSweep, FailedIdentificationKeepsTheDocumentsIdentity)
+{
+    SweepRig rig(RvType::RP);
+    rig.doc.m_strModel = QStringLiteral("RV5116R");
+    rig.doc.m_strRomVersion = QStringLiteral("Ver old");
+    rig.link.engine().SetSilent(true);
+    EXPECT_FALSE(rig.page.ReadDriverIdentity());
+    EXPECT_EQ(rig.doc.m_strDriverType, QStringLiteral("P type"));
+    EXPECT_EQ(rig.doc.m_strModel, QStringLiteral("RV5116R"));
+    EXPECT_EQ(rig.doc.m_strRomVersion, QStringLiteral("Ver old"));
+
+    rig.link.engine().SetSilent(false);
+    rig.link.dlg().Reset();
+    EXPECT_TRUE(rig.page.ReadDriverIdentity());
+    EXPECT_EQ(rig.doc.m_strDriverType, QStringLiteral("RP type"));
+    EXPECT_EQ(rig.doc.m_typeMng.GetType(), RvType::RP);
+    EXPECT_EQ(rig.doc.m_strModel, QStringLiteral("RV7124R"));
+    EXPECT_EQ(rig.controls.GetText(1002), QStringLiteral("RV7124R[RP type]"));
+}
