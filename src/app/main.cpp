@@ -5,6 +5,9 @@
 #include "iocheck/ResolverCheckRegistration.h"
 #include "params/DriverSettingsRegistration.h"
 #include "params/WizardRegistration.h"
+#include "platform/DesktopTheme.h"
+#include "platform/StringTable.h"
+#include "platform/ToolkitTexts.h"
 #include "shell/CommandIds.h"
 #include "shell/DriverDialogRegistration.h"
 #include "shell/MainFrame.h"
@@ -26,6 +29,7 @@ int main(int argc, char* argv[])
     // Numbers on the wire and in files always use the C conventions.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("RvSuite"));
+    UseDesktopIconTheme();
 
     // The subsystems above the shell bring their own classes.
     RegisterEditDataClass();
@@ -48,6 +52,10 @@ int main(int argc, char* argv[])
     CRvSuiteApp::MainWindowSteps steps;
     steps.registerTemplate = [&] { AddDocTemplate(&docTemplate); };
     steps.createMainFrame = [&] {
+        // The compiled-in table and the toolkit's own texts follow the module's language.
+        const StringLanguage language = app.GetCodePage() == 932 ? StringLanguage::Japanese : StringLanguage::English;
+        SetBuiltinStringLanguage(language);
+        UseToolkitTexts(language);
         CRecentFileList::Instance().ReadList();
         mainFrame = std::make_unique<CMainFrame>();
         if (!mainFrame->Create())

@@ -3,6 +3,7 @@
 #include "driver/CCLinkMonitDlg.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
+#include "platform/StringTable.h"
 
 #include <QContextMenuEvent>
 #include <QFontDatabase>
@@ -11,8 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +65,39 @@ const SignalRow kOutputs[] = {
     {1225, "50 M code strobe", 262},
 };
 
+// A lamp. The control holds the lamp marks the display writes (strings 4083
+// and 4084, "o" or "■" lit, blanks or "□" dark) and shows them as a round
+// lamp, which reads the same in every language: lit green in the ON column,
+// lit grey in the OFF column, dark as an empty ring. An emptied lamp shows
+// nothing.
+class LampLabel : public QLabel {
+public:
+    LampLabel(bool onColumn, QWidget* parent) : QLabel(parent), m_bOnColumn(onColumn)
+    {
+        setTextFormat(Qt::PlainText);
+        setMinimumSize(24, 18);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (text().isEmpty())
+            return;
+        const QString litMark = LoadStringId(4083).trimmed();
+        const bool lit = !litMark.isEmpty() && text().trimmed() == litMark;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int d = std::min(width(), height()) - 6;
+        const QRectF r((width() - d) / 2.0, (height() - d) / 2.0, d, d);
+        p.setPen(QPen(QColor(96, 96, 96), 1.2));
+        p.setBrush(!lit ? QColor(Qt::white) : m_bOnColumn ? QColor(32, 176, 64) : QColor(110, 110, 110));
+        p.drawEllipse(r);
+    }
+
+private:
+    bool m_bOnColumn;
+};
+
 } // namespace
 
 CIohyoujiDlg::CIohyoujiDlg(CMSCommDlg* link, QWidget* parent)
@@ -71,8 +107,10 @@ CIohyoujiDlg::CIohyoujiDlg(CMSCommDlg* link, QWidget* parent)
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     int nextTextId = -1;
     auto lamp = [&](int id) {
-        auto* l = NewLabel(id, QString());
-        l->setTextFormat(Qt::PlainText);
+        // The ON control has the lamp's id, the OFF control the id after it.
+        const bool onColumn = id % 2 == 0;
+        auto* l = new LampLabel(onColumn, this);
+        l->setObjectName(DlgItemObjectName(id));
         l->setFont(fixed);
         return l;
     };

@@ -133,6 +133,9 @@ CSetonDlg::CSetonDlg(CMSCommDlg* link, QWidget* parent)
     status->addRow(NewLabel(nextTextId--, QStringLiteral("Position deviation amount")), statusText(R::IDC_DEVIATION));
     status->addRow(NewLabel(nextTextId--, QStringLiteral("Actuator temperature rise")), statusText(R::IDC_TEMPERATURE));
     auto* statusGroup = new QGroupBox(Text(nextTextId--, QStringLiteral("Operation situation")), this);
+    m_strTabText[0] = Text(nextTextId--, QStringLiteral("1 page"));
+    m_strTabText[1] = Text(nextTextId--, QStringLiteral("2 page"));
+    m_strTabText[2] = Text(nextTextId--, QStringLiteral("Gain"));
     statusGroup->setLayout(status);
 
     auto* columns = new QHBoxLayout;
@@ -165,10 +168,10 @@ BOOL CSetonDlg::OnInitDialog()
     const QSignalBlocker quiet(m_tab);
     while (m_tab->count() > 0)
         m_tab->removeTab(0);
-    m_tab->addTab(QStringLiteral("1 page"));
-    m_tab->addTab(QStringLiteral("2 page"));
+    m_tab->addTab(m_strTabText[0]);
+    m_tab->addTab(m_strTabText[1]);
     if (m_rules.IsNewGenType()) {
-        m_tab->addTab(QStringLiteral("Gain"));
+        m_tab->addTab(m_strTabText[2]);
         m_edit->setMaxLength(2);
         m_rules.ReadServoGain();
         m_slider->setRange(0, 32);

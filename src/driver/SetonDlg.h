@@ -90,4 +90,5 @@ private:
     CSetonRules m_rules;
     ISetonPrompts* m_pPrompts = nullptr;
     QTimer m_timer;
+    QString m_strTabText[3];
 };

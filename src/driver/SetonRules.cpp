@@ -78,8 +78,10 @@ QString CSetonRules::AlarmText(const QString& reply) const
                     if (c == l.code)
                         index = l.index;
             }
+            // The newer series have no CPU error under "8"; the panel names it
+            // an NC program error, in the language of the other alarm texts.
             if (index == 8 && !oldSeries)
-                text += QStringLiteral("NC program error\r\n");
+                text += m_strAlarmText[0];
             else
                 text += m_strAlarmText[index];
         }

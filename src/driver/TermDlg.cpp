@@ -20,15 +20,31 @@ namespace {
 
 constexpr int kInputLimit = 2000;
 
-// The list box's default tab stops: every 8 characters.
+// Columns a character takes in the fixed-pitch font: kana, kanji and the
+// full-width forms take two, everything else (half-width kana too) one.
+int Columns(QChar c)
+{
+    const char16_t u = c.unicode();
+    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
+                   || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60)
+                   || (u >= 0xFFE0 && u <= 0xFFE6);
+    return wide ? 2 : 1;
+}
+
+// The list box's default tab stops: every 8 columns.
 QString ExpandTabs(const QString& text)
 {
     QString out;
+    int column = 0;
     for (QChar c : text) {
-        if (c == u'\t')
-            out += QString(8 - out.size() % 8, u' ');
-        else
+        if (c == u'\t') {
+            const int n = 8 - column % 8;
+            out += QString(n, u' ');
+            column += n;
+        } else {
             out += c;
+            column += Columns(c);
+        }
     }
     return out;
 }

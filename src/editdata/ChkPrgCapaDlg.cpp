@@ -17,17 +17,6 @@ namespace {
 
 constexpr int kUsageText = 2117;
 
-bool Japanese()
-{
-    return BuiltinStringLanguage() == StringLanguage::Japanese;
-}
-
-// The dialog's own texts, in the language of the compiled-in strings.
-QString Fallback(const char* japanese, const char* english)
-{
-    return QString::fromUtf8(Japanese() ? japanese : english);
-}
-
 qsizetype RunOf(const QString& text, qsizetype from, QStringView set)
 {
     qsizetype n = 0;
@@ -75,7 +64,7 @@ int CountNcProgramSize(const QString& text)
 
 CChkPrgCapaDlg::CChkPrgCapaDlg(QWidget* parent) : CDialog(315, parent)
 {
-    SetCaption(Fallback("プログラム使用量", "Program usage"));
+    SetCaption(QStringLiteral("Program usage"));
     // The dialog keeps its template's proportions (190 x 88 dialog units):
     // the bar is placed in fractions of the window's width. The texts may
     // need more room in another language; the dialog then grows wider and
@@ -83,11 +72,10 @@ CChkPrgCapaDlg::CChkPrgCapaDlg(QWidget* parent) : CDialog(315, parent)
     const QFontMetrics fm(font());
     const double dluX = fm.averageCharWidth() / 4.0;
     const double dluY = fm.height() / 8.0;
-    QPushButton* close = NewButton(IDOK, Fallback("閉じる", "Close"));
-    QLabel* title = NewLabel(-1, Fallback("現在のプログラム使用量：", "Current program usage:"));
-    QLabel* note = NewLabel(-2, Fallback("※使用量が100%の状態でROTIVENに\n   格納するとプログラムエラーになります。",
-                                         "* Storing programs into the ROTIVEN at 100% usage\n"
-                                         "   gives a program error."));
+    QPushButton* close = NewButton(IDOK, QStringLiteral("Close"));
+    QLabel* title = NewLabel(-1, QStringLiteral("Current program usage:"));
+    QLabel* note = NewLabel(-2, QStringLiteral("* Storing programs into the ROTIVEN at 100% usage\n"
+                                                 "   gives a program error."));
     QLabel* usage = NewLabel(kUsageText, QString());
     usage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int margin = RoundToInt(7 * dluX);

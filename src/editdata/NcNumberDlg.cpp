@@ -6,6 +6,7 @@
 #include "shell/common/NumericInput.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +31,10 @@ CNcNumberDlg::CNcNumberDlg(const Ids& ids, QWidget* parent) : CDialog(ids.dialog
     m_editMemo = NewControl<QLineEdit>(ids.memo);
     m_explain = NewLabel(kExplanation, QString());
     m_explain->setWordWrap(true);
-    m_explain->setMinimumWidth(260);
+    // Wide enough for either explanation on one line.
+    const QFontMetrics fm(m_explain->font());
+    m_explain->setMinimumWidth(std::max({260, fm.horizontalAdvance(LoadStringId(ids.explainNumber)) + 4,
+                                         fm.horizontalAdvance(LoadStringId(ids.explainMemo)) + 4}));
     QPushButton* ok = NewButton(IDOK, QStringLiteral("OK"));
     QPushButton* cancel = NewButton(IDCANCEL, QStringLiteral("Cancel"));
 

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -60,8 +62,13 @@ BOOL CNcSampleDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_lbSamples->clear();
-    for (int i = 0; i < kSampleCount; ++i)
+    int widest = 0;
+    for (int i = 0; i < kSampleCount; ++i) {
         m_lbSamples->addItem(SampleName(i));
+        widest = std::max(widest, m_lbSamples->fontMetrics().horizontalAdvance(SampleName(i)));
+    }
+    // Every sample name shows whole, without scrolling sideways.
+    m_lbSamples->setMinimumWidth(widest + 2 * m_lbSamples->frameWidth() + m_lbSamples->verticalScrollBar()->sizeHint().width() + 12);
     m_lbSamples->setCurrentRow(0);
     return TRUE;
 }

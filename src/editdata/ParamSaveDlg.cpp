@@ -5,11 +5,13 @@
 #include "platform/StringTable.h"
 #include "platform/VSFlexGrid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr DWORD kFixedGrey = 15198183;  // RGB 231, 231, 231
@@ -19,12 +21,15 @@ constexpr int kMaxParamNo = 120;
 
 CParamSaveDlg::CParamSaveDlg(QWidget* parent) : CDialog(1540, parent)
 {
-    SetCaption(QStringLiteral("パラメータ格納確認"));
+    SetCaption(QStringLiteral("Parameter storage confirmation"));
     m_grid = NewControl<CVSFlexGrid>(1541);
     m_note = NewControl<QPlainTextEdit>(1542);
     m_note->setReadOnly(true);
+    // The note is a few lines; the grid takes the room that is left.
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 5 + 12);
+    m_grid->setMinimumHeight(m_grid->fontMetrics().lineSpacing() * 18);
     QPushButton* ok = NewButton(IDOK, QStringLiteral("OK"));
-    QPushButton* cancel = NewButton(IDCANCEL, QStringLiteral("キャンセル"));
+    QPushButton* cancel = NewButton(IDCANCEL, QStringLiteral("Cancel"));
     m_cancel = cancel;
     auto* box = new QVBoxLayout(this);
     box->addWidget(m_grid, 1);
@@ -92,10 +97,32 @@ void CParamSaveDlg::FillRows()
             name = GetIoParamName(n);
         else if (m_nNameId[n] != 0)
             name = LoadStringId(static_cast<UINT>(m_nNameId[n]));
+        // The names carry the blanks and the tab that line the listing up.
+        while (!name.isEmpty() && name.back().isSpace())
+            name.chop(1);
         m_grid->SetTextMatrix(row, 1, name);
         m_grid->SetTextMatrix(row, 2, ThirdCell(n));
         OnRowFilled(n, row);
     }
+    FitColumns();
+}
+
+void CParamSaveDlg::FitColumns()
+{
+    // Every column as wide as its widest text, and the grid wide enough to
+    // show them all side by side.
+    const QFontMetrics fm(m_grid->font());
+    const int padding = 2 * fm.averageCharWidth();
+    for (int col = 0; col < m_grid->Cols(); ++col) {
+        int widest = 0;
+        for (int row = 0; row < m_grid->Rows(); ++row)
+            widest = std::max(widest, fm.horizontalAdvance(m_grid->TextMatrix(row, col)));
+        if (widest + padding > m_grid->columnWidth(col))
+            m_grid->setColumnWidth(col, widest + padding);
+    }
+    m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + m_grid->verticalScrollBar()->sizeHint().width()
+                            + 2 * m_grid->frameWidth()
+                            + (!m_grid->verticalHeader()->isHidden() ? m_grid->verticalHeader()->width() : 0));
 }
 
 QString CParamSaveDlg::ThirdCell(int number) const

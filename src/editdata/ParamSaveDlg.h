@@ -38,6 +38,7 @@ protected:
     void SetUpGrid(UINT thirdHeaderId);
     // One row per parameter in use; the third cell's text comes from the subclass.
     void FillRows();
+    void FitColumns();
     virtual QString ThirdCell(int number) const;
     // Parameter 3's row stands out (home position offset).
     virtual void OnRowFilled(int number, int row);

@@ -41,7 +41,7 @@
 
 namespace {
 
-// Tab stops every eight average characters, as the listing's columns expect.
+// Tab stops every eight characters, as the listing's columns expect.
 constexpr int kTabChars = 8;
 // Left edge of the printed text, in printer units.
 constexpr int kPrintLeft = 200;
@@ -80,7 +80,11 @@ CSBookWinView::CSBookWinView(QWidget* parent) : CView(parent)
     m_edit->setFrameShape(QFrame::NoFrame);
     const QFont font = ScreenFont();
     m_edit->setFont(font);
-    m_edit->setTabStopDistance(kTabChars * QFontMetricsF(font).averageCharWidth());
+    // Measured in the font as the edit shows it (a font given without a size
+    // measures at another size), by a digit: in the fixed-pitch font every
+    // half-width character is as wide, while the "average" width also weighs
+    // the full-width ones.
+    m_edit->setTabStopDistance(kTabChars * QFontMetricsF(m_edit->font()).horizontalAdvance(u'0'));
     // A read-only text would be painted grey; the listing stays white, except
     // in the high-contrast theme, which keeps its own colours.
     if (AfxGetRvSuiteApp().GetThemeMode() != 2) {

@@ -24,9 +24,9 @@ CSaveChkDlg::CSaveChkDlg(QWidget* parent) : CDialog(179, parent)
         "This program number is already registered in ROTIVEN.\n\n Does it rewrite to the new program?")));
     auto* grid = new QGridLayout;
     grid->addWidget(NewLabel(-2, QStringLiteral("Program number :")), 0, 0);
-    grid->addWidget(NewLabel(1063, QStringLiteral("Static")), 0, 1);
+    grid->addWidget(NewLabel(1063, QString()), 0, 1);
     grid->addWidget(NewLabel(-3, QStringLiteral("Memo :")), 1, 0);
-    grid->addWidget(NewLabel(1064, QStringLiteral("Static")), 1, 1);
+    grid->addWidget(NewLabel(1064, QString()), 1, 1);
     box->addLayout(grid);
     box->addLayout(ButtonRow({yes, all, no, cancel}));
 }

@@ -4,6 +4,7 @@
 #include "editdata/SBookWinDoc.h"
 #include "editdata/SBookWinView.h"
 #include "generators/PointTblDlg.h"
+#include "generators/TablePrgDlg.h"
 #include "generators/TobunkatuDlg.h"
 #include "generators/codec/ProgramTextNumbers.h"
 
@@ -59,6 +60,34 @@ void OnEqualSegmentPrg(CSBookWinView& view, CMSCommDlg& link, CSBookWinDoc& doc)
             doc.m_strSegmentData[i] = record;
             changed = true;
         }
+    }
+    doc.RecountPrograms();
+    if (changed) {
+        doc.SetModifiedFlag(TRUE);
+        view.BuildListing();
+    }
+}
+
+void OnTablePrg(CSBookWinView& view, CMSCommDlg& /*link*/, CSBookWinDoc& doc)
+{
+    if (!doc.m_typeMng.CheckSupportedType(1))
+        return;
+    auto dlg = std::make_unique<CTablePrgDlg>(&doc.m_typeMng);
+    CTablePrgPrograms::Slots& texts = dlg->ProgramTexts();
+    for (int i = 0; i < CSBookWinDoc::kProgramSlots; ++i)
+        texts[static_cast<size_t>(i)] = doc.m_strProgram[i];
+    // The editor commits through its Close button, which ends it with IDCANCEL.
+    if (dlg->DoModal() == IDOK)
+        return;
+    ViewWait wait(view);
+    bool changed = false;
+    for (int i = 0; i < CSBookWinDoc::kProgramSlots; ++i) {
+        const QString& program = texts[static_cast<size_t>(i)];
+        if (program == doc.m_strProgram[i])
+            continue;
+        doc.m_strProgram[i] = program;
+        doc.m_strSegmentData[i].clear();
+        changed = true;
     }
     doc.RecountPrograms();
     if (changed) {

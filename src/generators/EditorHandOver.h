@@ -1,8 +1,8 @@
 #pragma once
-// The listing view's commands that open the equal-segment editor and the
-// point-table editor: the edit data is copied into the editor, the editor
-// runs, and what it changed is taken back into the edit data before the
-// listing is rebuilt.
+// The listing view's commands that open the equal-segment editor, the
+// table-program editor and the point-table editor: the edit data is copied
+// into the editor, the editor runs, and what it changed is taken back into
+// the edit data before the listing is rebuilt.
 class CMSCommDlg;
 class CSBookWinDoc;
 class CSBookWinView;
@@ -14,6 +14,11 @@ namespace EditorHandOver {
 // movement-time check. Program slots and settings records that differ
 // afterwards are taken back.
 void OnEqualSegmentPrg(CSBookWinView& view, CMSCommDlg& link, CSBookWinDoc& doc);
+
+// The table-program editor. Opens only for a supported driver type. Program
+// slots that differ afterwards are taken back; a changed slot is no longer
+// an equal-segment program, so its settings record is emptied.
+void OnTablePrg(CSBookWinView& view, CMSCommDlg& link, CSBookWinDoc& doc);
 
 // The point-table editor. The 65 rows are taken back (each marked set, and
 // the edit data then holds a point table) only when a row was written,

@@ -26,13 +26,17 @@ QString GetItemText(const CMBDATA_ARRAY& list, int code)
 void FillComboFromList(const CMBDATA_ARRAY& list, QComboBox* box)
 {
     box->clear();
+    for (const CCmbData& item : list)
+        box->addItem(LoadStringId(static_cast<UINT>(item.stringId)), item.itemValue);
+    FitDroppedWidth(box);
+}
+
+void FitDroppedWidth(QComboBox* box)
+{
     const QFontMetrics metrics(box->font());
     int widest = 0;
-    for (const CCmbData& item : list) {
-        const QString text = LoadStringId(static_cast<UINT>(item.stringId));
-        box->addItem(text, item.itemValue);
-        widest = std::max(widest, metrics.horizontalAdvance(text) + metrics.averageCharWidth());
-    }
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)) + metrics.averageCharWidth());
     const QStyle* style = box->style() ? box->style() : QApplication::style();
     const int edges = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
     const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -162,6 +166,29 @@ int IntegerOrSpecial(QWidget* dlg, int id, int special, int lo, int hi, QString&
         DDX_IntText(dx, id, value);
         DDX_Text(dx, id, value);
         DDV_IntRangeCheck(dx, value, special, lo, hi);
+        normal = Format("%d", value);
+    });
+}
+
+int DecimalTwoRanges(QWidget* dlg, int id, double lo1, double hi1, double lo2, double hi2, int decimals,
+                     QString& normal)
+{
+    return Run(dlg, [&](CDataExchange* dx) {
+        double value = 0;
+        DDX_DecimalText(dx, id, value);
+        DDX_Text(dx, id, value);
+        DDV_FloatRanges(dx, &value, lo1, hi1, lo2, hi2);
+        normal = FormatDecimal(value, decimals);
+    });
+}
+
+int Digits(QWidget* dlg, int id, QString& normal)
+{
+    return Run(dlg, [&](CDataExchange* dx) {
+        int value = 0;
+        DDX_DigitsText(dx, id, value);
+        // A run of digits too long for a number is refused by the conversion.
+        DDX_Text(dx, id, value);
         normal = Format("%d", value);
     });
 }

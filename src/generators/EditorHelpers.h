@@ -30,6 +30,8 @@ QString GetItemText(const CMBDATA_ARRAY& list, int code);
 // Empties the box and fills it in list order, each item's code as its data;
 // the dropped list is made wide enough for the widest text.
 void FillComboFromList(const CMBDATA_ARRAY& list, QComboBox* box);
+// Makes the box's dropped list wide enough for its widest item text.
+void FitDroppedWidth(QComboBox* box);
 // Selects the first item with that code; the old selection stays when no
 // item has it. False then.
 bool SelectComboCode(QComboBox* box, int code);
@@ -63,4 +65,9 @@ int Integer(QWidget* dlg, int id, int lo, int hi, QString& normal);
 int IntegerOnly(QWidget* dlg, int id, QString& normal);
 // An integer equal to special or within lo..hi (message 3096 otherwise).
 int IntegerOrSpecial(QWidget* dlg, int id, int special, int lo, int hi, QString& normal);
+// A decimal number within lo1..hi1 or lo2..hi2 (message 3095 otherwise).
+int DecimalTwoRanges(QWidget* dlg, int id, double lo1, double hi1, double lo2, double hi2, int decimals,
+                     QString& normal);
+// One or more of the digits 0-9 (message 3092 otherwise), written "%d": "007" -> "7".
+int Digits(QWidget* dlg, int id, QString& normal);
 } // namespace SettingCheck

@@ -7,5 +7,6 @@
 void RegisterGeneratorCommands()
 {
     ListingCommands::Register(SBookCmd::IDM_TOBUNKATU, &EditorHandOver::OnEqualSegmentPrg);
+    ListingCommands::Register(SBookCmd::IDM_TABLEPRG, &EditorHandOver::OnTablePrg);
     ListingCommands::Register(SBookCmd::IDM_POINTTBL_SET, &EditorHandOver::OnPointTbl);
 }

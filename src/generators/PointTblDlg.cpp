@@ -14,10 +14,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -228,6 +230,10 @@ void CPointTblDlg::SetupGrid()
         m_grid->SetColAlignment(c, kColumns[c].alignment);
         m_grid->SetColWidth(c, LoadStringId(kColumns[c].width).trimmed().toLong());
     }
+    // The columns fit side by side without scrolling sideways.
+    m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + m_grid->verticalScrollBar()->sizeHint().width()
+                            + 2 * m_grid->frameWidth()
+                            + (!m_grid->verticalHeader()->isHidden() ? m_grid->verticalHeader()->width() : 0));
 }
 
 void CPointTblDlg::FillGrid()

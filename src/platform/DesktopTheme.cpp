@@ -2,6 +2,7 @@
 #include "platform/IniFile.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -22,4 +23,19 @@ QString ReadDesktopThemeName()
             return name;
     }
     return {};
+}
+
+void UseDesktopIconTheme()
+{
+    // Without a desktop platform (offscreen) the toolkit knows no icon folders.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString icons = QDir(data).filePath(QStringLiteral("icons"));
+        if (!paths.contains(icons) && QFileInfo(icons).isDir())
+            paths << icons;
+    }
+    QIcon::setThemeSearchPaths(paths);
+    const QString name = QIcon::themeName();
+    if (name.isEmpty() || name == u"hicolor")
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
 }

@@ -4,3 +4,9 @@
 #include <QString>
 
 QString ReadDesktopThemeName();
+
+// Icons come from the desktop's freedesktop icon theme by their standard
+// names; where the desktop names no theme of its own (no desktop, or only the
+// bare fallback theme), the freedesktop default theme installed with the
+// program is used.
+void UseDesktopIconTheme();

@@ -2,9 +2,13 @@
 #include "platform/Dialog.h"
 #include "platform/ModalCursor.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
 #include <cxxabi.h>
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -29,6 +33,34 @@ bool NoDisplay()
 
 bool DialogsCanBeShown() { return !NoDisplay(); }
 
+void PlaceOverMainWindow(QWidget& dialog)
+{
+    if (dialog.parentWidget() || dialog.testAttribute(Qt::WA_Moved))
+        return;
+    QWidget* main = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible() && w != &dialog) {
+            main = w;
+            break;
+        }
+    if (!main)
+        return;
+    // A dialog that gave itself a size keeps it.
+    if (!dialog.testAttribute(Qt::WA_Resized))
+        dialog.adjustSize();
+    const QRect frame = main->frameGeometry();
+    QRect r(QPoint(0, 0), dialog.frameGeometry().size().expandedTo(dialog.size()));
+    r.moveCenter(frame.center());
+    if (QScreen* screen = main->screen()) {
+        const QRect area = screen->availableGeometry();
+        r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
+        r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
+    }
+    dialog.move(r.topLeft());
+    // Placed by the program: a later showing keeps this place.
+    dialog.setAttribute(Qt::WA_Moved, false);
+}
+
 QString DialogClassName(const QDialog& dlg)
 {
     const char* mangled = typeid(dlg).name();
@@ -50,6 +82,7 @@ int RunModal(CDialog& dlg)
         scripted = script->Answer(dlg);
         result = dlg.IsEnded() ? dlg.GetModalResult() : IDCANCEL;
     } else if (!NoDisplay()) {
+        PlaceOverMainWindow(dlg);
         result = dlg.exec();
     }
     if (script)
@@ -63,8 +96,12 @@ int RunModal(QDialog& dlg)
         return RunModal(*c);
     const CModalCursor arrow;
     ScriptedDialogs* script = ScriptedDialogs::Active();
-    if (!script)
-        return NoDisplay() ? IDCANCEL : dlg.exec();
+    if (!script) {
+        if (NoDisplay())
+            return IDCANCEL;
+        PlaceOverMainWindow(dlg);
+        return dlg.exec();
+    }
     int ended = -1;
     const auto connection = QObject::connect(&dlg, &QDialog::finished, [&ended](int r) { ended = r; });
     const bool scripted = script->Answer(dlg);

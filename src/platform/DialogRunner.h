@@ -29,6 +29,7 @@
 
 class CDialog;
 class QDialog;
+class QWidget;
 
 // What a file dialog was asked to show (recorded for tests).
 struct FileDialogRequest {
@@ -38,10 +39,16 @@ struct FileDialogRequest {
     DWORD flags = 0;           // OFN_ flags
     QString filter;            // the "Name(*.x)|*.x||" text as given
     QStringList nameFilters;   // the same as file dialog name filters
+    QString directory;         // the folder it opens in
 };
 
 int RunModal(CDialog& dlg);
 int RunModal(QDialog& dlg);
+
+// A dialog without an owner window opens centred on the program's main
+// window (the visible main window of the application), not on the screen,
+// unless the program placed it itself.
+void PlaceOverMainWindow(QWidget& dialog);
 
 // False where nobody could answer a dialog (no GUI, or an offscreen test run);
 // an unscripted dialog then ends with IDCANCEL at once.

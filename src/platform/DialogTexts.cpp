@@ -67,10 +67,22 @@ const QHash<quint64, QString>& Table()
     return cache.texts;
 }
 
+DialogTextObserver& Observer()
+{
+    static DialogTextObserver observer;
+    return observer;
+}
+
 } // namespace
+
+void SetDialogTextObserver(DialogTextObserver observer) { Observer() = std::move(observer); }
+
+bool HasDialogText(int dialogId, int controlId) { return Table().contains(Key(dialogId, controlId)); }
 
 QString DialogText(int dialogId, int controlId, const QString& fallback)
 {
+    if (Observer())
+        Observer()(dialogId, controlId, fallback);
     const auto& table = Table();
     auto it = table.constFind(Key(dialogId, controlId));
     return it != table.constEnd() ? *it : fallback;

@@ -7,5 +7,13 @@
 // comment line; the text may hold the escapes \n \r \t \\.
 // Without a module entry the dialog's own compiled-in text (the fallback) is used.
 #include <QString>
+#include <functional>
 
 QString DialogText(int dialogId, int controlId, const QString& fallback = QString());
+// Whether the loaded module holds a text for the control.
+bool HasDialogText(int dialogId, int controlId);
+
+// Sees every lookup with the text the code would fall back to (the checks of
+// the language modules collect what the dialogs ask for). Empty: none.
+using DialogTextObserver = std::function<void(int dialogId, int controlId, const QString& fallback)>;
+void SetDialogTextObserver(DialogTextObserver observer);

@@ -2,9 +2,11 @@
 #include "platform/DialogRunner.h"
 #include "platform/ModalCursor.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -17,7 +19,26 @@ QStringList Patterns(const QString& text)
 
 QString StripPoint(const QString& ext) { return ext.startsWith(u'.') ? ext.mid(1) : ext; }
 
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
+
+QString FileDialogStartFolder(const QString& fileName)
+{
+    const QFileInfo proposed(fileName);
+    if (!fileName.isEmpty() && proposed.isAbsolute())
+        return proposed.absolutePath();
+    if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir())
+        return LastFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void ForgetFileDialogFolder() { LastFolder().clear(); }
 
 QStringList FileFilterToNameFilters(const QString& filter)
 {
@@ -85,6 +106,7 @@ int CFileDialog::DoModal()
     request.flags = m_flags;
     request.filter = m_filter;
     request.nameFilters = FileFilterToNameFilters(m_filter);
+    request.directory = FileDialogStartFolder(m_fileName);
 
     const CModalCursor arrow;
     QStringList chosen;
@@ -96,7 +118,7 @@ int CFileDialog::DoModal()
         chosen = answer.paths;
         m_nFilterIndex = answer.filterIndex;
     } else if (DialogsCanBeShown()) {
-        QFileDialog dlg(m_parent);
+        QFileDialog dlg(m_parent, QString(), request.directory);
         dlg.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dlg.setFileMode(!m_bOpen ? QFileDialog::AnyFile
                         : (m_flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
@@ -120,6 +142,7 @@ int CFileDialog::DoModal()
             dlg.setOption(QFileDialog::DontConfirmOverwrite);
         if (!m_fileName.isEmpty())
             dlg.selectFile(m_fileName);
+        PlaceOverMainWindow(dlg);
         if (dlg.exec() != QDialog::Accepted)
             return IDCANCEL;
         chosen = dlg.selectedFiles();
@@ -132,6 +155,8 @@ int CFileDialog::DoModal()
     const QString chosenExt = m_bOpen ? QString() : FilterExtension(m_filter, m_nFilterIndex);
     for (const QString& p : chosen)
         m_paths << ApplyDefaultExtension(p, chosenExt.isEmpty() ? m_defaultExt : chosenExt);
+    if (!m_paths.isEmpty())
+        LastFolder() = QFileInfo(m_paths.front()).absolutePath();
     return m_paths.isEmpty() ? IDCANCEL : IDOK;
 }
 

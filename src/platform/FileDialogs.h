@@ -30,6 +30,13 @@ QString ApplyDefaultExtension(const QString& path, const QString& defaultExt);
 // first, as "rvw" for "SBookWin(*.rvw)|*.rvw"; empty for "*.*", "*" or no entry.
 QString FilterExtension(const QString& filter, int index);
 
+// The folder a file dialog opens in: the folder of a proposed name that
+// carries one, else the folder of the last file chosen in any file dialog
+// while it exists, else the user's documents folder (home when there is none).
+QString FileDialogStartFolder(const QString& fileName);
+// Forgets the last folder (tests).
+void ForgetFileDialogFolder();
+
 class CFileDialog {
 public:
     CFileDialog(BOOL bOpenFileDialog, const QString& defaultExt = QString(), const QString& fileName = QString(),

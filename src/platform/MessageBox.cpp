@@ -1,18 +1,23 @@
 #include "platform/MessageBox.h"
+#include "platform/DialogTexts.h"
 #include "platform/ModalCursor.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <memory>
 
 namespace {
 
+// Set by the program only where it wants another title than the module's.
 QString& Title()
 {
-    static QString title = QStringLiteral("RvSuite");
+    static QString title;
     return title;
 }
+
+QString CaptionOf(const MessageBoxRecord& r) { return r.caption.isEmpty() ? ApplicationTitle() : r.caption; }
 
 ScriptedMessageBoxes*& ActiveScript()
 {
@@ -20,21 +25,10 @@ ScriptedMessageBoxes*& ActiveScript()
     return script;
 }
 
-int ShowReal(QWidget* owner, const MessageBoxRecord& r)
+struct B { QMessageBox::StandardButton b; int id; };
+
+std::vector<B> ButtonsOf(const MessageBoxRecord& r)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return (r.Buttons() == MB_YESNO || r.Buttons() == MB_YESNOCANCEL) ? IDNO : IDCANCEL;
-    QMessageBox box(owner ? owner : QApplication::activeWindow());
-    box.setWindowTitle(r.caption);
-    box.setText(r.text);
-    switch (r.Icon()) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-    }
-    struct B { QMessageBox::StandardButton b; int id; };
     std::vector<B> buttons;
     switch (r.Buttons()) {
     case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
@@ -48,15 +42,18 @@ int ShowReal(QWidget* owner, const MessageBoxRecord& r)
     case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
     default: buttons = {{QMessageBox::Ok, IDOK}}; break;
     }
-    QMessageBox::StandardButtons set;
-    for (const B& b : buttons)
-        set |= b.b;
-    box.setStandardButtons(set);
-    const size_t def = (r.type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
-    box.setDefaultButton(buttons[def].b);
-    const int escape = set.testFlag(QMessageBox::Cancel) ? IDCANCEL
-                       : set.testFlag(QMessageBox::No) ? IDNO : buttons[0].id;
-    const int rc = box.exec();
+    return buttons;
+}
+
+int ShowReal(QWidget* owner, const MessageBoxRecord& r)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return (r.Buttons() == MB_YESNO || r.Buttons() == MB_YESNOCANCEL) ? IDNO : IDCANCEL;
+    std::unique_ptr<QMessageBox> box(NewMessageBox(owner ? owner : QApplication::activeWindow(), r));
+    const std::vector<B> buttons = ButtonsOf(r);
+    const int escape = box->standardButtons().testFlag(QMessageBox::Cancel) ? IDCANCEL
+                       : box->standardButtons().testFlag(QMessageBox::No) ? IDNO : buttons[0].id;
+    const int rc = box->exec();
     for (const B& b : buttons)
         if (rc == b.b)
             return b.id;
@@ -65,8 +62,7 @@ int ShowReal(QWidget* owner, const MessageBoxRecord& r)
 
 int Show(QWidget* owner, MessageBoxRecord r)
 {
-    if (r.caption.isEmpty())
-        r.caption = Title();
+    r.caption = CaptionOf(r);
     const CModalCursor arrow;
     if (ScriptedMessageBoxes* s = ActiveScript())
         return s->Respond(r);
@@ -76,7 +72,40 @@ int Show(QWidget* owner, MessageBoxRecord r)
 } // namespace
 
 void SetApplicationTitle(const QString& title) { Title() = title; }
-QString ApplicationTitle() { return Title(); }
+
+QString ApplicationTitle()
+{
+    if (!Title().isEmpty())
+        return Title();
+    const QString title = LoadStringId(128);
+    return title.isEmpty() ? QStringLiteral("RvSuite") : title;
+}
+
+QMessageBox* NewMessageBox(QWidget* owner, const MessageBoxRecord& r)
+{
+    auto* box = new QMessageBox(owner);
+    box->setWindowTitle(CaptionOf(r));
+    box->setText(r.text);
+    switch (r.Icon()) {
+    case MB_ICONERROR: box->setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box->setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+    }
+    const std::vector<B> buttons = ButtonsOf(r);
+    QMessageBox::StandardButtons set;
+    for (const B& b : buttons)
+        set |= b.b;
+    box->setStandardButtons(set);
+    // The buttons speak the interface's language, whatever the desktop's is.
+    for (const B& b : buttons)
+        if (QAbstractButton* button = box->button(b.b))
+            button->setText(DialogText(kMessageBoxDialogId, b.id, button->text()));
+    const size_t def = (r.type & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+    box->setDefaultButton(buttons[def].b);
+    return box;
+}
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType)
 {

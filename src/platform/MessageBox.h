@@ -6,7 +6,12 @@
 #include <functional>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
+
+// The dialog id under which the language modules hold the texts of the
+// message boxes' buttons (control ids IDOK, IDCANCEL, IDYES, ...).
+constexpr int kMessageBoxDialogId = 1;
 
 struct MessageBoxRecord {
     int id = 0;          // string id, 0 when the box was given a plain text
@@ -17,7 +22,8 @@ struct MessageBoxRecord {
     UINT Icon() const { return type & MB_ICONMASK; }
 };
 
-// The application title that captions boxes given no caption of their own.
+// The application title that captions boxes given no caption of their own:
+// string 128 of the loaded language, unless the program set another.
 void SetApplicationTitle(const QString& title);
 QString ApplicationTitle();
 
@@ -29,6 +35,10 @@ int AfxMessageBox(const QString& text, UINT nType = MB_OK);
 int RvMessageBox(QWidget* owner, const QString& text, const QString& caption, UINT nType);
 // As above, remembering the string id the text came from.
 int RvMessageBoxId(QWidget* owner, UINT id, const QString& text, const QString& caption, UINT nType);
+
+// The box as it is shown for the record (caption, text, icon, buttons), not yet
+// run; the caller owns it.
+QMessageBox* NewMessageBox(QWidget* owner, const MessageBoxRecord& record);
 
 // Answers the boxes shown while it lives (tests). Every box is recorded;
 // answers are taken in order, and when none is left the default answer is used

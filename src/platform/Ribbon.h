@@ -17,7 +17,8 @@
 //     <tabsbar> <item id="57664" text="Version"/> </tabsbar>
 //     <category text="Home">
 //       <panel text="File">
-//         <button id="57600" text="New"/>
+//         <button id="57600" text="New" icon="document-new"/>  icon: a standard
+//                                                            name of the desktop's icon theme
 //         <button id="59393" text="Status bar" check="1"/>   a check box
 //         <button id="6026" text="Window">                   a drop-down
 //           <item id="57651" text="Tile"/>
@@ -30,6 +31,10 @@
 // An element without id (or id 0) has no command and is never enabled. A
 // drop-down whose own id some target carries out is a split button: its face
 // runs that command and its arrow opens the items.
+//
+// A tab's panels stand side by side; when the window is too narrow for all of
+// them, panels collapse from the right into one button at the end of the tab,
+// whose menu holds their commands (a panel's drop-down as a sub-menu).
 #include "platform/Types.h"
 
 #include <QString>
@@ -50,6 +55,7 @@ class CRibbonElement {
 public:
     UINT m_nID = 0;
     QString m_strText;
+    QString m_strIcon;   // standard icon name, empty for none
     bool m_bSeparator = false;
     bool m_bCheckBox = false;
     std::vector<std::unique_ptr<CRibbonElement>> m_items;   // drop-down items
@@ -128,6 +134,10 @@ public:
     // The button of element id on the active tab, or in the bars; null when none.
     QToolButton* FindButton(UINT id) const;
     QMenu* ApplicationMenu() const { return m_appMenu; }
+    // The button that holds the active tab's collapsed panels (hidden while
+    // every panel fits), and the panels' frames of the active tab.
+    QToolButton* OverflowButton() const;
+    std::vector<QWidget*> PanelFrames() const;
 
 signals:
     // The active category changed (by the user or SetActiveCategory).
@@ -135,9 +145,17 @@ signals:
     // A tab was clicked; the switch happens only when SetActiveCategory agrees.
     void tabClicked(int categoryIndex);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Clear();
+    // Buttons show the pointer over them only where it is now: after a modal
+    // box, the pointer left them while their window could not hear of it.
+    void RefreshHover();
     QToolButton* MakeButton(const CRibbonElement& element, QWidget* parent, bool large);
+    QWidget* MakePage(int categoryIndex);
     QMenu* MakeMenu(const CRibbonElement& element, QWidget* parent);
     void ShowActivePage();
 

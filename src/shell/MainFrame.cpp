@@ -35,6 +35,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -138,10 +139,16 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
     m_pCommDlg->OnInitDialog();
 
     // The fixed-pitch font of the terminal and the listing.
-    QFont font(QStringLiteral("Noto Sans Mono CJK JP"));
+    // Its half-width letters are exactly half as wide as its kana and kanji,
+    // so columns counted in bytes of the code page line up. The font calls
+    // itself of two widths, not fixed pitch: it is taken by its name.
+    const QString family = QStringLiteral("Noto Sans Mono CJK JP");
+    QFont font(family);
+    // The default height, as a font given no height of its own has on Windows.
+    font.setPointSizeF(QApplication::font().pointSizeF());
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch())
+    if (QFontInfo(font).family() != family)
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_pFont = std::make_unique<QFont>(font);
 
@@ -245,8 +252,11 @@ void CMainFrame::ShowLanguagePane()
         AfxGetRvSuiteApp().LangInfo().GetLanguageName(static_cast<unsigned>(AfxGetRvSuiteApp().GetCodePage()));
     const QString indicator = LoadStringId(4626);
     const int oldWidth = m_panes[2]->fontMetrics().horizontalAdvance(indicator);
-    m_panes[2]->setFixedWidth(LanguagePaneWidth(oldWidth, static_cast<int>(indicator.size()), static_cast<int>(name.size())) + 8);
     m_panes[2]->setText(name);
+    // The width scaled from the indicator text suits names in Latin letters;
+    // a name in wider letters (日本語) gets the width it needs.
+    const int scaled = LanguagePaneWidth(oldWidth, static_cast<int>(indicator.size()), static_cast<int>(name.size())) + 8;
+    m_panes[2]->setFixedWidth(std::max(scaled, m_panes[2]->sizeHint().width() + 4));
 }
 
 // ---------------------------------------------------------------------------
@@ -612,6 +622,7 @@ void CMainFrame::OpenDriverDialog(UINT commandId)
     if (!dialog)
         return;
     slot = dialog;
+    PlaceOverMainWindow(*dialog);
     dialog->show();
     if (auto* polling = dynamic_cast<CPollingDialog*>(dialog))
         polling->StartPolling();

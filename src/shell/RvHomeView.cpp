@@ -5,6 +5,7 @@
 #include "shell/MainFrame.h"
 #include "shell/RvSuiteApp.h"
 
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPainter>
@@ -23,20 +24,22 @@ QPushButton* TextButton(QWidget* parent, int id, const char* fallback)
     return b;
 }
 
-QToolButton* PictureButton(QWidget* parent, int id, const QString& image)
+// The module's picture when it has one, else the desktop theme's icon of the
+// task by its standard name.
+QToolButton* PictureButton(QWidget* parent, int id, const QString& image, const char* iconName)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QStringLiteral("ctl%1").arg(id));
     const QString path = LanguageModuleRoot().isEmpty() ? QString() : LanguageModuleRoot() + image;
-    const QIcon icon(path);
-    if (!path.isEmpty() && !icon.isNull()) {
-        b->setIcon(icon);
-        b->setIconSize(QSize(48, 48));
-    } else {
-        b->setIcon(b->style()->standardIcon(QStyle::SP_ArrowRight));
-        b->setIconSize(QSize(32, 32));
-    }
-    b->setMinimumSize(48, 36);
+    QIcon icon = path.isEmpty() || !QFile::exists(path) ? QIcon() : QIcon(path);
+    if (icon.isNull())
+        icon = QIcon::fromTheme(QString::fromLatin1(iconName));
+    if (icon.isNull())
+        icon = b->style()->standardIcon(QStyle::SP_ArrowRight);
+    b->setIcon(icon);
+    b->setIconSize(QSize(48, 48));
+    b->setAutoRaise(true);
+    b->setMinimumSize(56, 56);
     return b;
 }
 
@@ -49,15 +52,16 @@ CRvHomeView::CRvHomeView(QWidget* parent) : CView(parent)
         int text;
         int picture;
         const char* label;
+        const char* icon;
         void (CRvHomeView::*handler)();
     };
     static const Task tasks[] = {
-        {1550, 1544, 1554, "Set the communication port", &CRvHomeView::OnSetPort},
-        {1551, 1545, 1555, "Adjust the gain", &CRvHomeView::OnAdjustGain},
-        {1551, 1546, 1556, "Adjust the anti-vibration filter", &CRvHomeView::OnAdjustFilter},
-        {1552, 1547, 1557, "Edit programs and parameters", &CRvHomeView::OnEditProgram},
-        {1553, 1548, 1558, "Monitor the I/O signals", &CRvHomeView::OnMonitorIO},
-        {1553, 1549, 1559, "Capture the speed waveform", &CRvHomeView::OnMonitorSpeed},
+        {1550, 1544, 1554, "Set the communication port", "preferences-system-network", &CRvHomeView::OnSetPort},
+        {1551, 1545, 1555, "Adjust the gain", "applications-engineering", &CRvHomeView::OnAdjustGain},
+        {1551, 1546, 1556, "Adjust the anti-vibration filter", "applications-science", &CRvHomeView::OnAdjustFilter},
+        {1552, 1547, 1557, "Edit programs and parameters", "accessories-text-editor", &CRvHomeView::OnEditProgram},
+        {1553, 1548, 1558, "Monitor the I/O signals", "media-record", &CRvHomeView::OnMonitorIO},
+        {1553, 1549, 1559, "Capture the speed waveform", "media-seek-forward", &CRvHomeView::OnMonitorSpeed},
     };
     static const struct {
         int id;
@@ -76,7 +80,7 @@ CRvHomeView::CRvHomeView(QWidget* parent) : CView(parent)
         for (const Task& t : tasks) {
             if (t.group != g.id)
                 continue;
-            auto* picture = PictureButton(box, t.picture, QStringLiteral("images/%1.png").arg(298 + (t.text - 1544)));
+            auto* picture = PictureButton(box, t.picture, QStringLiteral("images/%1.png").arg(298 + (t.text - 1544)), t.icon);
             auto* text = TextButton(box, t.text, t.label);
             const auto handler = t.handler;
             connect(picture, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });

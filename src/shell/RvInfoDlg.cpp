@@ -42,12 +42,15 @@ CRvInfoDlg::CRvInfoDlg(QWidget* parent) : CDialog(IDD, parent)
         e->setReadOnly(true);
         return e;
     };
+    int nextTextId = -7;
     auto section = [&](const QString& title, std::initializer_list<std::pair<const char*, int>> rows) {
         auto* box = new QGroupBox(title, this);
         auto* grid = new QGridLayout(box);
         int r = 0;
         for (const auto& [label, id] : rows) {
-            grid->addWidget(new QLabel(QString::fromUtf8(label), box), r, 0);
+            QLabel* caption = NewLabel(nextTextId--, QString::fromUtf8(label));
+            caption->setParent(box);
+            grid->addWidget(caption, r, 0);
             grid->addWidget(field(id), r, 1);
             ++r;
         }
@@ -87,8 +90,9 @@ BOOL CRvInfoDlg::OnInitDialog()
     CDialog::OnInitDialog();
     for (const Field& f : kFields) {
         SetDlgItemText(f.id, *m_info.Text(f.text));
+        // A field's tool tip is its control's text in the module.
         if (*f.tip)
-            GetDlgItem(f.id)->setToolTip(QString::fromLatin1(f.tip));
+            GetDlgItem(f.id)->setToolTip(Text(f.id, QString::fromLatin1(f.tip)));
     }
     SetDlgItemText(1422, CRvInfoText::BuildAlarmInformation(m_info.m_strAlarm, m_info.m_nType));
     SetDlgItemText(1180, CRvInfoText::BuildAlarmHistory(m_info.m_strAlarmHistory));

@@ -9,6 +9,7 @@
 #include "editdata/SBookWinView.h"
 #include "generators/GeneratorRegistration.h"
 #include "generators/PointTblDlg.h"
+#include "generators/TablePrgDlg.h"
 #include "generators/TobunkatuDlg.h"
 #include "generators/codec/EqualSegmentRecogniser.h"
 #include "platform/DialogRunner.h"
@@ -21,7 +22,9 @@
 #include "support/ScopedLanguage.h"
 #include "support/SimLink.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -79,9 +82,10 @@ private:
     CSubDocSet::Factories m_factories;
 };
 
-TEST_F(HandOverTest, BothEditorsAreEnabledOnceRegistered)
+TEST_F(HandOverTest, TheEditorsAreEnabledOnceRegistered)
 {
     EXPECT_TRUE(Enabled(SBookCmd::IDM_TOBUNKATU));
+    EXPECT_TRUE(Enabled(SBookCmd::IDM_TABLEPRG));
     EXPECT_TRUE(Enabled(SBookCmd::IDM_POINTTBL_SET));
 }
 
@@ -318,6 +322,144 @@ TEST_F(HandOverTest, PointTableCopyPasteAndContextMenu)
     EXPECT_EQ(Edit().m_rows[8].order, 10);
     EXPECT_EQ(Edit().m_rows[9].order, 10);
     EXPECT_EQ(Edit().m_rows[10].order, 0);
+}
+
+TEST_F(HandOverTest, TableProgramComposedInTheEditorIsTakenBack)
+{
+    Edit().m_strSegmentData[3] = QStringLiteral("*old;");
+    script.On<CNcNewDlg>([](CNcNewDlg& d) {
+        d.m_nNumber = 3;
+        d.m_strMemo = QStringLiteral("Tbl");
+        d.EndDialog(IDOK);
+    });
+    script.On<CTablePrgDlg>([&](CTablePrgDlg& d) {
+        auto confirm = [&d] { d.GetDlgItemAs<QPushButton>(1484)->click(); };
+        ASSERT_EQ(d.Grid()->Rows(), 2); // the header and the blank row
+        EXPECT_EQ(d.Grid()->TextMatrix(0, 2), QStringLiteral("Motion selection"));
+        EXPECT_EQ(Combo(d, 1437)->currentText(), QStringLiteral("3"));
+        EXPECT_FALSE(d.GetDlgItem(1454)->isEnabled());
+        EXPECT_TRUE(d.GetDlgItem(1462)->isHidden());
+        // The explanation line follows the focus.
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(d.GetDlgItem(1460), &in);
+        EXPECT_EQ(d.GetDlgItemText(1485), QStringLiteral("-6658.380 to 6658.380"));
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(d.GetDlgItem(1460), &out);
+        EXPECT_TRUE(d.GetDlgItemText(1485).isEmpty());
+
+        // An absolute rotation to 90 degrees, a dwell, an M code output and a jump back.
+        d.SetDlgItemText(1460, QStringLiteral("90.000"));
+        confirm();
+        Choose(Combo(d, 1452), 4);
+        Choose(Combo(d, 1457), 3);
+        EXPECT_FALSE(d.GetDlgItem(1464)->isEnabled());
+        d.SetDlgItemText(1460, QStringLiteral("0.5"));
+        confirm();
+        Choose(Combo(d, 1452), 4);
+        Choose(Combo(d, 1457), 6);
+        EXPECT_TRUE(d.GetDlgItem(1475)->isEnabled());
+        Choose(Combo(d, 1475), 3);
+        confirm();
+        Choose(Combo(d, 1481), 1);
+        EXPECT_TRUE(d.GetDlgItem(1483)->isEnabled());
+        EXPECT_EQ(Combo(d, 1483)->currentText(), QStringLiteral("0"));
+        confirm();
+
+        ASSERT_EQ(d.Grid()->Rows(), 6);
+        EXPECT_EQ(d.Grid()->TextMatrix(1, 3), QStringLiteral("90"));
+        EXPECT_EQ(d.Grid()->TextMatrix(2, 2), QStringLiteral("Dwell"));
+        EXPECT_EQ(d.Grid()->TextMatrix(3, 8), QStringLiteral("M code(3,,)"));
+        EXPECT_EQ(d.Grid()->TextMatrix(4, 10), QStringLiteral("0"));
+        EXPECT_EQ(d.Grid()->TextMatrix(5, 0), QStringLiteral("4"));
+        EXPECT_EQ(d.Grid()->Row(), 5);
+        EXPECT_EQ(Combo(d, 1450)->currentText(), QStringLiteral("4"));
+
+        d.OnOK(); // Enter moves on
+        EXPECT_FALSE(d.IsEnded());
+        d.OnCancel(); // OK to 3094
+    });
+    ASSERT_TRUE(view->ExecuteCommand(SBookCmd::IDM_TABLEPRG));
+    EXPECT_EQ(link.BoxIds(), std::vector<int>{3094});
+    EXPECT_EQ(Edit().m_strProgram[3], QStringLiteral("Tbl:O3;N0G105;N1G11;N2G90;N3M69;N4A90F1;N8M0;N9J10;N10G4P0.5;"
+                                                     "N19J20;N20M23;N29J30;N30G105;N31G11;N32G90;N33M69;N34A0F1;N38M0;"
+                                                     "N39J0;N999M30;"));
+    EXPECT_TRUE(Edit().m_strSegmentData[3].isEmpty());
+    EXPECT_EQ(Edit().m_nProgramCount, 1);
+    EXPECT_TRUE(Edit().IsModified());
+    EXPECT_TRUE(view->ListingText().contains(QStringLiteral("<< Table program >>")));
+}
+
+TEST_F(HandOverTest, TableEditorOpensOnlyForASupportedTypeAndAProgram)
+{
+    Edit().m_typeMng.SetType(1);
+    ASSERT_TRUE(view->ExecuteCommand(SBookCmd::IDM_TABLEPRG));
+    EXPECT_EQ(link.BoxIds(), std::vector<int>{3098});
+    EXPECT_EQ(script.Count(QStringLiteral("CTablePrgDlg")), 0);
+
+    Edit().m_typeMng.SetType(9);
+    Edit().m_strProgram[4] = QStringLiteral(":O4;N1M30;");
+    Edit().RecountPrograms();
+    script.Reply<CNcNewDlg>(IDCANCEL);
+    ASSERT_TRUE(view->ExecuteCommand(SBookCmd::IDM_TABLEPRG));
+    EXPECT_EQ(script.Count(QStringLiteral("CTablePrgDlg")), 1);
+    EXPECT_EQ(Edit().m_strProgram[4], QStringLiteral(":O4;N1M30;"));
+    EXPECT_FALSE(Edit().IsModified());
+}
+
+TEST_F(HandOverTest, TableEditorKeepsSlotsAndRefusesWhatWouldBreakTheTable)
+{
+    // Slot 5 holds a table program whose text names program 7.
+    Edit().m_strProgram[5] = QStringLiteral("A:O7;N0G4P1;N10G4P2;N19J0;N999M30;");
+    Edit().m_strProgram[7] = QStringLiteral(":O7;N1M30;");
+    Edit().RecountPrograms();
+    script.On<CTablePrgDlg>([&](CTablePrgDlg& d) {
+        auto click = [&d](int id) { d.GetDlgItemAs<QPushButton>(id)->click(); };
+        ASSERT_EQ(Combo(d, 1437)->count(), 1);
+        EXPECT_EQ(Combo(d, 1437)->itemText(0), QStringLiteral("5"));
+        EXPECT_EQ(Combo(d, 1439)->itemText(0), QStringLiteral("A"));
+        EXPECT_EQ(d.Grid()->TextMatrix(2, 10), QStringLiteral("0"));
+
+        d.OnGridMouseDown(2, 0, 30, 30);
+        const QList<QAction*> actions = d.ContextMenu()->actions();
+        ASSERT_EQ(actions.size(), 5);
+        EXPECT_EQ(actions[0]->objectName(), QStringLiteral("ctl32806"));
+        EXPECT_TRUE(actions[1]->isEnabled());
+        EXPECT_FALSE(actions[4]->isEnabled()); // nothing copied yet
+
+        // While an inserted row waits, only the row fields work; Escape does not close.
+        d.Grid()->Select(1, 1, 1, 10);
+        click(1444);
+        EXPECT_EQ(d.GetDlgItemText(1444), QStringLiteral("Cancel insertion"));
+        EXPECT_FALSE(d.Grid()->isEnabled());
+        EXPECT_FALSE(Combo(d, 1437)->isEnabled());
+        EXPECT_FALSE(d.GetDlgItem(IDCANCEL)->isEnabled());
+        EXPECT_TRUE(d.GetDlgItem(1484)->isEnabled());
+        EXPECT_EQ(d.Grid()->TextMatrix(3, 0), QStringLiteral("2"));
+        d.OnCancel();
+        EXPECT_FALSE(d.IsEnded());
+        click(1444); // cancel the insertion
+        EXPECT_EQ(d.Grid()->Rows(), 4);
+        EXPECT_EQ(d.Grid()->TextMatrix(2, 10), QStringLiteral("0"));
+
+        // A pasted row has lost its jump: closing is refused until it is corrected.
+        d.Grid()->Select(2, 1, 2, 10);
+        click(1447);
+        d.Grid()->Select(1, 1, 1, 10);
+        click(1448);
+        EXPECT_EQ(d.Grid()->TextMatrix(1, 10), QStringLiteral("#REF!"));
+        EXPECT_EQ(d.Grid()->TextMatrix(3, 10), QStringLiteral("1"));
+        d.OnCancel();
+        EXPECT_FALSE(d.IsEnded());
+        QComboBox* jump = Combo(d, 1483);
+        ASSERT_EQ(jump->itemText(0), QStringLiteral("#REF!"));
+        Choose(jump, 1); // row 0: itself
+        click(1484);
+        d.OnCancel();
+    });
+    ASSERT_TRUE(view->ExecuteCommand(SBookCmd::IDM_TABLEPRG));
+    EXPECT_TRUE(link.BoxIds() == std::vector<int>({3086, 3094}));
+    EXPECT_EQ(Edit().m_strProgram[5], QStringLiteral("A:O5;N0G4P2;N9J0;N10G4P1;N19J20;N20G4P2;N29J10;N999M30;"));
+    EXPECT_EQ(Edit().m_strProgram[7], QStringLiteral(":O7;N1M30;"));
 }
 
 } // namespace

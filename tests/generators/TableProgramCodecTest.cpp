@@ -473,7 +473,7 @@ TEST(TableProgramListing, JapaneseTexts)
     _STTABLEPARAM r = TableRow(1, TableOrder::DivisionCount, 0);
     r.divCount = 8;
     const QString text = CTableProgramCodec().TableDataToListing(Program("メモ", 12, {r}));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("\r\nMemo:メモ\r\nProgram number: 12\r\n\r\nNo.  1\t指令選択\t\t分割数指令 : 分割数   8\r\n"
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\r\nメモ:メモ\r\nプログラム番号: 12\r\n\r\nNo.  1\t指令選択\t\t分割数指令 : 分割数   8\r\n"
                                                "\t動作選択\t\tアブソリュート\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\tブレーキ\t\tなし \r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("\t次の動作\t\t連続 \r\n")));

@@ -4,6 +4,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "support/ScopedEnv.h"
 #include "support/ScopedLanguage.h"
 
 #include <QApplication>
@@ -11,10 +12,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -333,6 +337,60 @@ TEST(FileDialogs, ScriptedAnswersGetTheDefaultExtension)
     EXPECT_EQ(r.fileName, "NoName");
     EXPECT_EQ(r.nameFilters, QStringList{"RvInfo(*.txt)"});
     EXPECT_EQ(script.Count("CFileDialog"), 3);
+}
+
+TEST(FileDialogs, OpenInTheDocumentsFolderThenInTheLastFolderUsed)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ScopedEnv env;
+    env.Set("HOME", home.path());
+    env.Set("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")));
+    ForgetFileDialogFolder();
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("work/data")));
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    const QString data = home.filePath(QStringLiteral("work/data"));
+
+    ScriptedDialogs script;
+    script.CancelFile();
+    script.ReplyFile(data + QStringLiteral("/a.rva"));
+    script.CancelFile();
+    script.CancelFile();
+    CFileDialog open(TRUE, "rva", QString(), OFN_HIDEREADONLY, "RvSuite(*.rva)|*.rva||");
+    open.DoModal();                                   // nothing chosen yet: the documents folder
+    open.DoModal();                                   // chosen in work/data
+    open.DoModal();                                   // back where the last file was chosen
+    CFileDialog save(FALSE, "txt", home.filePath(QStringLiteral("report.txt")));
+    save.DoModal();                                   // a proposed path opens in its own folder
+    ASSERT_EQ(script.FileRequests().size(), 4u);
+    EXPECT_EQ(script.FileRequests()[0].directory, documents);
+    EXPECT_EQ(script.FileRequests()[1].directory, documents);
+    EXPECT_EQ(script.FileRequests()[2].directory, data);
+    EXPECT_EQ(script.FileRequests()[3].directory, home.path());
+
+    // A last folder that has gone, and no documents folder: the home folder.
+    ASSERT_TRUE(QDir(data).removeRecursively());
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    EXPECT_EQ(FileDialogStartFolder(QStringLiteral("NoName")), home.path());
+    ForgetFileDialogFolder();
+}
+
+TEST(DialogRunner, AnUnownedDialogOpensCentredOnTheMainWindow)
+{
+    QMainWindow main;
+    main.setGeometry(40, 60, 700, 500);
+    main.show();
+    TinyDlg dlg;
+    PlaceOverMainWindow(dlg);
+    const QPoint centre = QRect(dlg.pos(), dlg.frameGeometry().size().expandedTo(dlg.size())).center();
+    EXPECT_LE((centre - main.frameGeometry().center()).manhattanLength(), 2);
+
+    // One the program placed itself stays there.
+    TinyDlg placed;
+    placed.move(5, 7);
+    PlaceOverMainWindow(placed);
+    EXPECT_EQ(placed.pos(), QPoint(5, 7));
 }
 
 // A name saved without extension takes the one of the file type left chosen

@@ -3,6 +3,8 @@
 #include "shell/RvRibbonBar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -164,6 +166,104 @@ TEST(Ribbon, TabLockKeepsTheActiveCategory)
     EXPECT_EQ(changed, 1);
     // The application category is no tab.
     EXPECT_FALSE(ribbon.SetActiveCategory(ribbon.GetCategory(0)));
+}
+
+const char* const kWideRibbon = R"(<ribbon>
+  <category text="Wide">
+    <panel text="A"><button id="30" text="A first command" icon="document-new"/><button id="31" text="A second command"/></panel>
+    <panel text="B"><button id="32" text="B first command"/><button id="33" text="B drop-down">
+      <item id="34" text="B item"/></button></panel>
+    <panel text="C"><button id="35" text="C only command"/></panel>
+  </category>
+</ribbon>)";
+
+std::vector<bool> FramesShown(const CRibbonBar& ribbon)
+{
+    std::vector<bool> shown;
+    for (QWidget* frame : ribbon.PanelFrames())
+        shown.push_back(frame->isVisibleTo(&ribbon));
+    return shown;
+}
+
+TEST(Ribbon, PanelsThatDoNotFitFoldFromTheRightIntoOneDropDown)
+{
+    CommandRegistry registry;
+    CRibbonBar ribbon(&registry);
+    ASSERT_TRUE(ribbon.LoadFromXml(kWideRibbon));
+    ribbon.resize(2000, 150);
+    ribbon.show();
+    QApplication::processEvents();
+    EXPECT_EQ(FramesShown(ribbon), std::vector<bool>({true, true, true}));
+    ASSERT_TRUE(ribbon.OverflowButton());
+    EXPECT_FALSE(ribbon.OverflowButton()->isVisibleTo(&ribbon));
+
+    // Narrower than the three panels: C folds first, then B.
+    const int a = ribbon.PanelFrames()[0]->sizeHint().width();
+    const int b = ribbon.PanelFrames()[1]->sizeHint().width();
+    ribbon.resize(a + b + ribbon.OverflowButton()->sizeHint().width() + 24, 150);
+    QApplication::processEvents();
+    EXPECT_EQ(FramesShown(ribbon), std::vector<bool>({true, true, false}));
+    ribbon.resize(a + ribbon.OverflowButton()->sizeHint().width() + 20, 150);
+    QApplication::processEvents();
+    EXPECT_EQ(FramesShown(ribbon), std::vector<bool>({true, false, false}));
+    ASSERT_TRUE(ribbon.OverflowButton()->isVisibleTo(&ribbon));
+
+    // The drop-down holds the folded panels' commands, a drop-down as a sub-menu.
+    QMenu* more = ribbon.OverflowButton()->menu();
+    emit more->aboutToShow();
+    QStringList texts;
+    for (QAction* action : more->actions())
+        texts << (action->menu() ? QStringLiteral("menu:") : QString()) + action->text();
+    EXPECT_EQ(texts, QStringList({"B", "B first command", "menu:B drop-down", "C", "C only command"}));
+    EXPECT_EQ(more->actions()[1], registry.FindAction(32));
+
+    ribbon.resize(2000, 150);
+    QApplication::processEvents();
+    EXPECT_EQ(FramesShown(ribbon), std::vector<bool>({true, true, true}));
+    EXPECT_FALSE(ribbon.OverflowButton()->isVisibleTo(&ribbon));
+}
+
+TEST(Ribbon, LargeButtonsBreakLongTextsWhereALineMayEnd)
+{
+    const char* xml = R"xml(<ribbon><category text="T"><panel text="P">
+      <button id="1" text="名前を付けて保存"/><button id="2" text="ドライバタイプの変更"/><button id="3" text="新規作成(&amp;N)"/>
+      <button id="4" text="Change driver type"/><button id="5" text="ポイントテーブル"/><button id="6" text="サーボオン/オフ"/>
+      <button id="7" text="開く(&amp;O)"/></panel></category></ribbon>)xml";
+    CommandRegistry registry;
+    CRibbonBar ribbon(&registry);
+    ASSERT_TRUE(ribbon.LoadFromXml(xml));
+    const struct {
+        UINT id;
+        const char* text;
+    } cases[] = {{1, "名前を\n付けて保存"}, {2, "ドライバタイプの\n変更"}, {3, "新規作成"}, {4, "Change\ndriver type"},
+                 {5, "ポイントテーブル"}, {6, "サーボオン/オフ"}, {7, "開く"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ribbon.FindButton(c.id)->text(), QString::fromUtf8(c.text)) << c.id;
+}
+
+TEST(Ribbon, ADropDownLooksUntouchedOnceItsMenuAndAModalBoxHaveClosed)
+{
+    CommandRegistry registry;
+    QWidget window;
+    auto* ribbon = new CRibbonBar(&registry, &window);
+    ASSERT_TRUE(ribbon->LoadFromXml(kRibbon));
+    // Away from the pointer, which has left the button while its menu was open.
+    window.move(QCursor::pos() + QPoint(200, 200));
+    window.show();
+    QToolButton* drop = ribbon->FindButton(11);
+    drop->setDown(true);
+    drop->setAttribute(Qt::WA_UnderMouse, true);
+    emit drop->menu()->aboutToHide();
+    QApplication::processEvents();
+    EXPECT_FALSE(drop->isDown());
+    EXPECT_FALSE(drop->testAttribute(Qt::WA_UnderMouse));
+
+    // The command ran a modal box while the pointer was still on the button;
+    // the window hears of the pointer again only when the box has closed.
+    drop->setAttribute(Qt::WA_UnderMouse, true);
+    QEvent unblocked(QEvent::WindowUnblocked);
+    QApplication::sendEvent(&window, &unblocked);
+    EXPECT_FALSE(drop->testAttribute(Qt::WA_UnderMouse));
 }
 
 } // namespace
