@@ -205,9 +205,9 @@ TEST(SimEngine, PositionsInTheFourFormsFollowTheMoves)
     EXPECT_EQ(d.Ask("S3 G91.1A-90F2"), "0");
     d.Wait(10000);
     EXPECT_EQ(d.Ask("L6"), "-45.000");
-    // "G92.1" gives the position a new user coordinate; S4 returns to the
+    // "G92" gives the position a new user coordinate; S4 returns to the
     // origin of parameter 3, 55 degrees on in the new coordinates.
-    EXPECT_EQ(d.Ask("S3 G92.1A10"), "0");
+    EXPECT_EQ(d.Ask("S3 G92A10"), "0");
     EXPECT_EQ(d.Ask("L6"), "10.000");
     EXPECT_EQ(d.Ask("S4"), "0");
     d.Wait(10000);
