@@ -3,6 +3,7 @@
 #include "editdata/SBookWinDoc.h"
 #include "generators/GeneratorRegistration.h"
 #include "iocheck/IOCheckRegistration.h"
+#include "iocheck/ResolverCheckRegistration.h"
 #include "params/DriverSettingsRegistration.h"
 #include "params/WizardRegistration.h"
 #include "platform/DesktopTheme.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     RegisterSpeedPageViews();
     RegisterIOCheck();
     RegisterFFTPage();
+    RegisterResolverCheck();
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();
