@@ -1153,6 +1153,11 @@ QByteArray SimEngine::Builtin(const QString& command)
             return kOk;
         }
         if (args[0] == u"2") {
+            // The monitor's lines start from now, not from when the driver was switched on.
+            if (!m_ioMonitorOn) {
+                Sync();
+                m_ioLastStep = m_steps;
+            }
             m_ioMonitorOn = true;
             m_model.SetIoLogging(true);
             return kOk;

@@ -2,6 +2,8 @@
 #include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookWinDoc.h"
 #include "generators/GeneratorRegistration.h"
+#include "iocheck/IOCheckRegistration.h"
+#include "iocheck/ResolverCheckRegistration.h"
 #include "params/DriverSettingsRegistration.h"
 #include "params/WizardRegistration.h"
 #include "platform/DesktopTheme.h"
@@ -16,6 +18,7 @@
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
 #include "waveform/SpeedPageRegistration.h"
+#include "waveform/FFTRegistration.h"
 #include "waveform/TuningRegistration.h"
 #include "waveform/WaveformRegistration.h"
 
@@ -37,6 +40,9 @@ int main(int argc, char* argv[])
     RegisterSpeedDocClass();
     RegisterSpeedPageViews();
     RegisterTuningClasses();
+    RegisterIOCheck();
+    RegisterFFTPage();
+    RegisterResolverCheck();
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();

@@ -14,11 +14,14 @@
 // OnMonitorStart, GetCapturePhase and MonitorStartCancelled; Reconnect and
 // ReadDriverIdentity; SetScaleText sets a spin's text as the user would.
 #include "shell/View.h"
+#include "waveform/AIGainProgressDlg.h"
+#include "waveform/AIGainViewServices.h"
 #include "waveform/SpeedCapture.h"
 #include "waveform/SpeedDisplay.h"
 
 #include <QBasicTimer>
 #include <map>
+#include <memory>
 
 class CRvSpeedDoc;
 class CScaleSpin;
@@ -28,7 +31,7 @@ class QLineEdit;
 class QPrinter;
 class QRadioButton;
 
-class CRvSpeedView : public CView, public CSpeedCapture::Page {
+class CRvSpeedView : public CView, public CSpeedCapture::Page, public CAIGainViewServices {
     Q_OBJECT
 public:
     enum {
@@ -115,6 +118,25 @@ public:
     void KillTimer(UINT event) override;
     void EnableMainWindow(BOOL enable) override;
 
+    // AI gain tuning (RvSpeedViewAIGain.cpp): the page's side of the tuning
+    // engine, its progress box and the abort flag the box sets.
+    int CaptureSpeedRecord(CRvSpeedDoc* doc) override;
+    // Time scale 1, pulse scale 0.25 and the rpm scale of the record's peak speed.
+    void SetScalesForRecord(CRvSpeedDoc* doc);
+    // The tuning condition takes the defaults of the connected type; 1.
+    int ResetTuneCondition();
+    // The motion parameters and parameter 67 of a run; 1, or 0 after a
+    // refusal (shown, and the backed-up parameters written back).
+    int PrepareTuningDrive();
+    void ShowCellCaption(const QString& caption) override;
+    void ShowProgress(CRvSpeedDoc* doc) override;
+    void UpdateProgress(CRvSpeedDoc* doc) override;
+    int PumpMessages() override;
+    int GetAbortFlag() const override { return m_nAbort; }
+    void SetAbortFlag(int flag) { m_nAbort = flag; }
+    void HideProgress();
+    CAIGainProgressDlg& ProgressDlg();
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -140,4 +162,7 @@ private:
     QComboBox* m_graph2 = nullptr;
     QRadioButton* m_single = nullptr;
     QRadioButton* m_double = nullptr;
+
+    int m_nAbort = 0;
+    std::unique_ptr<CAIGainProgressDlg> m_pProgressDlg;
 };
