@@ -7,8 +7,9 @@
 // The rules are CSpeedCapture's (the driver side) and CSpeedDisplay's; this
 // view holds the controls, the window timers and the commands.
 //
-// What the tuning commands build on (6003, 6027, 32796, 32816 arrive here
-// from the child frame and are not handled yet): Capture() runs and announces
+// The driver's auto tuning (32816) and the semi-automatic gain test (32796)
+// run here (CSpeedPageTuning). What the other tuning commands build on (6003,
+// 6027 arrive here from the child frame and are not handled yet): Capture() runs and announces
 // the speed capture (captureEnded closes whatever waits for it), its
 // OnMonitorStart, GetCapturePhase and MonitorStartCancelled; Reconnect and
 // ReadDriverIdentity; SetScaleText sets a spin's text as the user would.
@@ -81,6 +82,9 @@ public:
     void FetchWaveform() { m_capture.FetchWaveform(); }
     void CopyCapturedSamples() { m_capture.CopyCapturedSamples(); }
     void OnMonitorMode();
+    // Commands 32816 (the driver's auto tuning) and 32796 (semi-automatic gain test).
+    void OnAutoTuning();
+    void OnSemiAutoTuning();
     void OnSelectGraph1();
     void OnSelectGraph2();
     void OnSingleScope();
