@@ -352,11 +352,65 @@ void ActuatorModel::Enqueue(const Segment& segment)
         BeginSegment();
 }
 
-void ActuatorModel::StopAfterCurrent() { m_queue.clear(); }
+void ActuatorModel::StopAfterCurrent()
+{
+    m_queue.clear();
+    if (!m_inSegment || m_segment.kind != Segment::Kind::Rotate)
+        return;
+    // Slow down evenly in the rotation's stop time. With a grid, go on at the
+    // speed until the slowing down ends on the first grid position it can
+    // reach; stopped early in the ramp, at a quarter of the rotation's speed
+    // at least, so the way there does not take ages.
+    const Segment rotation = m_segment;
+    const double direction = (m_cmdSpeed != 0.0 ? m_cmdSpeed : rotation.target) < 0.0 ? -1.0 : 1.0;
+    const long long slowSteps = std::max(1LL, rotation.stopSteps);
+    const double slowSeconds = static_cast<double>(slowSteps) * kStep;
+    double speed = std::abs(m_cmdSpeed);
+    long long coastSteps = 0;
+    double distance = speed * slowSeconds / 2.0;
+    if (rotation.grid > 0.0) {
+        speed = std::max(speed, std::abs(rotation.target) / 4.0);
+        distance = speed * slowSeconds / 2.0;
+        const double q = (m_cmd + direction * distance - rotation.gridOrigin) / rotation.grid;
+        const double n = direction > 0.0 ? std::ceil(q - 1e-9) : std::floor(q + 1e-9);
+        const double way = std::abs(rotation.gridOrigin + n * rotation.grid - m_cmd);
+        coastSteps = speed > 0.0 ? std::max(0LL, std::llround((way - distance) / speed / kStep)) : 0;
+        distance = way;
+    }
+    m_segment = {};
+    m_segment.kind = Segment::Kind::Stop;
+    m_segment.target = m_cmd + direction * distance;
+    m_segment.steps = coastSteps + slowSteps;
+    m_segmentStart = m_step;
+    m_segmentFrom = m_cmd;
+    // The speed that makes the way exact in whole steps.
+    m_stopCoastSteps = coastSteps;
+    m_stopSpeed = direction * distance / ((static_cast<double>(coastSteps) + slowSteps / 2.0) * kStep);
+}
+
+long long ActuatorModel::QueueEndStep() const
+{
+    long long end = m_step;
+    if (m_inSegment) {
+        if (m_segment.kind == Segment::Kind::Rotate)
+            return kNever;
+        end = std::max(end, m_segmentStart + m_segment.steps);
+    }
+    for (const Segment& s : m_queue) {
+        if (s.kind == Segment::Kind::Rotate)
+            return kNever;
+        if (s.kind == Segment::Kind::Move)
+            end += std::max(1LL, s.steps);
+        else if (s.kind == Segment::Kind::Dwell)
+            end += std::max(0LL, s.steps);
+    }
+    return end;
+}
 
 double ActuatorModel::PlannedEnd() const
 {
-    double end = m_inSegment && m_segment.kind == Segment::Kind::Move ? m_segment.target : m_cmd;
+    const bool moving = m_segment.kind == Segment::Kind::Move || m_segment.kind == Segment::Kind::Stop;
+    double end = m_inSegment && moving ? m_segment.target : m_cmd;
     if (m_tuneEnd > m_step)
         end = m_tuneCentre;
     for (const Segment& s : m_queue)
@@ -523,8 +577,22 @@ void ActuatorModel::UpdateCommand()
             continue;
         }
         const long long k = m_step - m_segmentStart;
+        if (m_segment.kind == Segment::Kind::Rotate) {
+            // An even ramp to the speed, then on at it.
+            const double ramp = static_cast<double>(m_segment.steps) * kStep;
+            const double t = static_cast<double>(k) * kStep;
+            const double from = m_rotateFrom, to = m_segment.target;
+            if (t < ramp) {
+                m_cmdSpeed = from + (to - from) * t / ramp;
+                m_cmd = m_segmentFrom + from * t + (to - from) * t * t / (2.0 * ramp);
+            } else {
+                m_cmdSpeed = to;
+                m_cmd = m_segmentFrom + (from + to) / 2.0 * ramp + to * (t - ramp);
+            }
+            return;
+        }
         if (k >= m_segment.steps) {
-            if (m_segment.kind == Segment::Kind::Move) {
+            if (m_segment.kind == Segment::Kind::Move || m_segment.kind == Segment::Kind::Stop) {
                 m_cmd = m_segment.target;
                 m_completeUntil = m_step + kPulseSteps;
             }
@@ -539,6 +607,18 @@ void ActuatorModel::UpdateCommand()
             const double span = m_segment.target - m_segmentFrom;
             m_cmd = m_segmentFrom + span * s;
             m_cmdSpeed = span * v / (static_cast<double>(m_segment.steps) * kStep);
+        } else if (m_segment.kind == Segment::Kind::Stop) {
+            const double coast = static_cast<double>(m_stopCoastSteps) * kStep;
+            const double slow = static_cast<double>(m_segment.steps - m_stopCoastSteps) * kStep;
+            const double t = static_cast<double>(k) * kStep;
+            if (t < coast) {
+                m_cmd = m_segmentFrom + m_stopSpeed * t;
+                m_cmdSpeed = m_stopSpeed;
+            } else {
+                const double u = t - coast;
+                m_cmd = m_segmentFrom + m_stopSpeed * (coast + u - u * u / (2.0 * slow));
+                m_cmdSpeed = m_stopSpeed * (1.0 - u / slow);
+            }
         } else {
             m_cmdSpeed = 0.0;
         }
@@ -557,6 +637,16 @@ void ActuatorModel::BeginSegment()
         m_segment.steps = std::max(1LL, m_segment.steps);
         m_inSegment = true;
         StartRecording(m_recordPeriod);
+        break;
+    case Segment::Kind::Rotate:
+        m_segment.steps = std::max(1LL, m_segment.steps);
+        m_rotateFrom = m_cmdSpeed;
+        m_inSegment = true;
+        StartRecording(m_recordPeriod);
+        break;
+    case Segment::Kind::Stop:
+        m_segment.steps = std::max(1LL, m_segment.steps);
+        m_inSegment = true;
         break;
     case Segment::Kind::Dwell:
         m_inSegment = m_segment.steps > 0;
@@ -730,7 +820,7 @@ ActuatorModel::IoState ActuatorModel::CurrentIo() const
     IoState s;
     if (m_step < m_startInputUntil)
         s.inputs |= 1u << 8;                 // start input
-    if ((m_inSegment && m_segment.kind == Segment::Kind::Move) || m_tuneEnd > m_step)
+    if ((m_inSegment && m_segment.kind != Segment::Kind::Dwell) || m_tuneEnd > m_step)
         s.outputs |= 1u << 13;               // output during indexing
     if (m_step < m_completeUntil)
         s.outputs |= 1u << 9;                // positioning completion

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -53,13 +54,20 @@ public:
     };
 
     // One step of a program or MDI block, in the order they run.
+    //  Rotate: turns on at a speed until StopAfterCurrent, which makes it a
+    //  Stop: slowing down evenly to its target.
     struct Segment {
-        enum class Kind { Move, Dwell, Origin, Strobe };
+        enum class Kind { Move, Dwell, Origin, Strobe, Rotate, Stop };
         Kind kind = Kind::Dwell;
-        double target = 0.0;       // Move: end position (pulses); Origin: new user shift
-        long long steps = 0;       // Move and Dwell: duration in steps
+        double target = 0.0;       // Move, Stop: end position (pulses); Origin: new user shift;
+                                   // Rotate: speed (pulses/s)
+        long long steps = 0;       // Move, Dwell, Stop: duration in steps; Rotate: steps to reach its speed
         int curve = 1;             // Move: parameter 1's cam curve
+        long long stopSteps = 0;   // Rotate: steps to stop from its speed
+        double grid = 0.0;         // Rotate: stops on gridOrigin + a multiple of grid (0: anywhere)
+        double gridOrigin = 0.0;
     };
+    static constexpr long long kNever = std::numeric_limits<long long>::max();
 
     // What a driver recording holds: 1000 samples of two channels.
     //  channel A ("L80 66", "L20"): commanded movement per sample (pulses);
@@ -130,8 +138,12 @@ public:
 
     // --- motion ---------------------------------------------------------
     void Enqueue(const Segment& segment);
-    // Stops a program after the block that is running.
+    // Stops a program after the block that is running; a rotation slows down
+    // to a stop.
     void StopAfterCurrent();
+    // The step at which everything queued has run (kNever while a rotation
+    // runs or waits); Now() when nothing is.
+    long long QueueEndStep() const;
     // Position and user shift once every queued segment has run.
     double PlannedEnd() const;
     double PlannedUserShift() const;
@@ -214,6 +226,9 @@ private:
     Segment m_segment;
     long long m_segmentStart = 0;
     double m_segmentFrom = 0.0;
+    double m_rotateFrom = 0.0;    // command speed when the rotation began
+    double m_stopSpeed = 0.0;     // a Stop's speed before it slows down
+    long long m_stopCoastSteps = 0;
     long long m_strobeUntil = 0;
     long long m_completeUntil = 0;
     long long m_startInputUntil = 0;

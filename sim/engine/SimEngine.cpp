@@ -13,6 +13,10 @@ namespace sim {
 
 namespace {
 
+// How far ahead a running program is handed to the actuator: more than the
+// longest recording (1000 samples of 10 ms), which is computed ahead.
+constexpr long long kProgramLookAhead = 30000LL * ActuatorModel::kStepsPerMs;
+
 const QByteArray kOk = "0\r\n";
 const QByteArray kRefused = "*\r\n";
 
@@ -284,7 +288,28 @@ void SimEngine::Sync()
         m_steps += static_cast<long long>(delta) * ActuatorModel::kStepsPerMs;
         m_lastTick = tick;
     }
-    m_model.AdvanceTo(m_steps);
+    // A running program is handed on whenever less than half the look-ahead
+    // is left.
+    for (;;) {
+        FeedProgram();
+        long long until = m_steps;
+        if (m_programRunning && !m_programWaiting) {
+            const long long end = m_model.QueueEndStep();
+            if (end != ActuatorModel::kNever) {
+                long long next = end - kProgramLookAhead / 2;
+                if (next <= m_model.Now())
+                    next = end;
+                if (next > m_model.Now())
+                    until = std::min(until, next);
+            }
+        }
+        m_model.AdvanceTo(until);
+        // An alarm drops the program, even when it is reset before the next look.
+        if (!m_model.ServoActive())
+            m_programRunning = m_programWaiting = false;
+        if (until >= m_steps)
+            break;
+    }
     FinishAutoTuning();
 }
 
@@ -674,6 +699,8 @@ void SimEngine::SetMode(int mode)
 {
     m_mode = mode;
     m_model.SetServoOn(mode != 5);
+    if (mode == 5)
+        m_programRunning = m_programWaiting = false;
 }
 
 QStringList SimEngine::Alarms() const
@@ -819,6 +846,8 @@ NcInterpreter::Context SimEngine::MotionContext() const
     c.pulsesPerTurn = PulsesPerTurn();
     c.origin = static_cast<double>(Param(3).toLongLong());
     c.camCurve = WorkingInt(1, 1);
+    c.homeDirection = WorkingInt(4, 1);
+    c.homeSpeedRpm = WorkingReal(5, 2.0);
     c.position = m_model.PlannedEnd();
     c.userShift = m_model.PlannedUserShift();
     return c;
@@ -826,16 +855,50 @@ NcInterpreter::Context SimEngine::MotionContext() const
 
 void SimEngine::RunProgram()
 {
-    // A driver with its servo off does not move; a running program goes on.
-    if (m_mode == 5 || m_model.IsBusy() || !HasProgram(m_selectedProgram))
+    // A driver with its servo off does not move; a running program goes on,
+    // one waiting for the start input goes on once its motion is done.
+    if (m_mode == 5 || !m_model.ServoActive() || m_model.IsBusy())
+        return;
+    if (m_programRunning && !m_programWaiting)
+        return;
+    if (m_programRunning) {
+        m_programWaiting = false;
+    } else {
+        if (!HasProgram(m_selectedProgram))
+            return;
+        m_program.Load(m_programs[m_selectedProgram]);
+        m_programRunning = true;
+    }
+    m_model.PulseStartInput();
+    FeedProgram();
+}
+
+void SimEngine::StopProgram()
+{
+    m_programRunning = false;
+    m_programWaiting = false;
+    m_model.StopAfterCurrent();
+}
+
+void SimEngine::FeedProgram()
+{
+    if (!m_programRunning)
+        return;
+    if (m_programWaiting)
+        return;
+    const long long now = m_model.Now();
+    const long long end = m_model.QueueEndStep();
+    if (end == ActuatorModel::kNever || end - now >= kProgramLookAhead)
         return;
     NcInterpreter::Context c = MotionContext();
     std::vector<ActuatorModel::Segment> segments;
-    NcInterpreter program;
-    program.Program(m_programs[m_selectedProgram], c, segments);
-    m_model.PulseStartInput();
+    const NcInterpreter::Pause pause = m_program.Continue(c, segments, kProgramLookAhead - (end - now), m_mode == 2);
     for (const auto& s : segments)
         m_model.Enqueue(s);
+    if (pause == NcInterpreter::Pause::Wait)
+        m_programWaiting = true;
+    else if (pause == NcInterpreter::Pause::End)
+        m_programRunning = false;
 }
 
 void SimEngine::RunBlock(const QString& block)
@@ -898,7 +961,7 @@ QByteArray SimEngine::Builtin(const QString& command)
         if (word == u"S1")
             RunProgram();
         else if (word == u"S2")
-            m_model.StopAfterCurrent();
+            StopProgram();
         else if (word == u"S4")
             StartHoming();
         else if (m_model.ServoActive() && !m_model.IsBusy())
@@ -1090,6 +1153,11 @@ QByteArray SimEngine::Builtin(const QString& command)
             return kOk;
         }
         if (args[0] == u"2") {
+            // The monitor's lines start from now, not from when the driver was switched on.
+            if (!m_ioMonitorOn) {
+                Sync();
+                m_ioLastStep = m_steps;
+            }
             m_ioMonitorOn = true;
             m_model.SetIoLogging(true);
             return kOk;

@@ -261,6 +261,8 @@ private:
 
     // Motion commands.
     void RunProgram();
+    void StopProgram();
+    void FeedProgram();
     void RunBlock(const QString& block);
     void StartHoming();
     NcInterpreter::Context MotionContext() const;
@@ -301,6 +303,11 @@ private:
     ActuatorModel::Plant m_plant;
     ActuatorModel m_model;
     NcInterpreter m_mdi;
+    // The running program: handed to the actuator a stretch ahead at a time,
+    // so loops and waits for the start input run as long as they are meant to.
+    NcInterpreter m_program;
+    bool m_programRunning = false;
+    bool m_programWaiting = false;   // at M0 or after a single block
     double m_inertiaEstimate = 0.0;   // from the last auto tuning; 0: none yet
     ResolverModel m_resolver;
 };

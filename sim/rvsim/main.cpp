@@ -171,6 +171,9 @@ int main(int argc, char** argv)
     if (resolverKind != 0)
         engine.SetResolverKind(resolverKind);
     engine.SetResolverFault(resolverFault);
+    // The I/O monitor's answer to each one-second request must fit the line:
+    // about 20 characters a line, and room for the other exchanges.
+    engine.SetIoMonitorLinesPerRequest(static_cast<int>(std::clamp(baud / 10 / 20 / 2, 10L, 100L)));
     if (!empty) {
         // Something to read and list: a move to 0 degrees, a 90 degree step
         // and a table program.

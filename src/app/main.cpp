@@ -2,6 +2,8 @@
 #include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookWinDoc.h"
 #include "generators/GeneratorRegistration.h"
+#include "iocheck/IOCheckRegistration.h"
+#include "iocheck/ResolverCheckRegistration.h"
 #include "params/DriverSettingsRegistration.h"
 #include "params/WizardRegistration.h"
 #include "platform/DesktopTheme.h"
@@ -15,6 +17,9 @@
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
+#include "waveform/SpeedPageRegistration.h"
+#include "waveform/FFTRegistration.h"
+#include "waveform/TuningRegistration.h"
 #include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
@@ -33,6 +38,11 @@ int main(int argc, char* argv[])
     // The subsystems above the shell bring their own classes.
     RegisterEditDataClass();
     RegisterSpeedDocClass();
+    RegisterSpeedPageViews();
+    RegisterTuningClasses();
+    RegisterIOCheck();
+    RegisterFFTPage();
+    RegisterResolverCheck();
     RegisterListingView();
     RegisterDriverDialogs();
     RegisterGeneratorCommands();

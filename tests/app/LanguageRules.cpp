@@ -14,6 +14,8 @@ const char* const kAllowedInJapanese[] = {
     // driver types, fieldbuses, fonts and tool names
     R"(\b[A-Z][A-Za-z0-9]* type\b)", R"(\bFY1st\b)", R"(\bCC-Link\b)", R"(\bDeviceNet\b)", R"(\bEtherCAT\b)",
     R"(\bEtherNet/IP\b)", R"(\bArial\b)", R"(\bCopyright\b)", R"(\bEnglish\b)", R"(\bRv(Suite|Speed|FFT|IO|Rchk)\b)", R"(\bSBookWin\b)",
+    // the serial number a new waveform document holds (a text of its files) until a driver answers
+    R"(^Serial No\.$)",
 };
 
 const QRegularExpression& Allowed()

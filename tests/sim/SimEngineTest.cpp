@@ -205,9 +205,9 @@ TEST(SimEngine, PositionsInTheFourFormsFollowTheMoves)
     EXPECT_EQ(d.Ask("S3 G91.1A-90F2"), "0");
     d.Wait(10000);
     EXPECT_EQ(d.Ask("L6"), "-45.000");
-    // "G92.1" gives the position a new user coordinate; S4 returns to the
+    // "G92" gives the position a new user coordinate; S4 returns to the
     // origin of parameter 3, 55 degrees on in the new coordinates.
-    EXPECT_EQ(d.Ask("S3 G92.1A10"), "0");
+    EXPECT_EQ(d.Ask("S3 G92A10"), "0");
     EXPECT_EQ(d.Ask("L6"), "10.000");
     EXPECT_EQ(d.Ask("S4"), "0");
     d.Wait(10000);
@@ -269,6 +269,12 @@ TEST(SimEngine, MonitorLinesSpreadOverTheTimeSinceTheLastRequest)
     EXPECT_EQ(d.Lines("L81"), QStringList({"4 0000 0000 0", "254 0000 0000 0", "504 0000 0000 0", "754 0000 0000 0"}));
     EXPECT_EQ(d.Ask("L80 0"), "0");
     EXPECT_FALSE(d.engine.IoMonitorOn());
+
+    // Switched on again after a while, the lines start from that moment.
+    d.Wait(60000);
+    EXPECT_EQ(d.Ask("L80 2"), "0");
+    d.Wait(400);
+    EXPECT_EQ(d.Lines("L81"), QStringList({"1004 0000 0000 0", "1104 0000 0000 0", "1204 0000 0000 0", "1304 0000 0000 0"}));
 }
 
 TEST(SimEngine, WaveformAcquisitionStopsWhenItsRecordingIsComplete)

@@ -1,0 +1,77 @@
+#pragma once
+// Monitoring of the driver's I/O signals for the I/O check page: switches the
+// driver's I/O monitor on ("L80 2"), puts the link into capture mode 2 (every
+// reply line goes into its 30000-line ring), asks for monitor data ("L81")
+// once a second, and turns each ring line into one sample of the I/O check
+// document. A capture ends when the ring wraps; the user chooses how many
+// captures to run (999: until stopped).
+//
+// The page that shows the monitoring is its host: labels, the repeat dialog,
+// the one-second timer and the views of the settings document.
+#include "platform/Types.h"
+
+#include <QString>
+
+class CMSCommDlg;
+class CRvIOChkDoc;
+class CRvSuiteDoc;
+class QWidget;
+
+class CIOMonitor {
+public:
+    static constexpr UINT kTimerId = 1;
+    static constexpr int kEndless = 999;
+
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual CRvIOChkDoc* IOChkDoc() = 0;
+        virtual CRvSuiteDoc* SettingsDoc() = 0;
+        virtual QWidget* Owner() = 0;
+        virtual void SetLabel(int id, const QString& text) = 0;
+        // The repeat dialog, started with the value; IDOK when confirmed.
+        virtual int AskRepeats(int& repeats) = 0;
+        // Starts the timer; returns its id (0: none).
+        virtual UINT SetTimer(UINT id, int intervalMs) = 0;
+        virtual void KillTimer(UINT id) = 0;
+        // The document changed: mark the settings document modified (when
+        // asked) and update its views.
+        virtual void DocumentChanged(bool modified) = 0;
+    };
+
+    explicit CIOMonitor(Host& host);
+
+    void OnMonitorStart();
+    void OnMonitorStop();
+    void OnTimer(UINT nIDEvent);
+    void ProcessReceivedSamples();
+    // The page-leave notice.
+    void OnStopRequest(quintptr wParam);
+    // The page goes away: the monitor is switched off without a stop time.
+    void OnDestroy();
+    // The driver identity step; TRUE when the driver was identified.
+    BOOL ReadDriverIdentity();
+    // The seven I/O assignment parameters into the document.
+    void ReadIOParameters(CMSCommDlg* link);
+    // Reopens the link and reads identity and parameters again.
+    void Reconnect();
+
+    bool IsMonitoring() const { return m_nTimerId != 0; }
+    int GetRepeatsLeft() const { return m_nRepeatsLeft; }
+    int GetCapturesDone() const { return m_nCapturesDone; }
+    int GetTimerInterval() const { return m_nTimerInterval; }
+
+private:
+    QString Ask(CMSCommDlg* link, const QString& command);
+    void DecodeLine(CRvIOChkDoc& doc, const QString& line);
+    // One capture is complete; FALSE when the monitoring ended with it.
+    bool CaptureComplete(CRvIOChkDoc& doc);
+
+    Host& m_host;
+    int m_nRepeatsLeft = 0;
+    int m_nCapturesDone = 0;
+    int m_nTimeBase = 0;
+    bool m_bTimeBaseTaken = false;
+    int m_nTimerInterval = 1000;
+    UINT m_nTimerId = 0;
+};

@@ -1,0 +1,629 @@
+#include "iocheck/RvRChkPage.h"
+
+#include "driver/CommDlgAccess.h"
+#include "driver/ControlView.h"
+#include "driver/MSCommDlg.h"
+#include "driver/PanelExchange.h"
+#include "driver/WaitCursor.h"
+#include "iocheck/RvRChkDoc.h"
+#include "iocheck/RvRChkJudge.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "shell/common/Utilities.h"
+#include "waveform/MonitorIdentity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Controls of the page.
+constexpr int kStatus = 1001;
+constexpr int kIdentity = 1002;
+constexpr int kSerial = 1021;
+constexpr int kStartTime = 1043;
+constexpr int kStopTime = 1044;
+constexpr int kAlarmCount = 1076;
+constexpr int kPosition = 1077;
+constexpr int kTarget = 1078;
+constexpr int kFirstReading = 1088;
+constexpr int kSecondReading = 1089;
+constexpr int kMean1 = 1090;
+constexpr int kDeviation1 = 1091;
+constexpr int kAlarmText = 1092;
+constexpr int kToothShift = 1094;
+constexpr int kMean2 = 1129;
+constexpr int kDeviation2 = 1130;
+constexpr int kMoveGroup = 1000;
+constexpr int kMove = 1155;
+constexpr int kMoveMax = 1156;
+constexpr int kMoveCaption = 1157;
+constexpr int kMoveMaxCaption = 1158;
+constexpr int kWaitEdit = 1162;
+constexpr int kWaitCaption = 1163;
+constexpr int kEdits[] = {1074, 1071, 1073, kWaitEdit};
+
+const QString kNoAlarm = QStringLiteral("NO ALARM");
+
+QString Now() { return GetTimeStampText(1); }
+
+// A position difference beyond three quarters of a turn is the short way round.
+double Fold(double d)
+{
+    if (d > 270.0)
+        return d - 360.0;
+    if (d < -270.0)
+        return d + 360.0;
+    return d;
+}
+
+} // namespace
+
+CRvRChkPage::CRvRChkPage(CRvRChkDoc& doc, IControlView& controls) : m_doc(doc), m_controls(controls) {}
+
+CRvRChkPage::~CRvRChkPage() = default;
+
+CMSCommDlg* CRvRChkPage::Link() const { return GetCommDlg(); }
+
+QString CRvRChkPage::SendCommand(const QString& text) { return SendAndReceive(Link(), text); }
+
+BOOL CRvRChkPage::Ask(const QString& command, QString& answer, bool needValue)
+{
+    answer = SendCommand(command);
+    // A dead link reads as zeros otherwise, and zeros look like a good resolver.
+    if (answer == u"Com Err")
+        return FALSE;
+    return !needValue || !IsFailedReply(answer);
+}
+
+bool CRvRChkPage::IsDOrOldType() const
+{
+    return m_doc.m_strDriverType == u"D type" || m_doc.m_strDriverType == u"Old type";
+}
+
+bool CRvRChkPage::IsServoOffMoveModel(const QString& model)
+{
+    return model.size() >= 3 && model[2] == u'5' && (model.back() == u'Q' || model.back() == u'R');
+}
+
+// ---------------------------------------------------------------------------
+// Start, ticks and the end of a sweep
+
+void CRvRChkPage::OnStart()
+{
+    if (m_bInStep)
+        return;
+    for (;;) {
+        CMSCommDlg* link = Link();
+        if (link && link->IsPortOpen())
+            break;
+        m_controls.SetText(kStatus, LoadStringId(4000));
+        if (!link || AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+            return;
+        Reconnect();
+    }
+
+    CWaitCursor wait;
+    ReadDriverIdentity();
+    if (m_doc.m_typeMng.IsTypeYP()) {
+        wait.Restore();
+        RvMessageBoxId(m_pOwner, 3200, LoadStringId(3200), QString(), MB_OK);
+        return;
+    }
+    if (!DetectResolverKind()) {
+        wait.Restore();
+        ShowError();
+        return;
+    }
+    ResetResultDisplay();
+
+    m_doc.m_strStartTime = Now();
+    m_doc.m_strStopTime.clear();
+    m_controls.SetText(kStartTime, m_doc.m_strStartTime);
+    m_controls.SetText(kStopTime, m_doc.m_strStopTime);
+    m_doc.m_strSerialNo = SendCommand(QStringLiteral("L89\r\n"));
+    m_controls.SetText(kSerial, m_doc.m_strSerialNo);
+
+    if (m_hooks.takeSettings && !m_hooks.takeSettings())
+        return;
+
+    for (const char* command : {"M3\r\n", "L7M 1 5\r\n", "L7M 2 1\r\n", "S3 G105G10\r\n", "S3 G92.1A0\r\n"})
+        SendCommand(QString::fromLatin1(command));
+
+    BOOL placed = TRUE;
+    if (m_dStart != -180.0) {
+        SendCommand(Format("S3 G90.1A%5.3fF2\r\n", m_dStart));
+        placed = MoveAndWaitForPosition(m_dStart);
+    } else {
+        // The first step comes to -180 from -170, from the same side every time.
+        double position = 0.0;
+        placed = ReadPosition(position);
+        if (placed && std::fabs(position - -170.0) > 5.0) {
+            SendCommand(QStringLiteral("S3 G90A-170F2\r\n"));
+            placed = MoveAndWaitForPosition(-170.0);
+        }
+    }
+    if (!placed) {
+        wait.Restore();
+        ShowError();
+        return;
+    }
+
+    SendCommand(QStringLiteral("L7M 2 0.3\r\n"));
+    EnableEdits(false);
+    m_dCurrent = m_dStart;
+    m_nStop = 0;
+    m_nAlarmCount = 0;
+    m_nRow = 0;
+    m_bStopPending = false;
+    m_doc.m_fCogMax = 0.0f;
+    m_doc.m_nRowCount = 0;
+    if (m_hooks.startTimer)
+        m_hooks.startTimer(static_cast<UINT>(m_nInterval));
+    m_nTimerId = kTimerId;
+}
+
+void CRvRChkPage::OnTimer(quintptr id)
+{
+    if (id != m_nTimerId || m_nTimerId == 0 || m_bInStep)
+        return;
+    CWaitCursor wait;
+    m_bInStep = true;
+    const BOOL ok = MeasureStep(m_dCurrent);
+    m_bInStep = false;
+    if (!ok) {
+        wait.Restore();
+        FailSweep();
+        return;
+    }
+    if (m_nRow < CRvRChkDoc::kStoredRows) {
+        ++m_nRow;
+        m_doc.m_nRowCount = m_nRow;
+    }
+    const QString now = Now();
+    m_controls.SetText(kStopTime, now);
+    m_dCurrent += m_dStep;
+    if (m_dCurrent > m_dStop) {
+        m_bStopPending = false;
+        EndSweep(now);
+        wait.Restore();
+        CRvRChkJudge::JudgeAndReport(m_controls, m_doc, m_nAlarmCount, m_pOwner);
+        return;
+    }
+    if (m_bStopPending) {
+        wait.Restore();
+        StopSweep();
+    }
+}
+
+void CRvRChkPage::OnStop()
+{
+    if (m_bInStep) {
+        // The step in progress ends first; the sweep ends when it returns.
+        m_nStop = 1;
+        m_bStopPending = true;
+        return;
+    }
+    // Without a sweep there is nothing to end, and a stored result is not judged again.
+    if (m_nTimerId == 0)
+        return;
+    StopSweep();
+}
+
+qintptr CRvRChkPage::OnStopRequest(quintptr wParam, qintptr)
+{
+    if (wParam == 0 && IsSweeping())
+        OnStop();
+    return 0;
+}
+
+void CRvRChkPage::StopSweep()
+{
+    m_bStopPending = false;
+    const QString now = Now();
+    m_controls.SetText(kStopTime, now);
+    m_nStop = 1;
+    EndSweep(now);
+    CRvRChkJudge::JudgeAndReport(m_controls, m_doc, m_nAlarmCount, m_pOwner);
+}
+
+void CRvRChkPage::FailSweep()
+{
+    m_bStopPending = false;
+    EndSweep(m_controls.GetText(kStopTime));
+    ShowError();
+}
+
+void CRvRChkPage::EndSweep(const QString& stopTime)
+{
+    KillSweepTimer();
+    EnableEdits(true);
+    m_controls.Show(kMoveCaption, false);
+    m_controls.Show(kMove, false);
+    m_doc.m_strStopTime = stopTime;
+    CRvRChkJudge::StoreHistogramText(m_controls, m_doc);
+}
+
+void CRvRChkPage::KillSweepTimer()
+{
+    if (m_hooks.stopTimer)
+        m_hooks.stopTimer();
+    m_nTimerId = 0;
+}
+
+void CRvRChkPage::ShowError()
+{
+    RvMessageBox(m_pOwner, QStringLiteral("ERROR !"), LoadStringId(3072), MB_OK | MB_ICONERROR);
+}
+
+void CRvRChkPage::EnableEdits(bool enable)
+{
+    for (int id : kEdits)
+        m_controls.Enable(id, enable);
+}
+
+// ---------------------------------------------------------------------------
+// One step
+
+BOOL CRvRChkPage::MeasureStep(double angle)
+{
+    if (m_nStop)
+        return FALSE;
+    QString answer;
+    if (!Ask(QStringLiteral("M3\r\n"), answer, false)
+        || !Ask(Format("S3 G90.1A%5.3fF2\r\n", angle), answer, false))
+        return FALSE;
+    if (!MoveAndWaitForPosition(angle))
+        return FALSE;
+    QString alarm;
+    if (!CheckServoOffMove(alarm))
+        return FALSE;
+    if (alarm != kNoAlarm) {
+        ++m_nAlarmCount;
+        m_controls.SetText(kAlarmCount, Format("%d", m_nAlarmCount));
+    }
+    if (!Ask(QStringLiteral("L6\r\n"), answer))
+        return FALSE;
+    if (m_doc.m_nResolverKind == 2)
+        return ReadKind2();
+    if (m_doc.m_nResolverKind == 3)
+        return ReadKind3();
+    return TRUE;
+}
+
+BOOL CRvRChkPage::ReadPosition(double& position)
+{
+    QString answer;
+    if (!Ask(QStringLiteral("L6\r\n"), answer))
+        return FALSE;
+    position = LeadingReal(answer);
+    m_controls.SetText(kPosition, Format("%5.3f", position));
+    return TRUE;
+}
+
+BOOL CRvRChkPage::MoveAndWaitForPosition(double target)
+{
+    m_controls.SetText(kTarget, Format("%5.3f", target));
+    for (int readings = 1;; ++readings) {
+        double position = 0.0;
+        if (!ReadPosition(position))
+            return FALSE;
+        const double d = Fold(target - position);
+        Sleep(500);
+        if (readings > 100)
+            return FALSE;
+        if (std::fabs(d) <= 0.05) {
+            const int row = std::clamp(m_nRow, 0, CRvRChkDoc::kRows - 1);
+            m_doc.m_pTarget[row] = target;
+            m_doc.m_pMeasured[row] = position;
+            return TRUE;
+        }
+    }
+}
+
+BOOL CRvRChkPage::IsStillMoving(BOOL& moving)
+{
+    double p1 = 0.0, p2 = 0.0;
+    QString answer;
+    Sleep(static_cast<DWORD>(std::max(0, m_nWait)));
+    if (!Ask(QStringLiteral("L6\r\n"), answer))
+        return FALSE;
+    p1 = LeadingReal(answer);
+    Sleep(static_cast<DWORD>(std::max(0, m_nWait)));
+    if (!Ask(QStringLiteral("L6\r\n"), answer))
+        return FALSE;
+    p2 = LeadingReal(answer);
+    moving = std::fabs(p1 - p2) > 0.01;
+    return TRUE;
+}
+
+BOOL CRvRChkPage::CheckServoOffMove(QString& alarm)
+{
+    QString answer;
+    if (!Ask(QStringLiteral("M5\r\n"), answer, false))
+        return FALSE;
+    if (IsDOrOldType()) {
+        Sleep(1000);
+    } else {
+        BOOL moving = FALSE;
+        if (!IsStillMoving(moving))
+            return FALSE;
+        for (int again = 0; moving && again < 100; ++again)
+            if (!IsStillMoving(moving))
+                return FALSE;
+    }
+    double position = 0.0;
+    if (!ReadPosition(position))
+        return FALSE;
+
+    const int row = std::clamp(m_nRow, 0, CRvRChkDoc::kRows - 1);
+    const double move = Fold(m_doc.m_pMeasured[row] - position);
+    m_doc.m_pMeasured[row] = position;
+    m_doc.m_pMove[row] = Format("%5.3f", move);
+    m_controls.SetText(kMove, m_doc.m_pMove[row]);
+    m_doc.m_fCogMax = std::max(m_doc.m_fCogMax, static_cast<float>(std::fabs(move)));
+    m_controls.SetText(kMoveMax, Format("%5.3f", m_doc.m_fCogMax));
+
+    const bool newServoOn = m_doc.m_strDriverType.contains(QLatin1String("FY")) || m_doc.m_typeMng.CheckNewGenType(0);
+    if (!Ask(newServoOn ? QStringLiteral("M10\r\n") : QStringLiteral("M1\r\n"), answer, false))
+        return FALSE;
+    if (IsDOrOldType())
+        Sleep(1000);
+
+    if (!Ask(QStringLiteral("L1\r\n"), alarm, false))
+        return FALSE;
+    if (!IsDOrOldType()) {
+        if (!Ask(QStringLiteral("L9m 90\r\n"), answer, false))
+            return FALSE;
+        if (LeadingInt(answer) != 0)
+            alarm = QStringLiteral("ALM F");
+    }
+    m_controls.SetText(kAlarmText, alarm);
+    if (alarm == u"ALM7 ")
+        alarm = kNoAlarm;
+    m_doc.m_pAlarm[row] = alarm;
+    if (alarm.isEmpty())
+        alarm = kNoAlarm;
+    return TRUE;
+}
+
+BOOL CRvRChkPage::ReadKind2()
+{
+    const bool old = IsDOrOldType();
+    QString xText, yText;
+    if (!Ask(old ? QStringLiteral("L9 48\r\n") : QStringLiteral("L9M 92\r\n"), xText)
+        || !Ask(old ? QStringLiteral("L9 49\r\n") : QStringLiteral("L9M 95\r\n"), yText))
+        return FALSE;
+    const int x = LeadingInt(xText);
+    const int y = LeadingInt(yText);
+    const int row = std::clamp(m_nRow, 0, CRvRChkDoc::kRows - 1);
+    m_doc.m_pFirst[row] = x;
+    m_doc.m_pSecond[row] = y;
+    m_controls.SetText(kFirstReading, Format("%d", x));
+    m_controls.SetText(kSecondReading, Format("%d", y));
+
+    const QString& type = m_doc.m_strDriverType;
+    int offset = 0;
+    if (type.contains(QLatin1String("NV"))) {
+        offset = x & 7;
+        if (offset > 4)
+            offset -= 8;
+    } else {
+        const bool fy = type.contains(QLatin1String("FY"));
+        const int a = fy ? (x / 2) & 7 : (x / 4) & 7;
+        const int b = fy ? y / 8192 : y / 512;
+        offset = std::abs(a - b);
+        if (offset > 4)
+            offset -= 8;
+    }
+    CountToothOffset(offset);
+    return TRUE;
+}
+
+BOOL CRvRChkPage::ReadKind3()
+{
+    const bool old = IsDOrOldType();
+    QString first, second;
+    if (!Ask(old ? QStringLiteral("L9 47\r\n") : QStringLiteral("L9M 94\r\n"), first)
+        || !Ask(old ? QStringLiteral("L9 48\r\n") : QStringLiteral("L9M 92\r\n"), second))
+        return FALSE;
+    const int r1 = LeadingInt(first) / 4096;
+    const int r2 = LeadingInt(second) / 4096;
+    const int row = std::clamp(m_nRow, 0, CRvRChkDoc::kRows - 1);
+    m_doc.m_pFirst[row] = r1;
+    m_doc.m_pSecond[row] = r2;
+    m_controls.SetText(kFirstReading, Format("%d", r1));
+    m_controls.SetText(kSecondReading, Format("%d", r2));
+    CountPhaseValues(r1, r2);
+    return TRUE;
+}
+
+void CRvRChkPage::Increment(int labelId)
+{
+    m_controls.SetText(labelId, Format("%d", CRvRChkJudge::LabelCount(m_controls, labelId) + 1));
+}
+
+void CRvRChkPage::CountToothOffset(int offset)
+{
+    Increment(offset >= -3 && offset <= 4 ? 1082 + offset : kToothShift);
+}
+
+void CRvRChkPage::CountPhaseValues(int first, int second)
+{
+    Increment(first >= -8 && first <= 7 ? 1103 + first : kToothShift);
+    Increment(second >= -8 && second <= 7 ? 1119 + second : kToothShift);
+}
+
+BOOL CRvRChkPage::DetectResolverKind()
+{
+    const QString& type = m_doc.m_strDriverType;
+    QString answer;
+    int code = 0;
+    const bool reportsKind = type == u"FY1st type" || type == u"QP type" || type == u"QK type" || type == u"RP type"
+                          || type == u"RK type" || m_doc.m_typeMng.IsTypeNV() || m_doc.m_typeMng.IsTypeYP();
+    if (reportsKind) {
+        if (!Ask(QStringLiteral("L9M 1009\r\n"), answer))
+            return FALSE;
+        code = LeadingInt(answer.mid(14));
+        if (!Ask(QStringLiteral("L9M 97\r\n"), answer, false))
+            return FALSE;
+    } else {
+        if (!Ask(QStringLiteral("L88\r\n"), answer))
+            return FALSE;
+        const double version = LeadingReal(answer.mid(3));
+        const QString word = version < 3.0   ? QStringLiteral("L2 0007FF8\r\n")
+                           : version < 3.5 ? QStringLiteral("L2 A007FF8\r\n")
+                                           : QStringLiteral("L2 0203FF8\r\n");
+        if (!Ask(word, answer))
+            return FALSE;
+        code = LeadingHex(answer) & 0xFF;
+        if (version >= 3.0
+            && !Ask(version < 3.5 ? QStringLiteral("L2 A007FFE\r\n") : QStringLiteral("L2 0203FFE\r\n"), answer, false))
+            return FALSE;
+    }
+    if (code == 0 || code == 255)
+        m_doc.m_nResolverKind = 2;
+    else if (code == 1 || code == 2)
+        m_doc.m_nResolverKind = 3;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Identity
+
+BOOL CRvRChkPage::ReadDriverIdentity()
+{
+    const CMonitorIdentity::Labels labels{[this](const QString& t) { m_controls.SetText(kStatus, t); },
+                                          [this](const QString& t) { m_controls.SetText(kIdentity, t); }};
+    const CMonitorIdentity::Texts texts{&m_doc.m_strDriverType, &m_doc.m_strModel, &m_doc.m_strRomVersion};
+    const BOOL identified = CMonitorIdentity::Read(Link(), m_doc.m_typeMng, m_pSettings, m_pOwner, labels, texts,
+                                                   CMonitorIdentity::NcOutputRule::DAndOldType);
+    if (identified)
+        m_doc.UpdateType();
+    return identified;
+}
+
+void CRvRChkPage::Reconnect()
+{
+    if (CMSCommDlg* link = Link())
+        link->Reset();
+    ReadDriverIdentity();
+}
+
+// ---------------------------------------------------------------------------
+// Display
+
+void CRvRChkPage::ShowServoOffMoveGroup(bool show)
+{
+    for (int id : {kMoveGroup, kMoveCaption, kMoveMaxCaption, kMove, kMoveMax})
+        m_controls.Show(id, show);
+}
+
+void CRvRChkPage::ShowWaitEdit(bool show)
+{
+    if (show)
+        m_controls.SetText(kWaitEdit, Format("%d", m_nWait));
+    m_controls.Show(kWaitEdit, show);
+    m_controls.Show(kWaitCaption, show);
+}
+
+namespace {
+
+void ShowKindGroups(IControlView& controls, int kind)
+{
+    if (kind != 2 && kind != 3)
+        return;
+    const bool two = kind == 2;
+    for (int id : {1131, 1132})
+        controls.Show(id, two);
+    for (int id = 1079; id <= 1086; ++id)
+        controls.Show(id, two);
+    for (int id : {1127, 1128, 1129, 1130})
+        controls.Show(id, !two);
+    for (int id = 1095; id <= 1126; ++id)
+        controls.Show(id, !two);
+}
+
+} // namespace
+
+void CRvRChkPage::OnInitialUpdate()
+{
+    m_controls.SetText(kStartTime, m_doc.m_strStartTime);
+    m_controls.SetText(kStopTime, m_doc.m_strStopTime);
+    m_controls.SetText(kSerial, m_doc.m_strSerialNo);
+    if (m_doc.m_nLoaded)
+        ShowStoredResult();
+    else
+        ReadDriverIdentity();
+}
+
+void CRvRChkPage::ResetResultDisplay()
+{
+    const QString zero = QStringLiteral("0");
+    m_controls.SetText(kMove, zero);
+    m_controls.SetText(kMoveMax, zero);
+    m_doc.m_nShowServoOffMove = IsServoOffMoveModel(m_doc.m_strModel) ? 1 : 0;
+    ShowServoOffMoveGroup(m_doc.m_nShowServoOffMove == 1);
+    for (int id : {kToothShift, kAlarmCount, kFirstReading, kSecondReading})
+        m_controls.SetText(id, zero);
+    m_controls.SetText(kAlarmText, QStringLiteral("ALARM"));
+    for (int id = 1079; id <= 1086; ++id)
+        m_controls.SetText(id, zero);
+    for (int id = 1095; id <= 1126; ++id)
+        m_controls.SetText(id, zero);
+    for (int id : {kMean1, kMean2, kDeviation1, kDeviation2})
+        m_controls.SetText(id, zero);
+    ShowKindGroups(m_controls, m_doc.m_nResolverKind);
+}
+
+void CRvRChkPage::ShowStoredResult()
+{
+    m_controls.SetText(kIdentity, m_doc.m_strModel + u'[' + m_doc.m_strDriverType + u']');
+    CRvRChkJudge::RestoreHistogramText(m_controls, m_doc);
+    const int rows = m_doc.m_nRowCount;
+    if (rows >= 1 && rows <= CRvRChkDoc::kRows) {
+        m_controls.SetText(kFirstReading, Format("%d", m_doc.m_pFirst[rows - 1]));
+        m_controls.SetText(kSecondReading, Format("%d", m_doc.m_pSecond[rows - 1]));
+        m_controls.SetText(kAlarmText, m_doc.m_pAlarm[rows - 1]);
+    }
+    m_controls.SetText(kMean1, m_doc.m_strMean[0]);
+    m_controls.SetText(kDeviation1, m_doc.m_strDeviation[0]);
+    if (m_doc.m_nResolverKind == 3) {
+        m_controls.SetText(kMean2, m_doc.m_strMean[1]);
+        m_controls.SetText(kDeviation2, m_doc.m_strDeviation[1]);
+    }
+    m_controls.SetText(kToothShift, m_doc.m_strToothShift);
+    m_controls.SetText(kAlarmCount, Format("%d", m_doc.m_nAlarmCount));
+    // The stored kind's histograms are the ones with counts, so they are the
+    // ones shown; the largest movement waits behind the movement option.
+    ShowKindGroups(m_controls, m_doc.m_nResolverKind);
+    m_controls.SetText(kMoveMax, Format("%5.3f", m_doc.m_fCogMax));
+}
+
+void CRvRChkPage::OnCoggingOption()
+{
+    m_doc.m_nShowServoOffMove = m_doc.m_nShowServoOffMove ? 0 : 1;
+    ShowServoOffMoveGroup(m_doc.m_nShowServoOffMove == 1);
+    if (m_hooks.updateViews)
+        m_hooks.updateViews();
+}
+
+void CRvRChkPage::OnWaitSetting()
+{
+    m_nShowWait = m_nShowWait ? 0 : 1;
+    ShowWaitEdit(m_nShowWait == 1);
+    if (m_hooks.updateViews)
+        m_hooks.updateViews();
+}
+
+void CRvRChkPage::ApplyDisplaySettings(int showServoOffMove, int showWait)
+{
+    m_doc.m_nShowServoOffMove = showServoOffMove;
+    m_nShowWait = showWait;
+    ShowServoOffMoveGroup(m_doc.m_nShowServoOffMove == 1);
+    ShowWaitEdit(m_nShowWait == 1);
+    if (m_hooks.updateViews)
+        m_hooks.updateViews();
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Page 5, left pane: the FFT page's controls. It starts Test Mode
+// measurements (the capture is polled on a timer and analysed when it is
+// complete), AI filter tuning and the Set Filter command, chooses the slot
+// each of the two graphs shows, one or two graphs and the graph kinds,
+// identifies the connected driver and prints the graphs with the filter
+// parameters.
+#include "shell/View.h"
+#include "waveform/AIFilterTuner.h"
+
+#include <memory>
+
+class CAIFilterProgressDlg;
+class CMSCommDlg;
+class CPlotCanvas;
+class CRvFFTWinDoc;
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QRadioButton;
+
+class CRvFFTWinView : public CView, public CAIFilterTuner::Host {
+    Q_OBJECT
+public:
+    enum { IDD = 136 };
+    enum : UINT { ID_DOUBLE_SCOPE = 32775, ID_SINGLE_SCOPE = 32776, ID_ABOUT = 32779, ID_FILE_PRINT_DIRECT = 57608 };
+
+    explicit CRvFFTWinView(QWidget* parent = nullptr);
+    ~CRvFFTWinView() override;
+
+    CRvFFTWinDoc* GetFFTDoc() const;
+
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // The page-leave notice: a measurement still receiving is given up.
+    void OnPageLeave(quintptr wParam, qintptr lParam) override;
+    void OnUpdate(CView* pSender, qintptr lHint) override;
+    using CCmdTarget::OnUpdate;
+
+    // Buttons and commands.
+    void OnTestMode();
+    void OnTimer(int timerId);
+    void OnScope();
+    void OnSetFilter();
+    void OnManualFilter() { OnSetFilter(); }
+    void OnAIFilterStart();
+    void OnSingleScope();
+    void OnDoubleScope();
+    void OnResetGraphs();
+    void OnSelectSlot1();
+    void OnSelectSlot2();
+    void OnAbout();
+
+    // The driver-identity step of the page; TRUE when the driver was identified.
+    BOOL RefreshDriverInfo();
+    // Reopens the port and identifies the driver again.
+    virtual void Reconnect();
+
+    // Printing: the print dialog (57607), the program's printer (57608), the preview (57609).
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    // The factor from plot units to printer units for a page of that size.
+    static int PrintScale(int pageWidth, int pageHeight, int offsetX, int offsetY);
+    // The printed page: the graphs, the serial number and the filter parameters.
+    static void PrintPage(CPlotCanvas& dc, CRvFFTWinDoc& doc, int scale);
+    static void PrintTo(QPrinter* printer, CRvFFTWinDoc& doc);
+
+    // CAIFilterTuner::Host
+    int GetAbortFlag() override { return m_nAbort; }
+    void SetSerialText(const QString& text) override;
+    void SetStatusText(const QString& text) override;
+    void AnalyseSpeedData() override;
+    void ShowTrial() override;
+    void PumpMessages() override;
+
+    int GetTimerId() const { return m_nTimerId; }
+    CAIFilterProgressDlg* GetProgressDlg() const { return m_pProgress.get(); }
+    int& AbortFlag() { return m_nAbort; }
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void MapCommands();
+    // The open link, after asking to reopen a closed one; null when the user declined.
+    CMSCommDlg* EnsureLink();
+    void UpdateAllViews();
+    void ShowSlots();
+    void StopTimer();
+
+    // How often a running capture is looked at: often enough that the
+    // spectrum follows the last sample at once.
+    int m_nTimerInterval = 10;
+    int m_nTimerId = 0;
+    QComboBox* m_pSlot1;
+    QComboBox* m_pSlot2;
+    int m_nRadio = 1;
+    std::unique_ptr<CAIFilterProgressDlg> m_pProgress;
+    int m_nAbort = 0;
+
+    QLabel* m_pIdentity;
+    QLabel* m_pSerial;
+    QLabel* m_pStatus;
+    QRadioButton* m_pSingle;
+    QRadioButton* m_pDouble;
+};

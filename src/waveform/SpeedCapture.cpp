@@ -1,0 +1,311 @@
+#include "waveform/SpeedCapture.h"
+
+#include "driver/CommDlgAccess.h"
+#include "driver/MSCommDlg.h"
+#include "driver/PanelExchange.h"
+#include "driver/RvTypeCodes.h"
+#include "driver/WaitCursor.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "shell/RvSuiteDoc.h"
+#include "shell/common/Utilities.h"
+#include "waveform/MonitRangeDlg.h"
+#include "waveform/MonitorIdentity.h"
+#include "waveform/RvSpdGraphNumDlg.h"
+#include "waveform/RvSpeedDoc.h"
+
+namespace {
+
+int g_monitorStartCancelled = 0;
+
+} // namespace
+
+CSpeedCapture::CSpeedCapture(Page& page, QObject* parent) : QObject(parent), m_page(page) {}
+
+CSpeedCapture::~CSpeedCapture() { UnwatchLink(); }
+
+int CSpeedCapture::MonitorStartCancelled() { return g_monitorStartCancelled; }
+
+int CSpeedCapture::IsMFormDriver(int typeCode, double version)
+{
+    switch (typeCode) {
+    case RvType::QK:
+    case RvType::RK:
+    case RvType::RP:
+    case RvType::NV:
+    case RvType::YP:
+        return 1;
+    case RvType::QP:
+        return version >= 3.64 ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+BOOL CSpeedCapture::EnsureLinkUsable(BOOL showStatus)
+{
+    for (;;) {
+        CMSCommDlg* link = GetCommDlg();
+        if (!link)
+            return FALSE;
+        if (link->IsPortOpen())
+            return TRUE;
+        if (showStatus)
+            SetStatus(LoadStringId(4000));
+        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+            return FALSE;
+        m_page.Reconnect();
+    }
+}
+
+void CSpeedCapture::ReadDriverIdentity()
+{
+    CRvSpeedDoc* doc = m_page.GetSpeedDoc();
+    if (!doc)
+        return;
+    CMonitorIdentity::Labels labels;
+    labels.status = [this](const QString& t) { m_page.SetItemText(IDC_STATUS, t); };
+    labels.identity = [this](const QString& t) { m_page.SetItemText(IDC_TYPE, t); };
+    const CMonitorIdentity::Texts texts{&doc->m_strDriverType, &doc->m_strModel, &doc->m_strFirmVersion};
+    double version = 0.0;
+    if (!CMonitorIdentity::Read(GetCommDlg(), doc->GetTypeMng(), m_page.GetSettingsDoc(), m_page.GetOwner(), labels,
+                                texts, CMonitorIdentity::NcOutputRule::DType, &version)) {
+        // A half-done identification may have changed the manager's type;
+        // the page's type text still holds.
+        doc->RefreshTypeMng();
+        return;
+    }
+    // By the type code, so that the rule holds whatever language names the types.
+    m_bMForm = IsMFormDriver(doc->GetTypeMng().GetType(), version);
+}
+
+void CSpeedCapture::Reconnect()
+{
+    if (CMSCommDlg* link = GetCommDlg())
+        link->Reset();
+    ReadDriverIdentity();
+}
+
+void CSpeedCapture::OnMonitorStart()
+{
+    if (!EnsureLinkUsable(TRUE))
+        return;
+    SetStatus(QString());
+    CRvSpeedDoc* doc = m_page.GetSpeedDoc();
+    if (!doc)
+        return;
+
+    g_monitorStartCancelled = 0;
+    CRvSpdGraphNumDlg dlg(m_page.GetOwner(), m_page.GetSelectedGraph());
+    if (dlg.DoModal() != IDOK) {
+        g_monitorStartCancelled = 1;
+        return;
+    }
+    // A capture still running gives way to this one.
+    if (IsCapturing())
+        EndCapture(Stopped);
+
+    doc->m_nGraph1 = dlg.m_nGraphNo;
+    m_page.SelectGraph(dlg.m_nGraphNo);
+    if (doc->m_bDoubleScope) {
+        doc->m_bDoubleScope = 0;
+        m_page.ShowSingleScope();
+    }
+    doc->m_nTuneResultView = 0;
+    CWaitCursor wait;
+
+    ReadDriverIdentity();
+    doc->SetCaption(1, GetTimeStampText(1));
+    m_page.SetItemText(IDC_CAPTION, doc->GetCaption(1));
+
+    CMSCommDlg* link = GetCommDlg();
+    doc->m_strSerialNo = SendAndReceive(link, QStringLiteral("L89\r\n"));
+    m_page.SetItemText(IDC_SERIAL, doc->m_strSerialNo);
+
+    // An interval the driver does not give as a number is kept as 0; the
+    // graph then leaves its traces out.
+    if (m_bMForm)
+        doc->m_dInterval1 = LeadingReal(SendAndReceive(link, QStringLiteral("L9M 1011\r\n")));
+    else if (doc->GetTypeMng().GetType() == RvType::FY1st)
+        doc->m_dInterval1 = LeadingReal(SendAndReceive(link, QStringLiteral("L9 32\r\n")));
+    else
+        doc->m_dInterval1 = 2.0;
+
+    m_nPhase = 0;
+    SetStatus(LoadStringId(IDS_RECEIVING));
+    m_nTimer1 = m_page.SetTimer(kCaptureTimer, m_nTimerInterval);
+    WatchLink(link);
+    emit captureStarted();
+    StartPass(link);
+}
+
+void CSpeedCapture::StartPass(CMSCommDlg* link)
+{
+    if (!link)
+        return;
+    if (m_bMForm) {
+        link->SetRecvMode(3);
+        link->SendData(m_nPhase == 0 ? QStringLiteral("L80 66\r\n") : QStringLiteral("L80 67\r\n"));
+    } else {
+        link->SetRecvMode(1);
+        link->SendData(m_nPhase == 0 ? QStringLiteral("L20\r\n") : QStringLiteral("L15\r\n"));
+    }
+}
+
+void CSpeedCapture::OnTimer(UINT event)
+{
+    if (event != 0 && event == m_nTimer2) {
+        m_page.EnableMainWindow(TRUE);
+        m_page.KillTimer(m_nTimer2);
+        m_nTimer2 = 0;
+        return;
+    }
+    if (event == 0 || event != m_nTimer1)
+        return;
+
+    CMSCommDlg* link = GetCommDlg();
+    if (!link || !link->IsPortOpen()) {
+        // The link closed half-way: what arrived is not a waveform.
+        EndCapture(LinkLost);
+        if (CRvSpeedDoc* doc = m_page.GetSpeedDoc()) {
+            doc->RestoreWave(doc->GetWaveFilePath(doc->m_nGraph1), 1);
+            if (CRvSuiteDoc* settings = m_page.GetSettingsDoc())
+                settings->UpdateAllViews(nullptr);
+        }
+        SetStatus(LoadStringId(4000));
+        return;
+    }
+    // Another exchange is draining its command: look again at the next tick.
+    if (link->IsBusy() || link->GetRecvMode() != 0)
+        return;
+
+    m_page.KillTimer(m_nTimer1);
+    m_nTimer1 = 0;
+    CopyCapturedSamples();
+    if (m_nPhase == 0) {
+        m_nPhase = 1;
+        StartPass(link);
+        m_nTimer1 = m_page.SetTimer(kCaptureTimer, m_nTimerInterval);
+        return;
+    }
+
+    UnwatchLink();
+    emit captureEnded(Received);
+    RvMessageBoxId(m_page.GetOwner(), IDS_GOT_SPEED_DATA, LoadStringId(IDS_GOT_SPEED_DATA), QString(), MB_OK);
+    SetStatus(QString());
+    if (CRvSpeedDoc* doc = m_page.GetSpeedDoc())
+        doc->StoreWave(doc->m_nGraph1, 1);
+}
+
+void CSpeedCapture::CopyCapturedSamples()
+{
+    CRvSpeedDoc* doc = m_page.GetSpeedDoc();
+    CMSCommDlg* link = GetCommDlg();
+    if (!doc || !link)
+        return;
+    CWaitCursor wait;
+    CRvSpeedDoc::Trace& trace = m_nPhase == 0 ? doc->GetTrace1(1) : doc->GetTrace2(1);
+    for (int i = 0; i < CRvSpeedDoc::kSamples; ++i)
+        trace[static_cast<size_t>(i)] = static_cast<double>(link->m_pValues[i]);
+    if (CRvSuiteDoc* settings = m_page.GetSettingsDoc()) {
+        settings->SetModifiedFlag(TRUE);
+        settings->UpdateAllViews(nullptr);
+    }
+}
+
+void CSpeedCapture::FetchWaveform()
+{
+    if (!EnsureLinkUsable(TRUE))
+        return;
+    CMSCommDlg* link = GetCommDlg();
+    link->SendData(QStringLiteral("L23\r\n"));
+    m_page.EnableMainWindow(FALSE);
+    SetStatus(LoadStringId(IDS_ACQUIRING));
+    // The driver answers at once and again when its recording is complete.
+    if (link->RecvData() == u"MONITOR START" && link->RecvData() == u"MONITOR STOP") {
+        SetStatus(QString());
+        m_nTimer2 = m_page.SetTimer(kEnableTimer, kEnableDelayMs);
+        return;
+    }
+    RvMessageBoxId(m_page.GetOwner(), IDS_ACQUIRE_FAILED, LoadStringId(IDS_ACQUIRE_FAILED), QString(),
+                   MB_OK | MB_ICONWARNING);
+    SetStatus(QString());
+    m_page.EnableMainWindow(TRUE);
+}
+
+void CSpeedCapture::OnMonitorLength()
+{
+    if (!EnsureLinkUsable(FALSE))
+        return;
+    ReadDriverIdentity();
+    CMSCommDlg* link = GetCommDlg();
+    CMonitRangeDlg dlg(m_page.GetOwner());
+    // Parameter 1011 is the sample interval in ms, so the seconds of a 1000-sample capture.
+    dlg.m_nSeconds = LeadingInt(SendAndReceive(link, QStringLiteral("L9M 1011\r\n")));
+    if (dlg.DoModal() != IDOK)
+        return;
+    const QString command = Format(QStringLiteral("L7M 1011 %d"), dlg.m_nSeconds);
+    if (!CMSCommDlg::IsSuccessReply(SendAndReceive(link, command + QStringLiteral("\r\n")))) {
+        // A length the driver refused is not in force.
+        QString text;
+        if (link)
+            link->FormatCommandFailed(text, command);
+        RvMessageBoxId(m_page.GetOwner(), 3111, text, QString(), MB_OK | MB_ICONWARNING);
+    }
+}
+
+void CSpeedCapture::OnStopMonitor(quintptr wParam)
+{
+    if (wParam != 0 || !IsCapturing())
+        return;
+    EndCapture(Stopped);
+    SetStatus(QString());
+}
+
+void CSpeedCapture::EndCapture(int ending)
+{
+    if (m_nTimer1 != 0) {
+        m_page.KillTimer(m_nTimer1);
+        m_nTimer1 = 0;
+    }
+    UnwatchLink();
+    emit captureEnded(ending);
+}
+
+void CSpeedCapture::WatchLink(CMSCommDlg* link)
+{
+    UnwatchLink();
+    if (!link)
+        return;
+    m_watched = link;
+    // Runs after the link has filed what arrived.
+    m_watch = connect(&link->Comm(), &CMSComm::OnComm, this, &CSpeedCapture::OnLinkEvent);
+}
+
+void CSpeedCapture::UnwatchLink()
+{
+    if (m_watch)
+        disconnect(m_watch);
+    m_watch = {};
+    m_watched = nullptr;
+}
+
+void CSpeedCapture::OnLinkEvent()
+{
+    if (!IsCapturing() || m_bCompletionQueued || !m_watched)
+        return;
+    if (m_watched->IsPortOpen() && m_watched->GetRecvMode() != 0)
+        return;
+    // The pass is complete (or the link closed): take it now rather than
+    // at the next tick, outside the receive handling.
+    m_bCompletionQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bCompletionQueued = false;
+            if (IsCapturing())
+                OnTimer(m_nTimer1);
+        },
+        Qt::QueuedConnection);
+}

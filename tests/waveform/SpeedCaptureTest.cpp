@@ -1,0 +1,384 @@
+// The speed page's capture against the simulated driver: the two passes of
+// each series, the timers on the virtual clock, a capture that never ends, a
+// link lost half-way, waveform acquisition and the monitor length.
+#include "SpeedPageTestSupport.h"
+
+#include "driver/RvTypeCodes.h"
+#include "platform/StringTable.h"
+#include "waveform/MonitRangeDlg.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+bool SameSamples(const CRvSpeedDoc::Trace& trace, const std::vector<int>& samples)
+{
+    return samples.size() == trace.size() &&
+           std::equal(trace.begin(), trace.end(), samples.begin(), [](double a, int b) { return a == b; });
+}
+
+const QStringList kMForm = {"L89\r\n", "L9M 1011\r\n", "L80 66\r\n", "L80 67\r\n"};
+const QStringList kClassic = {"L89\r\n", "L20\r\n", "L15\r\n"};
+
+} // namespace
+
+TEST_F(SpeedPageTest, EachSeriesCapturesItsTwoPassesIntoTheChosenGraph)
+{
+    const struct {
+        std::int16_t type;
+        const char* rom;  // null: the series' own
+        int mForm;
+        const char* ncParam;
+    } cases[] = {
+        {RvType::RP, nullptr, 1, "L9 26\r\n"},       {RvType::RK, nullptr, 1, "L9 26\r\n"},
+        {RvType::NV, nullptr, 1, "L9 26\r\n"},       {RvType::YP, nullptr, 1, "L9 26\r\n"},
+        {RvType::QK, nullptr, 1, "L9 26\r\n"},       {RvType::QP, "Ver3.64QP.A", 1, "L9 26\r\n"},
+        {RvType::QP, "Ver3.63QP.A", 0, "L9 26\r\n"}, {RvType::P, nullptr, 0, "L9 26\r\n"},
+        {RvType::K, nullptr, 0, "L9 26\r\n"},        {RvType::D, nullptr, 0, "L9 32\r\n"},
+        {RvType::Old, nullptr, 0, "L9 26\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << (c.rom ? c.rom : ""));
+        Connect(c.type);
+        if (c.rom)
+            link->engine().SetRomVersion(QString::fromLatin1(c.rom));
+        RecordAMove();
+        const std::vector<int> command = link->engine().RecordedCommand();
+        const std::vector<int> motion = link->engine().RecordedMotion();
+        ChooseGraph(3);
+
+        page->capture.OnMonitorStart();
+        EXPECT_EQ(page->Status(), LoadStringId(4046));
+        EXPECT_TRUE(page->capture.IsCapturing());
+        // The first tick takes the first pass and asks for the second, the next one ends.
+        link->Advance(1000);
+        EXPECT_EQ(page->capture.GetCapturePhase(), 1);
+        link->Advance(1000);
+
+        EXPECT_EQ(page->capture.IsMForm(), c.mForm);
+        EXPECT_EQ(CaptureCommands(), c.mForm ? kMForm : kClassic);
+        EXPECT_TRUE(link->Transcript().contains(QString::fromLatin1(c.ncParam)));
+        EXPECT_FALSE(page->capture.IsCapturing());
+        EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::Received});
+        EXPECT_EQ(link->BoxIds(), std::vector<int>{CSpeedCapture::IDS_GOT_SPEED_DATA});
+        EXPECT_TRUE(page->Status().isEmpty());
+
+        CRvSpeedDoc& doc = Speed();
+        EXPECT_EQ(doc.m_nGraph1, 3);
+        EXPECT_EQ(page->selectedGraph, 3);
+        EXPECT_EQ(doc.m_dInterval1, 2.0);
+        EXPECT_TRUE(SameSamples(doc.m_trace1First, command));
+        EXPECT_TRUE(SameSamples(doc.m_trace1Second, motion));
+        EXPECT_NE(command, motion);
+        EXPECT_TRUE(settings->IsModified());
+        EXPECT_EQ(page->texts[1027], doc.GetCaption(1));
+        EXPECT_EQ(page->texts[1021], doc.m_strSerialNo);
+        EXPECT_FALSE(doc.m_strSerialNo.isEmpty());
+
+        // Stored as graph 3: the same waveform comes back from its file.
+        const auto stored = std::make_unique<CRvSpeedDoc>();
+        stored->SetWorkFolder(Work());
+        ASSERT_TRUE(stored->RestoreWave(doc.GetWaveFilePath(3), 2));
+        EXPECT_EQ(stored->m_trace2First, doc.m_trace1First);
+        EXPECT_EQ(stored->m_trace2Second, doc.m_trace1Second);
+        EXPECT_EQ(stored->GetCaption(2), doc.GetCaption(1));
+        QFile::remove(doc.GetWaveFilePath(3));
+        page.reset();
+    }
+}
+
+TEST_F(SpeedPageTest, IntervalComesFromTheDriverAndAReplyThatIsNoNumberKeepsZero)
+{
+    Connect(RvType::RP);
+    link->engine().SetMParam(1011, QStringLiteral("5"));
+    ChooseGraph(1);
+    page->capture.OnMonitorStart();
+    EXPECT_EQ(Speed().m_dInterval1, 5.0);
+
+    link->engine().ForceRefusal(QStringLiteral("L9M 1011"));
+    ChooseGraph(1);
+    page->capture.OnMonitorStart();
+    EXPECT_EQ(Speed().m_dInterval1, 0.0);
+}
+
+TEST_F(SpeedPageTest, APassIsTakenWhenItsLastLineArrivesNotAtTheNextTick)
+{
+    Connect(RvType::RP);
+    RecordAMove();
+    // Each pass arrives 500 ms after its command, one line a millisecond.
+    link->backend().SetReplyDelay(500);
+    link->backend().SetLinePacing(1);
+    ChooseGraph(2);
+    page->capture.OnMonitorStart();
+    Wait(1500, 50);
+    EXPECT_EQ(page->capture.GetCapturePhase(), 1);
+    EXPECT_EQ(link->Transcript().last(), QStringLiteral("L80 67\r\n"));
+    // The second pass is complete 1500 ms later; its timer would tick only at 2500.
+    Wait(1550, 50);
+    EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::Received});
+}
+
+TEST_F(SpeedPageTest, APassThatEndsDuringAnotherExchangeGoesOnAfterIt)
+{
+    Connect(RvType::RP);
+    link->backend().SetReplyDelay(500);
+    ChooseGraph(1);
+    page->capture.OnMonitorStart();
+    // The first pass is readable, but its notice is dispatched inside the
+    // next exchange, which the capture must not interrupt (a command sent
+    // from inside would be lost and the capture would never end).
+    link->clock().Advance(600);
+    link->backend().SetReplyDelay(0);
+    QString reply;
+    EXPECT_TRUE(link->dlg().Query(QStringLiteral("L21\r\n"), reply));
+    EXPECT_EQ(reply, QStringLiteral("M1"));
+    EXPECT_EQ(link->dlg().GetRecvMode(), 0);
+    EXPECT_EQ(page->capture.GetCapturePhase(), 0);
+    EXPECT_EQ(link->Transcript().last(), QStringLiteral("L21\r\n"));
+    link->Pump();
+    EXPECT_EQ(page->capture.GetCapturePhase(), 1);
+    EXPECT_EQ(link->Transcript().mid(link->Transcript().size() - 2), (QStringList{"L21\r\n", "L80 67\r\n"}));
+    link->Advance(1000);
+    EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::Received});
+}
+
+TEST_F(SpeedPageTest, ACaptureThatNeverEndsPollsUntilThePageIsLeft)
+{
+    Connect(RvType::RP);
+    // The driver sends a tenth of the first pass and stops.
+    link->engine().ForceReplyLines(QStringLiteral("L80 66"), QStringList(100, QStringLiteral("7")));
+    ChooseGraph(4);
+    page->capture.OnMonitorStart();
+    Wait(20000, 1000);
+    EXPECT_TRUE(page->capture.IsCapturing());
+    EXPECT_EQ(link->dlg().GetRecvMode(), 3);
+    EXPECT_EQ(page->Status(), LoadStringId(4046));
+
+    // Only the notice with both parameters 0 stops it.
+    page->capture.OnStopMonitor(1);
+    EXPECT_TRUE(page->timers.IsSet(CSpeedCapture::kCaptureTimer));
+    page->capture.OnStopMonitor(0);
+    EXPECT_FALSE(page->timers.IsSet(CSpeedCapture::kCaptureTimer));
+    EXPECT_FALSE(page->capture.IsCapturing());
+    EXPECT_TRUE(page->Status().isEmpty());
+    EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::Stopped});
+
+    const QStringList sent = link->Transcript();
+    Wait(5000, 1000);
+    EXPECT_EQ(link->Transcript(), sent);
+    EXPECT_TRUE(link->BoxIds().empty());
+    EXPECT_FALSE(QFile::exists(Speed().GetWaveFilePath(4)));
+    // The link is left in its capture mode.
+    EXPECT_EQ(link->dlg().GetRecvMode(), 3);
+}
+
+TEST_F(SpeedPageTest, ALinkLostHalfWayStoresNothingAndShowsTheStoredGraph)
+{
+    for (const bool graphStored : {false, true}) {
+        SCOPED_TRACE(graphStored ? "graph 5 stored before" : "graph 5 never stored");
+        Connect(RvType::RP);
+        CRvSpeedDoc& doc = Speed();
+        if (graphStored) {
+            doc.m_trace1First.fill(11.0);
+            doc.m_trace1Second.fill(22.0);
+            doc.SetCaption(1, QStringLiteral("kept"));
+            ASSERT_TRUE(doc.StoreWave(5, 1));
+        }
+        RecordAMove();
+        link->backend().SetLinePacing(2);
+        ChooseGraph(5);
+        page->capture.OnMonitorStart();
+        Wait(2100);
+        ASSERT_EQ(page->capture.GetCapturePhase(), 1);
+        EXPECT_TRUE(SameSamples(doc.m_trace1First, link->engine().RecordedCommand()));
+        const QByteArray before = ReadFileBytes(doc.GetWaveFilePath(5));
+
+        // The port reports an error in the middle of the second pass.
+        Wait(1000);
+        link->backend().InjectError(1008);
+        Wait(2000);
+
+        EXPECT_FALSE(link->dlg().IsPortOpen());
+        EXPECT_FALSE(page->capture.IsCapturing());
+        EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::LinkLost});
+        EXPECT_EQ(page->Status(), LoadStringId(4000));
+        EXPECT_TRUE(link->BoxIds().empty());
+        EXPECT_EQ(ReadFileBytes(doc.GetWaveFilePath(5)), before);
+        if (graphStored) {
+            EXPECT_EQ(doc.m_trace1First[0], 11.0);
+            EXPECT_EQ(doc.m_trace1Second[999], 22.0);
+            EXPECT_EQ(doc.GetCaption(1), QStringLiteral("kept"));
+        } else {
+            std::array<double, 1000> sample{};
+            CRvSpeedDoc::FillSampleWave(sample.data());
+            EXPECT_TRUE(std::equal(sample.begin(), sample.end(), doc.m_trace1First.begin()));
+            EXPECT_TRUE(std::equal(sample.begin(), sample.end(), doc.m_trace1Second.begin()));
+            EXPECT_TRUE(doc.GetCaption(1).isEmpty());
+        }
+        QFile::remove(doc.GetWaveFilePath(5));
+        page.reset();
+    }
+}
+
+TEST_F(SpeedPageTest, TheEndOfACaptureIsAnnouncedBeforeItsMessage)
+{
+    Connect(RvType::RP);
+    std::vector<int> endingsAtBox;
+    link->boxes().OnBox([&](const MessageBoxRecord&) { endingsAtBox = page->endings; });
+    ChooseGraph(1);
+    page->capture.OnMonitorStart();
+    Wait(2000, 1000);
+    EXPECT_EQ(endingsAtBox, std::vector<int>{CSpeedCapture::Received});
+    ASSERT_EQ(link->boxes().Records().size(), 1u);
+    EXPECT_EQ(link->boxes().Records()[0].text, QStringLiteral("Get Speed Data!"));
+    EXPECT_EQ(link->boxes().Records()[0].caption, ApplicationTitle());
+}
+
+TEST_F(SpeedPageTest, MonitorStartAsksFirstAndCancelChangesNothing)
+{
+    Connect(RvType::RP);
+    CRvSpeedDoc& doc = Speed();
+    doc.m_bDoubleScope = 1;
+    doc.m_nTuneResultView = 1;
+    page->selectedGraph = 6;
+    int shownGraph = 0;
+    script.On<CRvSpdGraphNumDlg>([&](CRvSpdGraphNumDlg& d) {
+        shownGraph = GetComboSelData(d.GetDlgItemAs<QComboBox>(CRvSpdGraphNumDlg::IDC_GRAPH));
+        d.OnCancel();
+    });
+    page->capture.OnMonitorStart();
+    EXPECT_EQ(shownGraph, 6);
+    EXPECT_EQ(CSpeedCapture::MonitorStartCancelled(), 1);
+    EXPECT_TRUE(link->Transcript().isEmpty());
+    EXPECT_EQ(doc.m_bDoubleScope, 1);
+    EXPECT_EQ(doc.m_nTuneResultView, 1);
+    EXPECT_EQ(doc.m_nGraph1, 1);
+
+    ChooseGraph(6);
+    page->capture.OnMonitorStart();
+    EXPECT_EQ(CSpeedCapture::MonitorStartCancelled(), 0);
+    EXPECT_EQ(doc.m_bDoubleScope, 0);
+    EXPECT_EQ(page->singleScopeShown, 1);
+    EXPECT_EQ(doc.m_nTuneResultView, 0);
+    EXPECT_EQ(doc.m_nGraph1, 6);
+}
+
+TEST_F(SpeedPageTest, AClosedLinkAsksAndReconnectsOnlyOnOk)
+{
+    Connect(RvType::RP, SimLink::Port::Closed);
+    link->boxes().Answer(IDCANCEL);
+    page->capture.OnMonitorStart();
+    EXPECT_EQ(link->BoxIds(), std::vector<int>{3000});
+    EXPECT_EQ(page->Status(), LoadStringId(4000));
+    EXPECT_EQ(page->reconnects, 0);
+    EXPECT_TRUE(link->Transcript().isEmpty());
+    EXPECT_EQ(script.Count(QStringLiteral("CRvSpdGraphNumDlg")), 0);
+
+    // OK reopens the link and reads the driver before the graph is asked for.
+    link->boxes().Answer(IDOK);
+    ChooseGraph(2);
+    page->capture.OnMonitorStart();
+    EXPECT_EQ(page->reconnects, 1);
+    EXPECT_TRUE(link->dlg().IsPortOpen());
+    EXPECT_EQ(link->Transcript().value(0), QStringLiteral("L88\r\n"));
+    EXPECT_EQ(page->texts[1002], Speed().m_strModel + QStringLiteral("[RP type]"));
+    EXPECT_TRUE(page->capture.IsCapturing());
+}
+
+TEST_F(SpeedPageTest, MFormRuleGoesByTypeCodeAndVersion)
+{
+    const struct {
+        int type;
+        double version;
+        int mForm;
+    } cases[] = {
+        {RvType::QK, 3.3, 1},  {RvType::QP, 3.64, 1}, {RvType::QP, 3.63, 0}, {RvType::RP, 4.0, 1},
+        {RvType::RK, 4.0, 1},  {RvType::NV, 6.0, 1},  {RvType::YP, 7.0, 1},  {RvType::P, 3.7, 0},
+        {RvType::QP2, 3.9, 0}, {RvType::K, 3.4, 0},   {RvType::FY1st, 8.0, 0}, {RvType::Undefined, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CSpeedCapture::IsMFormDriver(c.type, c.version), c.mForm) << c.type << " " << c.version;
+}
+
+TEST_F(SpeedPageTest, AFailedIdentificationKeepsTheMFormFlagAndTheTexts)
+{
+    Connect(RvType::RP);
+    page->capture.ReadDriverIdentity();
+    ASSERT_EQ(page->capture.IsMForm(), 1);
+    const QString type = Speed().m_strDriverType;
+    link->engine().SetSilent(true);
+    page->capture.ReadDriverIdentity();
+    EXPECT_EQ(page->capture.IsMForm(), 1);
+    EXPECT_EQ(Speed().m_strDriverType, type);
+    EXPECT_EQ(Speed().GetTypeMng().GetType(), RvType::RP);
+}
+
+TEST_F(SpeedPageTest, WaveformAcquisitionHoldsTheMainWindowUntilTheRecordingIsDone)
+{
+    Connect(RvType::RP);
+    page->capture.FetchWaveform();
+    EXPECT_EQ(link->Transcript(), QStringList{QStringLiteral("L23\r\n")});
+    EXPECT_TRUE(page->Status().isEmpty());
+    EXPECT_TRUE(link->BoxIds().empty());
+    EXPECT_EQ(page->mainWindow, std::vector<BOOL>{FALSE});
+    EXPECT_EQ(page->timers.Elapse(CSpeedCapture::kEnableTimer), 100u);
+    link->Advance(100);
+    EXPECT_EQ(page->mainWindow, (std::vector<BOOL>{FALSE, TRUE}));
+    EXPECT_FALSE(page->timers.IsSet(CSpeedCapture::kEnableTimer));
+}
+
+TEST_F(SpeedPageTest, WaveformAcquisitionThatFailsLeavesTheMainWindowEnabled)
+{
+    const QStringList replies[] = {{"*"}, {"MONITOR START", "*"}};
+    for (const QStringList& lines : replies) {
+        SCOPED_TRACE(lines.join(u' ').toStdString());
+        Connect(RvType::RP);
+        link->engine().ForceReplyLines(QStringLiteral("L23"), lines);
+        page->capture.FetchWaveform();
+        ASSERT_EQ(link->boxes().Records().size(), 1u);
+        EXPECT_EQ(link->boxes().Records()[0].text, QStringLiteral("Get Failed to waveform"));
+        EXPECT_EQ(link->boxes().Records()[0].Icon(), static_cast<UINT>(MB_ICONWARNING));
+        EXPECT_EQ(page->mainWindow, (std::vector<BOOL>{FALSE, TRUE}));
+        EXPECT_TRUE(page->Status().isEmpty());
+        EXPECT_FALSE(page->timers.IsSet(CSpeedCapture::kEnableTimer));
+        page.reset();
+    }
+}
+
+TEST_F(SpeedPageTest, MonitorLengthReadsAndWritesParameter1011)
+{
+    Connect(RvType::RP);
+    link->engine().SetMParam(1011, QStringLiteral("3"));
+    int shown = -1;
+    script.On<CMonitRangeDlg>([&](CMonitRangeDlg& d) {
+        shown = d.GetDlgItemText(CMonitRangeDlg::IDC_SECONDS).toInt();
+        d.SetDlgItemText(CMonitRangeDlg::IDC_SECONDS, QStringLiteral("7"));
+        d.OnOK();
+    });
+    page->capture.OnMonitorLength();
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(link->Transcript().mid(link->Transcript().indexOf(QStringLiteral("L9M 1011\r\n"))),
+              (QStringList{"L9M 1011\r\n", "L7M 1011 7\r\n"}));
+    QString reply;
+    EXPECT_TRUE(link->dlg().ReadParamM(1011, reply));
+    EXPECT_EQ(reply, QStringLiteral("7"));
+    EXPECT_TRUE(link->BoxIds().empty());
+
+    // Out of range is refused by the dialog; a refused write is reported.
+    link->ClearTranscript();
+    script.On<CMonitRangeDlg>([&](CMonitRangeDlg& d) {
+        d.SetDlgItemText(CMonitRangeDlg::IDC_SECONDS, QStringLiteral("11"));
+        d.OnOK();
+        EXPECT_FALSE(d.IsEnded());
+        d.SetDlgItemText(CMonitRangeDlg::IDC_SECONDS, QStringLiteral("4"));
+        d.OnOK();
+    });
+    link->engine().ForceRefusal(QStringLiteral("L7M 1011 4"));
+    page->capture.OnMonitorLength();
+    EXPECT_EQ(link->Transcript().last(), QStringLiteral("L7M 1011 4\r\n"));
+    ASSERT_FALSE(link->boxes().Records().empty());
+    EXPECT_EQ(link->boxes().Records().back().id, 3111);
+    EXPECT_TRUE(link->boxes().Records().back().text.contains(QStringLiteral("L7M 1011 4")));
+}

@@ -1,0 +1,225 @@
+// The speed page's two panes offscreen: first display, spins, the controls
+// a running capture holds, printing to PDF, the graph pane's scroll bar and mouse.
+#include "SpeedPageTestSupport.h"
+
+#include "driver/RvTypeCodes.h"
+#include "platform/AppPrinter.h"
+#include "platform/Dialog.h"
+#include "platform/StringTable.h"
+#include "shell/CommandIds.h"
+#include "shell/PageViews.h"
+#include "shell/common/PrintSetDlg.h"
+#include "waveform/RvSpeedView.h"
+#include "waveform/ScaleSpin.h"
+#include "waveform/SpeedGraphView.h"
+#include "waveform/SpeedPageRegistration.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+
+namespace {
+
+class SpeedViewTest : public SpeedPageTest {
+protected:
+    void SetUp() override
+    {
+        SpeedPageTest::SetUp();
+        Connect(RvType::RP);
+        view = std::make_unique<CRvSpeedView>();
+        view->SetDocument(settings.get());
+        graph = std::make_unique<CSpeedGraphView>();
+        graph->SetDocument(settings.get());
+        graph->resize(800, 560);
+    }
+    void TearDown() override
+    {
+        graph.reset();
+        view.reset();
+        SpeedPageTest::TearDown();
+    }
+    QString Label(int id) const { return ControlText(FindDlgItem(view.get(), id)); }
+    CScaleSpin* Spin(int id) const { return qobject_cast<CScaleSpin*>(FindDlgItem(view.get(), id)); }
+
+    std::unique_ptr<CRvSpeedView> view;
+    std::unique_ptr<CSpeedGraphView> graph;
+};
+
+void Mouse(QWidget* w, QEvent::Type type, QPoint p)
+{
+    QMouseEvent e(type, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+TEST(SpeedPageRegistration, PageFourGetsTheControlStripAndTheGraph)
+{
+    RegisterSpeedPageViews();
+    std::unique_ptr<CView> left(PageViews::Create(4, 0));
+    std::unique_ptr<CView> right(PageViews::Create(4, 1));
+    EXPECT_NE(dynamic_cast<CRvSpeedView*>(left.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CSpeedGraphView*>(right.get()), nullptr);
+    PageViews::Unregister(4, 0);
+    PageViews::Unregister(4, 1);
+}
+
+TEST_F(SpeedViewTest, FirstDisplaySetsTheScalesAndReadsTheDriver)
+{
+    CRvSpeedDoc& doc = Speed();
+    doc.m_dTimeScale = 16;
+    doc.m_dRpmScale = 50;
+    doc.m_dPulseScale = 4;
+    doc.m_nGraph2 = 7;
+    doc.m_strSerialNo = QStringLiteral("SN-old");
+    view->OnInitialUpdate();
+    EXPECT_EQ(doc.m_dTimeScale, 2.0);
+    EXPECT_EQ(doc.m_dRpmScale, 1.0);
+    EXPECT_EQ(doc.m_dPulseScale, 0.05);
+    EXPECT_EQ(Label(CRvSpeedView::IDC_SERIAL), QStringLiteral("SN-old"));
+    EXPECT_EQ(GetComboSelData(view->findChild<QComboBox*>(QStringLiteral("ctl2111"))), 7);
+    EXPECT_EQ(link->Transcript().value(0), QStringLiteral("L88\r\n"));
+    EXPECT_EQ(Label(CRvSpeedView::IDC_TYPE), doc.m_strModel + QStringLiteral("[RP type]"));
+    EXPECT_TRUE(Label(CRvSpeedView::IDC_STATUS).isEmpty());
+}
+
+TEST_F(SpeedViewTest, SpinsStepThroughTheirTablesAndTheCursorWraps)
+{
+    view->OnInitialUpdate();
+    CRvSpeedDoc& doc = Speed();
+    Spin(CRvSpeedView::IDC_RPM_SPIN)->Step(1);
+    EXPECT_EQ(doc.m_dRpmScale, 2.0);
+    // The pulse spin only reaches -3 to -1.
+    Spin(CRvSpeedView::IDC_PULSE_SPIN)->Step(-1);
+    EXPECT_EQ(doc.m_dPulseScale, 0.05);
+    Spin(CRvSpeedView::IDC_PULSE_SPIN)->Step(1);
+    Spin(CRvSpeedView::IDC_PULSE_SPIN)->Step(1);
+    Spin(CRvSpeedView::IDC_PULSE_SPIN)->Step(1);
+    EXPECT_EQ(doc.m_dPulseScale, 0.25);
+    for (int i = 0; i < 8; ++i)
+        Spin(CRvSpeedView::IDC_TIME_SPIN)->Step(1);
+    EXPECT_EQ(doc.m_dTimeScale, 40.0);
+
+    doc.m_shape.m_ptEnd = QPoint(120, 60);
+    // From 0 straight to 1000 reads as a turn downwards past 0.
+    view->SetScaleText(CRvSpeedView::IDC_CURSOR_EDIT, QStringLiteral("1000"));
+    EXPECT_EQ(doc.m_shape.m_ptEnd.x(), 119);
+    Spin(CRvSpeedView::IDC_CURSOR_SPIN)->Step(1);   // 1000 on to 0
+    EXPECT_EQ(doc.m_nCursorSpinPos, 0);
+    EXPECT_EQ(doc.m_shape.m_ptEnd, QPoint(120, 60));
+    Spin(CRvSpeedView::IDC_CURSOR_SPIN)->Step(1);
+    EXPECT_EQ(doc.m_shape.m_ptEnd.x(), 121);
+    Spin(CRvSpeedView::IDC_CURSOR_SPIN)->Step(-1);
+    Spin(CRvSpeedView::IDC_CURSOR_SPIN)->Step(-1);  // 0 back to 1000
+    EXPECT_EQ(doc.m_nCursorSpinPos, 1000);
+    EXPECT_EQ(doc.m_shape.m_ptEnd.x(), 119);
+}
+
+TEST_F(SpeedViewTest, ARunningCaptureHoldsTheControlsThatWouldDisturbIt)
+{
+    view->OnInitialUpdate();
+    ChooseGraph(2);
+    view->ExecuteCommand(CRvSpeedView::IDC_MONITOR_START);
+    ASSERT_TRUE(view->Capture().IsCapturing());
+    EXPECT_EQ(Label(CRvSpeedView::IDC_STATUS), LoadStringId(4046));
+    for (int id : {CRvSpeedView::IDC_GRAPH1, CRvSpeedView::IDC_MONITOR_LENGTH, CRvSpeedView::IDC_FETCH_WAVEFORM})
+        EXPECT_FALSE(FindDlgItem(view.get(), id)->isEnabled()) << id;
+    EXPECT_TRUE(FindDlgItem(view.get(), CRvSpeedView::IDC_MONITOR_START)->isEnabled());
+    EXPECT_EQ(GetComboSelData(view->findChild<QComboBox*>(QStringLiteral("ctl2110"))), 2);
+
+    view->OnPageLeave(0, 0);
+    EXPECT_FALSE(view->Capture().IsCapturing());
+    EXPECT_TRUE(Label(CRvSpeedView::IDC_STATUS).isEmpty());
+    for (int id : {CRvSpeedView::IDC_GRAPH1, CRvSpeedView::IDC_MONITOR_LENGTH, CRvSpeedView::IDC_FETCH_WAVEFORM})
+        EXPECT_TRUE(FindDlgItem(view.get(), id)->isEnabled()) << id;
+}
+
+TEST_F(SpeedViewTest, PrintingWritesOnePdfPageAtTheScaleOfThePaper)
+{
+    QPrinter& printer = AppPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString direct = Path(QStringLiteral("direct.pdf"));
+    printer.setOutputFileName(direct);
+    CRvSpeedDoc& doc = Speed();
+    doc.m_strModel = QStringLiteral("RV7124R");
+    settings->SetTitle(QStringLiteral("Bench"));
+
+    view->ExecuteCommand(CRvSpeedView::ID_FILE_PRINT_DIRECT);
+    const QByteArray pdf = ReadFileBytes(direct);
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
+    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+    const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
+    EXPECT_EQ(view->GetPrintScale(),
+              CSpeedDisplay::PrintScale(paper.width(), paper.height(), printable.left(), printable.top()));
+    EXPECT_GE(view->GetPrintScale(), 2);
+    EXPECT_FALSE(settings->IsModified());
+
+    // Print: the setup proposes model and title as the memo; OK keeps it.
+    const QString dialogPdf = Path(QStringLiteral("dialog.pdf"));
+    printer.setOutputFileName(dialogPdf);
+    QString proposed;
+    script.On<CPrintSetDlg>([&](CPrintSetDlg& d) {
+        proposed = d.GetDlgItemText(CPrintSetDlg::IDC_MEMO);
+        d.OnOK();
+    });
+    script.Reply<QPrintDialog>(IDOK);
+    view->ExecuteCommand(ID_FILE_PRINT);
+    EXPECT_EQ(proposed, QStringLiteral("RV7124R Bench"));
+    EXPECT_EQ(doc.m_strMemo, proposed);
+    EXPECT_TRUE(settings->IsModified());
+    EXPECT_TRUE(ReadFileBytes(dialogPdf).startsWith("%PDF"));
+
+    // Cancel in the setup prints nothing.
+    const QString cancelled = Path(QStringLiteral("cancelled.pdf"));
+    printer.setOutputFileName(cancelled);
+    script.Reply<CPrintSetDlg>(IDCANCEL);
+    view->ExecuteCommand(ID_FILE_PRINT);
+    EXPECT_FALSE(QFile::exists(cancelled));
+    printer.setOutputFileName(QString());
+}
+
+TEST_F(SpeedViewTest, MaximumCommandTogglesAndShowsItsState)
+{
+    CRvSpeedDoc& doc = Speed();
+    ASSERT_EQ(doc.m_bShowMax, 1);
+    view->ExecuteCommand(CRvSpeedView::ID_SHOW_MAXIMUM);
+    EXPECT_EQ(doc.m_bShowMax, 0);
+    CCmdUI ui(CRvSpeedView::ID_SHOW_MAXIMUM);
+    view->UpdateCommand(ui);
+    EXPECT_TRUE(ui.m_bEnabled);
+    EXPECT_EQ(ui.m_nCheck, 0);
+}
+
+TEST_F(SpeedViewTest, GraphPaneScrollsAndDragsTheCursor)
+{
+    graph->OnInitialUpdate();
+    CRvSpeedDoc& doc = Speed();
+    QScrollBar* bar = graph->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(doc.m_nScrollPos, 11);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(doc.m_nScrollPos, 11);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(doc.m_nScrollPos, 0);
+
+    Mouse(graph.get(), QEvent::MouseButtonPress, QPoint(200, 100));
+    Mouse(graph.get(), QEvent::MouseMove, QPoint(260, 120));
+    EXPECT_EQ(doc.m_shape.m_ptEnd, QPoint(260, 120));
+    Mouse(graph.get(), QEvent::MouseButtonRelease, QPoint(270, 120));
+    EXPECT_EQ(doc.m_shape.m_ptStart, QPoint(200, 100));
+    EXPECT_EQ(doc.m_shape.m_ptEnd, QPoint(270, 120));
+    // Without the button down the mouse moves nothing.
+    Mouse(graph.get(), QEvent::MouseMove, QPoint(400, 120));
+    EXPECT_EQ(doc.m_shape.m_ptEnd, QPoint(270, 120));
+    // The pane draws without a window system.
+    EXPECT_FALSE(graph->grab().isNull());
+}
