@@ -19,6 +19,7 @@
 #include "shell/RvSuiteDoc.h"
 #include "waveform/SpeedPageRegistration.h"
 #include "waveform/FFTRegistration.h"
+#include "waveform/TuningRegistration.h"
 #include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     RegisterEditDataClass();
     RegisterSpeedDocClass();
     RegisterSpeedPageViews();
+    RegisterTuningClasses();
     RegisterIOCheck();
     RegisterFFTPage();
     RegisterResolverCheck();

@@ -115,6 +115,8 @@ int CAIGainTuneCondition::CreatePidTable(const QString& model, int typeCode)
     return 0;
 }
 
+void CAIGainTuneCondition::SetPidTable(std::unique_ptr<CGainPIDTable> table) { m_pGainTable = std::move(table); }
+
 double CAIGainTuneCondition::GetIGain(int g1, int g2) const
 {
     return m_pGainTable ? m_pGainTable->GetIGain(g1, g2) : 0.0;

@@ -34,9 +34,11 @@ struct _STCONDITIONSCORE {
 class CAIGainTuneCondition {
 public:
     static constexpr int kConditions = 10;
-    // Driver parameters backed up at the start of a run, in the order they are read.
-    static constexpr int kBackupCount = 11;
-    static constexpr std::array<int, kBackupCount> kBackupParams{1, 16, 17, 19, 67, 81, 80, 82, 89, 13, 47};
+    // Driver parameters backed up at the start of a run, in the order they are
+    // read and written back: everything a run writes (72 by the integral gain
+    // stages, 83 by the auto tuning), so Cancel leaves the driver as it was.
+    static constexpr int kBackupCount = 13;
+    static constexpr std::array<int, kBackupCount> kBackupParams{1, 16, 17, 19, 67, 81, 80, 82, 89, 13, 47, 72, 83};
 
     // Move 90.0 degrees in 1.0 s, program 998, no gain table, the RP type's defaults.
     CAIGainTuneCondition();
@@ -52,6 +54,8 @@ public:
     // and no table.
     int CreatePidTable(const QString& model, int typeCode);
     CGainPIDTable* GetPidTable() const { return m_pGainTable.get(); }
+    // Replaces the gain table with one made elsewhere (a table of another source, tests).
+    void SetPidTable(std::unique_ptr<CGainPIDTable> table);
     // The gain table's values; 0.0 without a table.
     double GetIGain(int g1, int g2) const;
     double GetPGain(int g1, int g2) const;

@@ -1,17 +1,57 @@
 #pragma once
-// The AI gain tuning engine's data, held by the speed document: the failure
-// state of the last run, the score table, the working record of the cell
-// being measured and the tuning condition. The measuring and searching
-// operations build on these members.
+// The AI gain tuning engine, held by the speed document: the failure state
+// of the last run, the score table, the working record of the cell being
+// measured and the tuning condition, and what it takes to measure and score
+// one gain cell: the parameter backup, the test programs, the check and test
+// moves with their alarm handling, the two captured traces and the settling
+// judgement. The searches over the grid are CAIGainSearch.
+//
+// Every driver exchange goes through the link passed in ("comm"); a command
+// counts as accepted when the link's query succeeds. Waits go through the
+// program's clock in short slices; between slices the event pump runs, so
+// the progress box stays alive. The capture waits have a time limit and end
+// early when the pump reports a confirmed Cancel.
+#include "platform/Types.h"
 #include "waveform/AIGainScoreMatrixTable.h"
 #include "waveform/AIGainSpeedRecord.h"
 #include "waveform/AIGainTuneCondition.h"
 
 #include <QString>
+#include <functional>
+
+class CAIGainViewServices;
+class CMSCommDlg;
+class CPrmInfo;
+class CRvSpeedDoc;
 
 class CAIGainTuner {
 public:
     static constexpr int kNoFailure = -1;
+    // Failure codes (SetFailure); ReportFailure tells the user by these.
+    enum Failure {
+        kCancelled = 0,         // Cancel confirmed during a search
+        kCommandFailed = 1,     // a command refused or the link failed; text = the command
+        kNoAutoTuning = 2,      // the driver type has no auto tuning
+        kAutoTuningDeclined = 3,
+        kAutoTuningFailed = 4,
+        kProgramNotStored = 5,
+        kAutoCellOutOfRange = 6,
+        kPidNotWritten = 7,
+        kMotorNotStopped = 8,
+        kNoStableCell = 9,
+        kFileFailed = 10,       // the result folder or a result file could not be written
+        kAlarmPersists = 11,    // text = the alarm reply; the parameters are not restored
+    };
+    // CheckAlarm results.
+    enum AlarmCheck {
+        kAlarmNone = 0,
+        kAlarmQueryFailed = 1,
+        kAlarmNotStopped = 3,
+        kAlarmCleared = 4,
+        kAlarmQueryFailedAfterReset = 5,
+        kAlarmPersisting = 6,
+        kAlarmResetRefused = 7,
+    };
 
     CAIGainTuner();
     ~CAIGainTuner();
@@ -22,6 +62,11 @@ public:
     void ClearFailure();
     int GetFailureCode() const { return m_nFailure; }
     QString GetFailureText() const { return m_strFailure; }
+    // Tells the user by the failure code, restoring the backed-up parameters
+    // where the code asks for it.
+    void ReportFailure(CRvSpeedDoc* doc, CMSCommDlg* comm);
+    // FALSE for the codes that leave no result to show (2, 3, 4, 10).
+    BOOL CanShowResult() const;
 
     CAIGainScoreMatrixTable& Table() { return m_table; }
     const CAIGainScoreMatrixTable& Table() const { return m_table; }
@@ -30,10 +75,128 @@ public:
     CAIGainTuneCondition& Condition() { return m_condition; }
     const CAIGainTuneCondition& Condition() const { return m_condition; }
 
+    // The pump the waits run between their slices; it returns the abort flag.
+    // Without one the waits dispatch events and never abort.
+    void SetEventPump(std::function<int()> pump) { m_pump = std::move(pump); }
+    const std::function<int()>& EventPump() const { return m_pump; }
+
+    // ---- parameters --------------------------------------------------------
+    // Reads every parameter of the backup list; the first refused read shows
+    // "command [L9M n] failed" and gives FALSE.
+    BOOL BackupParameters(CMSCommDlg* comm);
+    // Writes the backup back in the same order; the first refused write shows
+    // "command [L7M n] failed" and gives FALSE. The response level (83) is
+    // written only when the auto tuning changed it, and then with the servo
+    // on, because writing it with the servo off starts the driver's own auto
+    // tuning.
+    BOOL RestoreParameters(CMSCommDlg* comm);
+    // The same for parameters 1, 16, 17, 19 and 89.
+    BOOL RestoreMotionParameters(CMSCommDlg* comm);
+    // Cam curve, in-position range and sampling, 13 := 2 and 47 := 0; form 1
+    // writes the working values ("L7M"), any other the stored ones ("L7").
+    BOOL WriteMotionParameters(CMSCommDlg* comm, int form);
+    // Parameter 19 := the check deviation limit (which = 1) or the motor one.
+    BOOL WriteDeviationLimit(CMSCommDlg* comm, int which);
+    // The drive preparation of a run: the motion parameters and parameter 67
+    // at the type's full scale. 1 done; 0 after a refusal, which has been
+    // shown, and the backed-up parameters written back.
+    int PrepareTuningDrive(CMSCommDlg* comm, CRvSpeedDoc* doc);
+
+    // ---- result table and programs -----------------------------------------
+    // Fresh cells; both identity pairs := the type's full scale ("%ld") and
+    // the model's time factor ("%.1f").
+    void InitResultTable(CRvSpeedDoc* doc);
+    // Empties and makes again the AI gain folder of the document's window; 1 ready.
+    int PrepareResultFolder(CRvSpeedDoc* doc);
+    // Monitor interval (parameter 1011), pulses per revolution ("L9M 1014 ")
+    // and the test program n.
+    BOOL StoreProgram(CMSCommDlg* comm, CRvSpeedDoc* doc);
+    // The check program n + 1.
+    BOOL StoreCheckProgram(CMSCommDlg* comm, CRvSpeedDoc* doc);
+    // The check program stored, the stable flags cleared, the working record at (6, 0).
+    BOOL PrepareCheckMove(CMSCommDlg* comm, CRvSpeedDoc* doc);
+    BOOL DeletePrograms(CMSCommDlg* comm);
+
+    // ---- the cell and its gains --------------------------------------------
+    QString GetFileScaleText() const { return m_table.GetFileScaleText(); }
+    QString GetFileFactorText() const { return m_table.GetFileFactorText(); }
+    void ResetRecord(int g1, int g2);
+    // P, raw I and D of the working record's cell from the gain table, I
+    // written := raw I times the PRM72 value under test (4 decimals); FALSE
+    // (in range 0, score 0) when a gain lies outside the driver's limits.
+    BOOL ComputeCellGains(CRvSpeedDoc* doc);
+    static BOOL CheckPidRangeForDriver(int typeCode, double iWritten, double p, double d, double iRaw);
+    static BOOL CheckPidRange(const CPrmInfo* info, double iWritten, double p, double d, double iRaw);
+    // The time of the measurement becomes the captions (channel 1, the record,
+    // the page's label when services are given); then ComputeCellGains.
+    BOOL BeginCellRecord(CAIGainViewServices* services, CRvSpeedDoc* doc);
+    // Parameters 81 (P), 80 (I written), 82 (D): all three are sent; TRUE
+    // only when all three were accepted.
+    BOOL WritePidGains(CMSCommDlg* comm);
+    BOOL SelectProgram(CMSCommDlg* comm, int n);
+    // The range check of every cell not measured, into the table.
+    void MarkGridByRange(CRvSpeedDoc* doc);
+
+    // ---- moves and alarms --------------------------------------------------
+    // 0 no alarm, 1 the query failed, 2 an alarm (reply holds it).
+    int QueryAlarm(CMSCommDlg* comm, CRvSpeedDoc* doc, QString& reply);
+    // TRUE once two position readings half a second apart agree within 0.05.
+    BOOL WaitMotorStop(CMSCommDlg* comm);
+    // TRUE when two position readings a second apart differ by more than 0.01.
+    BOOL IsMoving(CMSCommDlg* comm);
+    int CheckAlarm(CMSCommDlg* comm, CRvSpeedDoc* doc);
+    // The alarm-check move (program n + 1); ok := 1 when it ran without alarm.
+    BOOL RunCheckMove(CMSCommDlg* comm, CRvSpeedDoc* doc, int& ok, int form);
+    // The test move (program n).
+    BOOL RunTestMove(CMSCommDlg* comm, CRvSpeedDoc* doc, int form);
+    // The driver's own auto tuning; TRUE when it ended without alarm.
+    BOOL RunAutoTuning(CMSCommDlg* comm, CRvSpeedDoc* doc);
+
+    // ---- capture and judgement ---------------------------------------------
+    void RequestFirstTrace(CMSCommDlg* comm);
+    void RequestSecondTrace(CMSCommDlg* comm);
+    // Waits until the link has collected the trace. FALSE, with the capture
+    // stopped, when it did not complete in time or the link closed (failure
+    // code 1 with the command) or Cancel was confirmed (code 0).
+    BOOL WaitWhileBusy(CMSCommDlg* comm, const QString& command);
+    // The link's 1000 samples into the first trace (which = 1) or the second.
+    void TakeCapturedTrace(CMSCommDlg* comm, int which);
+    // Both traces, the judgement, the record marked measured, stored in the
+    // table and made the displayed cell. FALSE when a trace did not arrive.
+    BOOL CaptureCellRecord(CMSCommDlg* comm, CRvSpeedDoc* doc);
+    // The working record's score: -1 for an alarm, else 100 minus the two
+    // settling-time penalties and the failed conditions' points, at least 0.
+    void JudgeSettling();
+    // The two settling-time penalties of a deviation trace (1000 samples).
+    void ComputeTimePenalties(const double* x, int start, int window, int& t1, int& t2) const;
+    int TimePenalty(int k, int start, double weight) const;
+    // Peak of the first trace (smoothed as scope 1 is shown) in rpm, with its sign.
+    double ComputePeakSpeed(CRvSpeedDoc* doc) const;
+    // Rpm spin position for the record: "-2" to "10" by the peak's magnitude.
+    QString GetRpmScaleText(CRvSpeedDoc* doc) const;
+    static QString RpmScaleTextForPeak(double rpm);
+
+    void StoreCurrentRecord();
+    void ResetCurrentRecord();
+    void StoreRecordAndReset();
+    void StoreRecordAndLowerCandidate();
+
 private:
+    // Waits ms on the clock, running the pump between slices.
+    void Wait(DWORD ms);
+    int Pump();
+    void ShowCommandFailed(CMSCommDlg* comm, const QString& command, UINT icon);
+    // Writes the response level back with the servo on; FALSE when that
+    // cannot be done safely or the write was refused.
+    BOOL RestoreResponseLevel(CMSCommDlg* comm, const QString& value);
+    // An "L6" reading in degrees; FALSE when the query failed or gave no number.
+    BOOL ReadPosition(CMSCommDlg* comm, double& position);
+
     int m_nFailure = kNoFailure;
     QString m_strFailure;
     CAIGainScoreMatrixTable m_table;
     CAIGainSpeedRecord m_record;
     CAIGainTuneCondition m_condition;
+    std::function<int()> m_pump;
+    bool m_bResponseLevelChanged = false;   // the auto tuning wrote parameter 83
 };

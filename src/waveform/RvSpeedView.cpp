@@ -1,5 +1,6 @@
 #include "waveform/RvSpeedView.h"
 
+#include "driver/CommDlgAccess.h"
 #include "platform/AppPrinter.h"
 #include "platform/Dialog.h"
 #include "platform/DialogRunner.h"
@@ -16,6 +17,7 @@
 #include "shell/common/Utilities.h"
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/ScaleSpin.h"
+#include "waveform/SpeedPageTuning.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -196,6 +198,8 @@ void CRvSpeedView::MapCommands()
     OnCommand(IDC_MONITOR_LENGTH, [this] { OnMonitorLength(); });
     OnCommand(IDC_MONITOR_MODE, [this] { OnMonitorMode(); });
     OnCommand(IDC_FETCH_WAVEFORM, [this] { FetchWaveform(); });
+    OnCommand(IDM_SPD_AUTO_THURN, [this] { OnAutoTuning(); });
+    OnCommand(IDM_SGAIN_THURN, [this] { OnSemiAutoTuning(); });
     OnCommand(ID_SHOW_MAXIMUM, [this] {
         if (CRvSpeedDoc* doc = GetSpeedDoc()) {
             doc->m_bShowMax = doc->m_bShowMax ? 0 : 1;
@@ -225,6 +229,10 @@ CRvSpeedDoc* CRvSpeedView::GetSpeedDoc()
 }
 
 void CRvSpeedView::Reconnect() { m_capture.Reconnect(); }
+
+void CRvSpeedView::OnAutoTuning() { CSpeedPageTuning::OnAutoTuning(*this, m_capture, GetCommDlg()); }
+
+void CRvSpeedView::OnSemiAutoTuning() { CSpeedPageTuning::OnSemiAutoTuning(*this, m_capture, GetCommDlg()); }
 
 void CRvSpeedView::OnInitialUpdate()
 {

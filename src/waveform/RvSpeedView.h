@@ -7,17 +7,21 @@
 // The rules are CSpeedCapture's (the driver side) and CSpeedDisplay's; this
 // view holds the controls, the window timers and the commands.
 //
-// What the tuning commands build on (6003, 6027, 32796, 32816 arrive here
-// from the child frame and are not handled yet): Capture() runs and announces
+// The driver's auto tuning (32816) and the semi-automatic gain test (32796)
+// run here (CSpeedPageTuning). What the other tuning commands build on (6003,
+// 6027 arrive here from the child frame and are not handled yet): Capture() runs and announces
 // the speed capture (captureEnded closes whatever waits for it), its
 // OnMonitorStart, GetCapturePhase and MonitorStartCancelled; Reconnect and
 // ReadDriverIdentity; SetScaleText sets a spin's text as the user would.
 #include "shell/View.h"
+#include "waveform/AIGainProgressDlg.h"
+#include "waveform/AIGainViewServices.h"
 #include "waveform/SpeedCapture.h"
 #include "waveform/SpeedDisplay.h"
 
 #include <QBasicTimer>
 #include <map>
+#include <memory>
 
 class CRvSpeedDoc;
 class CScaleSpin;
@@ -27,7 +31,7 @@ class QLineEdit;
 class QPrinter;
 class QRadioButton;
 
-class CRvSpeedView : public CView, public CSpeedCapture::Page {
+class CRvSpeedView : public CView, public CSpeedCapture::Page, public CAIGainViewServices {
     Q_OBJECT
 public:
     enum {
@@ -78,6 +82,9 @@ public:
     void FetchWaveform() { m_capture.FetchWaveform(); }
     void CopyCapturedSamples() { m_capture.CopyCapturedSamples(); }
     void OnMonitorMode();
+    // Commands 32816 (the driver's auto tuning) and 32796 (semi-automatic gain test).
+    void OnAutoTuning();
+    void OnSemiAutoTuning();
     void OnSelectGraph1();
     void OnSelectGraph2();
     void OnSingleScope();
@@ -111,6 +118,25 @@ public:
     void KillTimer(UINT event) override;
     void EnableMainWindow(BOOL enable) override;
 
+    // AI gain tuning (RvSpeedViewAIGain.cpp): the page's side of the tuning
+    // engine, its progress box and the abort flag the box sets.
+    int CaptureSpeedRecord(CRvSpeedDoc* doc) override;
+    // Time scale 1, pulse scale 0.25 and the rpm scale of the record's peak speed.
+    void SetScalesForRecord(CRvSpeedDoc* doc);
+    // The tuning condition takes the defaults of the connected type; 1.
+    int ResetTuneCondition();
+    // The motion parameters and parameter 67 of a run; 1, or 0 after a
+    // refusal (shown, and the backed-up parameters written back).
+    int PrepareTuningDrive();
+    void ShowCellCaption(const QString& caption) override;
+    void ShowProgress(CRvSpeedDoc* doc) override;
+    void UpdateProgress(CRvSpeedDoc* doc) override;
+    int PumpMessages() override;
+    int GetAbortFlag() const override { return m_nAbort; }
+    void SetAbortFlag(int flag) { m_nAbort = flag; }
+    void HideProgress();
+    CAIGainProgressDlg& ProgressDlg();
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -136,4 +162,7 @@ private:
     QComboBox* m_graph2 = nullptr;
     QRadioButton* m_single = nullptr;
     QRadioButton* m_double = nullptr;
+
+    int m_nAbort = 0;
+    std::unique_ptr<CAIGainProgressDlg> m_pProgressDlg;
 };

@@ -1,0 +1,93 @@
+// Measures the tuning status page's Update (identification, gain switch,
+// gains, auto tuning and filter parameters) through the real serial path: the
+// link over a termios port against rvsim on a pseudo-terminal. Prints the
+// time of one Update, the wire time of the bytes it exchanged and the time
+// beyond the wire (target: at most 100 ms at 9600 baud).
+//
+//   TuningStatusBench [baud ...]        (default: 9600 115200)
+#include "BenchLink.h"
+#include "platform/MessageBox.h"
+#include "shell/RvSuiteApp.h"
+#include "waveform/RvThuningDoc.h"
+#include "waveform/TuningStatusReader.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 5;
+
+bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud)
+{
+    QProcess sim;
+    if (!bench::StartSim(sim, rvsim, dir, baud, "TuningStatusBench"))
+        return false;
+    bool ok = false;
+    {
+        CMSCommDlg link;
+        bench::CountingBackend* counter = bench::OpenCountingLink(link);
+        if (!link.IsPortOpen()) {
+            std::fprintf(stderr, "TuningStatusBench: the port does not open\n");
+        } else {
+            CRvThuningDoc doc;
+            doc.OnNewDocument();
+            std::vector<double> beyond;
+            double seconds = 0;
+            double wire = 0;
+            long long bytes = 0;
+            ok = true;
+            for (int round = 0; round < kRounds; ++round) {
+                counter->read = counter->written = 0;
+                CTuningStatusReader::Result result;
+                QElapsedTimer timer;
+                timer.start();
+                CTuningStatusReader::Update(&link, doc, nullptr, result);
+                seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+                wire = bench::WireSeconds(link, *counter, baud);
+                bytes = counter->read + counter->written;
+                beyond.push_back((seconds - wire) * 1000.0);
+                ok = ok && !result.Value(1628).isEmpty() && !result.Value(1581).isEmpty();
+            }
+            std::sort(beyond.begin(), beyond.end());
+            std::printf("%8ld %8lld %10.3f %10.3f %12.1f %12.1f %6s\n", baud, bytes, seconds, wire,
+                        beyond[beyond.size() / 2], beyond.back(), ok ? "ok" : "FAILED");
+            std::fflush(stdout);
+            link.DisConnect();
+        }
+    }
+    sim.terminate();
+    sim.waitForFinished(5000);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    qputenv("RVSUITE_SETTING_INI", dir.filePath("Setting.ini").toUtf8());
+    qputenv("RVSUITE_SYSTEM_CONF", dir.filePath("system.conf").toUtf8());
+    AfxGetRvSuiteApp().SetCodePage(1252);
+    ScriptedMessageBoxes boxes;  // nobody is there to answer
+    const QString rvsim = QCoreApplication::applicationDirPath() + QStringLiteral("/rvsim");
+
+    std::vector<long> bauds;
+    for (int i = 1; i < argc; ++i)
+        bauds.push_back(std::atol(argv[i]));
+    if (bauds.empty())
+        bauds = {9600, 115200};
+
+    std::printf("%8s %8s %10s %10s %12s %12s %6s\n", "baud", "bytes", "seconds", "wire s", "beyond ms",
+                "worst ms", "read");
+    std::fflush(stdout);
+    int failures = 0;
+    for (long baud : bauds)
+        failures += RunOne(rvsim, dir, baud) ? 0 : 1;
+    return failures ? 1 : 0;
+}

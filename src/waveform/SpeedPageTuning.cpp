@@ -1,0 +1,55 @@
+#include "waveform/SpeedPageTuning.h"
+
+#include "driver/MSCommDlg.h"
+#include "platform/StringTable.h"
+#include "waveform/AutoTuningSequence.h"
+#include "waveform/RvSpeedDoc.h"
+#include "waveform/SemiAutoTuning.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+constexpr UINT IDS_RECEIVING_BOX = 3004;
+} // namespace
+
+void CSpeedPageTuning::OnAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& capture, CMSCommDlg* link)
+{
+    CRvSpeedDoc* doc = page.GetSpeedDoc();
+    if (!doc || !link)
+        return;
+    CAutoTuningSequence::RunOnSpeedPage(*doc, *link, page.GetOwner(), [&page] { page.Reconnect(); },
+                                        [&capture] { capture.ReadDriverIdentity(); });
+}
+
+void CSpeedPageTuning::OnSemiAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& capture, CMSCommDlg* link)
+{
+    CRvSpeedDoc* doc = page.GetSpeedDoc();
+    if (!doc || !link)
+        return;
+    CSemiAutoTuning::Hooks hooks;
+    hooks.owner = page.GetOwner();
+    hooks.setStatus = [&page](const QString& text) { page.SetItemText(CSpeedCapture::IDC_STATUS, text); };
+    hooks.reconnect = [&page] { page.Reconnect(); };
+    hooks.identify = [&capture] { capture.ReadDriverIdentity(); };
+    hooks.startMonitor = [&capture] {
+        capture.OnMonitorStart();
+        return CSpeedCapture::MonitorStartCancelled() == 0;
+    };
+    // Both passes are in; a capture that is no longer running (the link was
+    // lost, the page was left) is not waited for either.
+    hooks.captureFinished = [&capture, link] {
+        return (link->GetRecvMode() == 0 && capture.GetCapturePhase() == 1) || !capture.IsCapturing();
+    };
+    const QMetaObject::Connection closing =
+        QObject::connect(&capture, &CSpeedCapture::captureEnded, &capture, [] { CloseReceivingBox(); });
+    CSemiAutoTuning(*link, doc->GetTypeMng(), std::move(hooks)).Run();
+    QObject::disconnect(closing);
+}
+
+void CSpeedPageTuning::CloseReceivingBox()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box && box->text() == LoadStringId(IDS_RECEIVING_BOX))
+        box->done(QMessageBox::Ok);
+}
