@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,8 @@ const QString& TmpFileFailure()
 // The range check of every cell the table holds unmeasured.
 void MarkGridByRange(CRvSpeedDoc* doc)
 {
-    (void)doc;   // the tuning engine's range check
+    if (doc)
+        doc->GetTuner().MarkGridByRange(doc);
 }
 
 } // namespace
@@ -217,7 +219,7 @@ BOOL CAIGainScoreMatrixDlg::OnInitDialog()
     // The chosen cell's digits in a large face of the dialog's font.
     m_largeFont = font();
     m_largeFont.setPixelSize(32);
-    for (int id : {1715, 1716, IDC_G1, IDC_G2})
+    for (int id : {1715, 1716, int(IDC_G1), int(IDC_G2)})
         GetDlgItem(id)->setFont(m_largeFont);
     return TRUE;
 }
@@ -431,10 +433,7 @@ void CAIGainScoreMatrixDlg::OnReacquire()
         RvMessageBoxId(this, IDS_OUTSIDE_RANGE, LoadStringId(IDS_OUTSIDE_RANGE), QString(), MB_OK | MB_ICONWARNING);
         return;
     }
-    CAIGainSpeedRecord& record = doc->GetTuner().Record();
-    record = CAIGainSpeedRecord();
-    record.m_nG1 = g1;
-    record.m_nG2 = g2;
+    doc->GetTuner().ResetRecord(g1, g2);
     table->SetFileIdentity(m_browser.GetPrm67Text(), m_browser.GetPrm72Text());
     ::EnableMainWindow(FALSE);
     setEnabled(false);

@@ -46,8 +46,10 @@ CAIGainSettingDlg::CAIGainSettingDlg(QWidget* parent, CRvSpeedDoc* doc) : CDialo
     SetCaption(QStringLiteral("Detail Settings"));
     int nextStatic = -1;
     auto staticText = [&](const char* text) { return NewLabel(nextStatic--, QString::fromUtf8(text)); };
-    // caption, edit with its spin, unit text, in one row of a grid.
-    auto numberRow = [&](QGridLayout* grid, int row, QLabel* caption, int editId, int spinId, QLabel* unit) {
+    // caption, edit with its spin, unit text (none: nullptr), in one row of
+    // a grid; the texts without ids are numbered in this order.
+    auto numberRow = [&](QGridLayout* grid, int row, const char* caption, int editId, int spinId, const char* unit) {
+        grid->addWidget(staticText(caption), row, 0);
         auto* edit = NewControl<QLineEdit>(editId);
         edit->setFixedWidth(64);
         auto* spin = NewControl<CNumberSpin>(spinId);
@@ -56,10 +58,9 @@ CAIGainSettingDlg::CAIGainSettingDlg(QWidget* parent, CRvSpeedDoc* doc) : CDialo
         pair->setSpacing(0);
         pair->addWidget(edit);
         pair->addWidget(spin);
-        grid->addWidget(caption, row, 0);
         grid->addLayout(pair, row, 1);
         if (unit)
-            grid->addWidget(unit, row, 2);
+            grid->addWidget(staticText(unit), row, 2);
     };
     auto group = [&](int id, const char* title) {
         auto* g = new QGroupBox(Text(id, QString::fromUtf8(title)), this);
@@ -102,20 +103,20 @@ CAIGainSettingDlg::CAIGainSettingDlg(QWidget* parent, CRvSpeedDoc* doc) : CDialo
 
     QGroupBox* alarm = group(1686, "Alarm check settings");
     auto* alarmGrid = new QGridLayout(alarm);
-    numberRow(alarmGrid, 0, staticText("Small angle"), IDC_CHECK_ANGLE, kCheckAngleSpin, staticText("deg"));
-    numberRow(alarmGrid, 1, staticText("Small time"), IDC_CHECK_TIME, kCheckTimeSpin, staticText("s"));
-    numberRow(alarmGrid, 2, staticText("PRM 19 Position deviation limit"), IDC_CHECK_DEVIATION, kCheckDeviationSpin,
-              staticText("pulse"));
+    numberRow(alarmGrid, 0, "Small angle", IDC_CHECK_ANGLE, kCheckAngleSpin, "deg");
+    numberRow(alarmGrid, 1, "Small time", IDC_CHECK_TIME, kCheckTimeSpin, "s");
+    numberRow(alarmGrid, 2, "PRM 19 Position deviation limit", IDC_CHECK_DEVIATION, kCheckDeviationSpin,
+              "pulse");
     alarmGrid->setColumnStretch(3, 1);
 
     QGroupBox* motor = group(1659, "Motor settings");
     auto* motorGrid = new QGridLayout(motor);
-    numberRow(motorGrid, 0, staticText("PRM16 In-position range"), IDC_INPOS_RANGE, kInPosRangeSpin,
-              staticText("pulse"));
-    numberRow(motorGrid, 1, staticText("PRM17 In-position sampling count"), IDC_INPOS_SAMPLING, kInPosSamplingSpin,
-              staticText("times"));
-    numberRow(motorGrid, 2, staticText("PRM19 Position deviation limit"), IDC_MOTOR_DEVIATION, kMotorDeviationSpin,
-              staticText("pulse"));
+    numberRow(motorGrid, 0, "PRM16 In-position range", IDC_INPOS_RANGE, kInPosRangeSpin,
+              "pulse");
+    numberRow(motorGrid, 1, "PRM17 In-position sampling count", IDC_INPOS_SAMPLING, kInPosSamplingSpin,
+              "times");
+    numberRow(motorGrid, 2, "PRM19 Position deviation limit", IDC_MOTOR_DEVIATION, kMotorDeviationSpin,
+              "pulse");
     motorGrid->setColumnStretch(3, 1);
 
     QLabel* notSaved = NewLabel(1747, QStringLiteral("* The motor settings are not saved."));
@@ -131,12 +132,12 @@ CAIGainSettingDlg::CAIGainSettingDlg(QWidget* parent, CRvSpeedDoc* doc) : CDialo
     auto* settlingBox = new QHBoxLayout(settling);
     QGroupBox* judge1 = group(1915, "Judgement 1");
     auto* judge1Grid = new QGridLayout(judge1);
-    numberRow(judge1Grid, 0, staticText("Amplitude"), IDC_BAND1_AMPLITUDE, kBand1AmplitudeSpin, staticText("sec"));
-    numberRow(judge1Grid, 1, staticText("Weight"), IDC_BAND1_WEIGHT, kBand1WeightSpin, nullptr);
+    numberRow(judge1Grid, 0, "Amplitude", IDC_BAND1_AMPLITUDE, kBand1AmplitudeSpin, "arcsec");
+    numberRow(judge1Grid, 1, "Weight", IDC_BAND1_WEIGHT, kBand1WeightSpin, nullptr);
     QGroupBox* judge2 = group(1916, "Judgement 2");
     auto* judge2Grid = new QGridLayout(judge2);
-    numberRow(judge2Grid, 0, staticText("Amplitude"), IDC_BAND2_AMPLITUDE, kBand2AmplitudeSpin, staticText("sec"));
-    numberRow(judge2Grid, 1, staticText("Weight"), IDC_BAND2_WEIGHT, kBand2WeightSpin, nullptr);
+    numberRow(judge2Grid, 0, "Amplitude", IDC_BAND2_AMPLITUDE, kBand2AmplitudeSpin, "arcsec");
+    numberRow(judge2Grid, 1, "Weight", IDC_BAND2_WEIGHT, kBand2WeightSpin, nullptr);
     settlingBox->addWidget(judge1);
     settlingBox->addWidget(judge2);
 
@@ -158,7 +159,7 @@ CAIGainSettingDlg::CAIGainSettingDlg(QWidget* parent, CRvSpeedDoc* doc) : CDialo
         conditions->addWidget(title, i, 0);
         int column = 1;
         for (const auto& [id, caption, unit] :
-             {std::tuple{kAmplitudeIds[static_cast<size_t>(i)], "Amplitude", "sec"},
+             {std::tuple{kAmplitudeIds[static_cast<size_t>(i)], "Amplitude", "arcsec"},
               std::tuple{kTimesIds[static_cast<size_t>(i)], "Times", "times"},
               std::tuple{kMinusIds[static_cast<size_t>(i)], "Minus", "points"}}) {
             auto* edit = NewControl<QLineEdit>(id);

@@ -4,6 +4,7 @@
 #include "platform/VSFlexGrid.h"
 #include "waveform/RvSpeedDoc.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>

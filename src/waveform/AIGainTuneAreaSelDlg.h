@@ -4,6 +4,7 @@
 // rectangle, Ctrl adds to the choice), with Shift and the arrow keys. OK
 // writes the choice into the speed document's cell marks; Cancel leaves them.
 #include "platform/Dialog.h"
+#include "platform/PlotCanvas.h"
 #include "waveform/AIGainAreaSelection.h"
 
 class CRvSpeedDoc;

@@ -87,9 +87,9 @@ CAIGainTuneDlg::CAIGainTuneDlg(QWidget* parent, CRvSpeedDoc* doc, int graph)
     areaBox->addWidget(select);
     areaBox->addStretch(1);
 
-    auto* graph = new QGroupBox(Text(1918, QStringLiteral("Graph No. the waveform data are stored to")), this);
-    graph->setObjectName(DlgItemObjectName(1918));
-    auto* graphRow = new QHBoxLayout(graph);
+    auto* graphBox = new QGroupBox(Text(1918, QStringLiteral("Graph No. the waveform data are stored to")), this);
+    graphBox->setObjectName(DlgItemObjectName(1918));
+    auto* graphRow = new QHBoxLayout(graphBox);
     graphRow->addWidget(NewControl<QComboBox>(IDC_GRAPH));
     graphRow->addStretch(1);
 
@@ -102,7 +102,7 @@ CAIGainTuneDlg::CAIGainTuneDlg(QWidget* parent, CRvSpeedDoc* doc, int graph)
     box->addWidget(motion);
     box->addWidget(program);
     box->addWidget(area);
-    box->addWidget(graph);
+    box->addWidget(graphBox);
     box->addWidget(cancelNote);
     box->addLayout(ButtonRow({detail, NewButton(IDOK, QStringLiteral("OK")), NewButton(IDCANCEL, QStringLiteral("Cancel"))}));
 }
