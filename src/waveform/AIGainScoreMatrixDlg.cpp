@@ -75,7 +75,7 @@ CAIGainScoreMatrixDlg::CAIGainScoreMatrixDlg(Owner* owner) : CDialog(IDD, nullpt
     // Cell (0, 0) is never tuned: grey, and never filled.
     g.SetCell(CVSFlexGrid::CellBackColour, kHeader, kHeader, -1, -1,
               static_cast<qulonglong>(CAIGainScoreBrowser::kOrigin));
-    g.setMinimumSize(g.ColWidth(0) / CVSFlexGrid::kTwipsPerPixel * g.Cols() + 4,
+    g.setFixedSize(g.ColWidth(0) / CVSFlexGrid::kTwipsPerPixel * g.Cols() + 4,
                      (kSide + kHeader) * g.verticalHeader()->defaultSectionSize() + 4);
     connect(m_pGrid, &CVSFlexGrid::BeforeRowColChange, this,
             [this](int oldRow, int oldCol, int newRow, int newCol, bool& cancel) {
@@ -198,7 +198,7 @@ CAIGainScoreMatrixDlg::CAIGainScoreMatrixDlg(Owner* owner) : CDialog(IDD, nullpt
     side->addStretch(1);
     side->addLayout(ButtonRow({NewButton(IDOK, QStringLiteral("Apply")), NewButton(IDCANCEL, QStringLiteral("Cancel")), close}));
     auto* box = new QHBoxLayout(this);
-    box->addWidget(m_pGrid, 1);
+    box->addWidget(m_pGrid, 0, Qt::AlignTop);
     box->addLayout(side);
 
     m_pPopup = new QMenu(this);

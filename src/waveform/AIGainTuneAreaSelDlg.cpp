@@ -56,7 +56,7 @@ CAIGainTuneAreaSelDlg::CAIGainTuneAreaSelDlg(QWidget* parent) : CDialog(IDD, par
     // The chosen cells show by their colour, not by the grid's highlight.
     g.SetHighlight(false);
     const int width = g.ColWidth(0) / CVSFlexGrid::kTwipsPerPixel * g.Cols();
-    g.setMinimumSize(width + 4, (kSide + kHeader) * g.verticalHeader()->defaultSectionSize() + 4);
+    g.setFixedSize(width + 4, (kSide + kHeader) * g.verticalHeader()->defaultSectionSize() + 4);
 
     connect(m_pGrid, &CVSFlexGrid::MouseDown, this,
             [this](int button, int shift, double x, double y) { OnGridMouseDown(button, shift, x, y); });

@@ -381,3 +381,46 @@ TEST_F(AIGainCommandTest, ShowingARunsTableAgainBacksUpTheParametersAndSwitchesT
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AIGainCommandTest, ScoreTableControlStatesForAResultAndForLookingOnly)
+{
+    CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+    // enabled / shown of each control: view only, result 1, result 0; -1 = left as it was.
+    const struct {
+        int id;
+        bool visible;   // whether the row is about showing (else enabling)
+        int viewOnly, result, noResult;
+    } rows[] = {
+        {CAIGainScoreMatrixDlg::IDC_REACQUIRE, false, 0, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_GRAPH, false, 0, 1, 0},
+        {IDOK, false, 0, 1, 0},
+        {IDCANCEL, true, 0, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_CLOSE, true, 1, 0, 1},
+        {CAIGainScoreMatrixDlg::IDC_CLOSE, false, 1, 0, 1},
+        {CAIGainScoreMatrixDlg::IDC_NOTE_NO_RUN, true, 1, 0, 0},
+        {CAIGainScoreMatrixDlg::IDC_NOTE_APPLY, true, 0, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_PRM67_SPIN, false, -1, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_PRM72, false, -1, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_SHOW_WAVE, false, -1, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_SERIAL, true, -1, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_G2, true, -1, 1, 0},
+    };
+    auto state = [&dlg](int id, bool visible) {
+        QWidget* w = dlg.GetDlgItem(id);
+        return visible ? w->isVisibleTo(&dlg) : w->isEnabled();
+    };
+    view->SetScoreDlgResult(1);
+    for (const auto& r : rows)
+        EXPECT_EQ(state(r.id, r.visible), r.result == 1) << "result " << r.id;
+    view->SetScoreDlgResult(0);
+    for (const auto& r : rows)
+        EXPECT_EQ(state(r.id, r.visible), r.noResult == 1) << "no result " << r.id;
+    view->SetScoreDlgResult(1);
+    view->SetScoreDlgViewOnly();
+    for (const auto& r : rows)
+        EXPECT_EQ(state(r.id, r.visible), r.viewOnly < 0 ? true : r.viewOnly == 1) << "view only " << r.id;
+}
+
+} // namespace
