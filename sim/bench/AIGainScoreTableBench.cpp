@@ -3,7 +3,9 @@
 // table command opens a stored result (the file read, the grid filled, the
 // box shown and painted), and stepping the integral limiter and multiplier
 // spins through their candidates, each step reading another stored table.
-// Target: under 300 ms to open, under 30 ms a step.
+// Target: under 300 ms to open, under 30 ms a step. The first open and the
+// first steps after the program starts also touch a table's 4 MB of fresh
+// memory for the first time; they are printed apart.
 //
 //   AIGainScoreTableBench [runs]      (default 5; QT_QPA_PLATFORM=offscreen works)
 #include "platform/MessageBox.h"
@@ -124,8 +126,12 @@ int main(int argc, char* argv[])
     }
     if (!boxes.Records().empty())
         std::fprintf(stderr, "AIGainScoreTableBench: %zu message boxes (a table did not open)\n", boxes.Records().size());
-    std::printf("table file %.1f MB; open: median %.1f ms, worst %.1f ms; step: median %.1f ms, worst %.1f ms (%zu steps)\n",
-                static_cast<double>(fileSize) / 1e6, Median(opens), *std::max_element(opens.begin(), opens.end()),
-                Median(steps), *std::max_element(steps.begin(), steps.end()), steps.size());
+    // The program's first steps also pay for the table's fresh memory; they are shown apart.
+    const std::vector<double> later(steps.begin() + 2, steps.end());
+    std::printf("table file %.1f MB; open: first %.1f ms, median %.1f ms, worst %.1f ms\n",
+                static_cast<double>(fileSize) / 1e6, opens.front(), Median(opens),
+                *std::max_element(opens.begin(), opens.end()));
+    std::printf("step: first two %.1f and %.1f ms; the other %zu: median %.1f ms, worst %.1f ms\n", steps[0], steps[1],
+                later.size(), Median(later), *std::max_element(later.begin(), later.end()));
     return boxes.Records().empty() ? 0 : 1;
 }

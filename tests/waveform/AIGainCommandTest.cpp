@@ -8,6 +8,7 @@
 #include "platform/Format.h"
 #include "platform/VSFlexGrid.h"
 #include "shell/CommandIds.h"
+#include "shell/MainFrame.h"
 #include "waveform/AIGainCommand.h"
 #include "waveform/AIGainScoreMatrixDlg.h"
 #include "waveform/AIGainTuneDlg.h"
@@ -421,6 +422,21 @@ TEST_F(AIGainCommandTest, ScoreTableControlStatesForAResultAndForLookingOnly)
     view->SetScoreDlgViewOnly();
     for (const auto& r : rows)
         EXPECT_EQ(state(r.id, r.visible), r.viewOnly < 0 ? true : r.viewOnly == 1) << "view only " << r.id;
+}
+
+TEST_F(AIGainCommandTest, ClosingThePageWhileTheTableIsUpReleasesTheMainWindow)
+{
+    CMainFrame main;
+    ASSERT_TRUE(main.Create());
+    // The main window installs its own link; the run stays on the simulated one.
+    ScopedCommDlg simulated(&link->dlg());
+    RunOverArea();
+    EXPECT_FALSE(main.isEnabled());
+    view->ScoreDlg().OnBnClickedShowWave();
+    ASSERT_TRUE(main.IsCommandLocked());
+    view.reset();
+    EXPECT_FALSE(main.IsCommandLocked());
+    EXPECT_TRUE(main.isEnabled());
 }
 
 } // namespace
