@@ -242,6 +242,9 @@ TEST_F(AIGainCommandTest, ApplyWritesTheChosenCellsGainsThenRestoresTheMotionAnd
     const int g2 = Table().GetAdoptedG2();
     const CAIGainTuneCondition& c = Speed().GetTuner().Condition();
     SetComboSelData(dlg.GetDlgItemAs<QComboBox>(CAIGainScoreMatrixDlg::IDC_GRAPH), 4);
+    // Channel 1 last showed a wave taken at another interval.
+    Speed().m_dInterval1 = 7.0;
+    ASSERT_NE(c.GetMonitorInterval(), 7);
 
     dlg.OnBnClickedApply();
 
