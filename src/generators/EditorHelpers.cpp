@@ -3,13 +3,16 @@
 #include "platform/DataExchange.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "platform/VSFlexGrid.h"
 #include "shell/common/NumericInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -29,6 +32,24 @@ void FillComboFromList(const CMBDATA_ARRAY& list, QComboBox* box)
     for (const CCmbData& item : list)
         box->addItem(LoadStringId(static_cast<UINT>(item.stringId)), item.itemValue);
     FitDroppedWidth(box);
+}
+
+void SetColumnWidthFor(CVSFlexGrid* grid, int column, long twips, const QStringList& texts)
+{
+    const QFontMetrics metrics(grid->font());
+    // A cell draws its text within a margin on either side; two pixels more keep it off the lines.
+    const int room = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 4;
+    int width = CVSFlexGrid::PixelsFromTwips(static_cast<double>(twips));
+    for (const QString& text : texts)
+        width = std::max(width, metrics.horizontalAdvance(text) + room);
+    grid->SetColWidth(column, static_cast<long>(CVSFlexGrid::TwipsFromPixels(width)));
+}
+
+void KeepColumnsInView(CVSFlexGrid* grid)
+{
+    grid->setMinimumWidth(grid->horizontalHeader()->length() + grid->verticalScrollBar()->sizeHint().width()
+                          + 2 * grid->frameWidth()
+                          + (!grid->verticalHeader()->isHidden() ? grid->verticalHeader()->width() : 0));
 }
 
 void FitDroppedWidth(QComboBox* box)

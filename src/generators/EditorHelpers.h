@@ -11,7 +11,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+class CVSFlexGrid;
 class QComboBox;
 class QPlainTextEdit;
 class QWidget;
@@ -37,6 +39,13 @@ void FitDroppedWidth(QComboBox* box);
 bool SelectComboCode(QComboBox* box, int code);
 // The code of the selected item; fallback when nothing is selected.
 int SelectedComboCode(const QComboBox* box, int fallback = -1);
+
+// Grid columns: a column keeps its designed width (in twips) unless a text it
+// can show needs more room in the grid's font; then it takes that room.
+void SetColumnWidthFor(CVSFlexGrid* grid, int column, long twips, const QStringList& texts);
+// The grid at least as wide as its columns side by side, so that it never
+// scrolls sideways.
+void KeepColumnsInView(CVSFlexGrid* grid);
 
 // The explanation line: line feeds of any form become line breaks.
 void SetExplanationText(QPlainTextEdit* line, const QString& text);

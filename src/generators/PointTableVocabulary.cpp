@@ -137,6 +137,30 @@ QString CPointTableVocabulary::GetUnit2Text(const _STPOINTTBL& row) const
     return Unit2List(row.tableNo, row.order, list) ? GetItemText(list, row.unit2) : QString();
 }
 
+QStringList CPointTableVocabulary::ColumnTexts(int column) const
+{
+    // The items of every list whose key begins with prefix.
+    auto lists = [this](const QString& prefix) {
+        QStringList texts;
+        for (auto it = m_comboLists.constBegin(); it != m_comboLists.constEnd(); ++it)
+            if (it.key().startsWith(prefix))
+                for (const CCmbData& item : it.value())
+                    texts << LoadStringId(static_cast<UINT>(item.stringId));
+        return texts;
+    };
+    // The longest settings the checks let through: pulses of the larger turn, angles.
+    const QStringList values = {Format("%d", -4194304), QStringLiteral("-360.000")};
+    switch (column) {
+    case 0: return {LoadStringId(kCommonText), Format("%d", 63)};
+    case 1: return lists(QStringLiteral("ORDER"));
+    case 2:
+    case 4: return values;
+    case 3: return lists(QStringLiteral("UNIT1"));
+    case 5: return lists(QStringLiteral("UNIT2"));
+    default: return {};
+    }
+}
+
 bool CPointTableVocabulary::FindValueInfo(const char* keyFormat, int order, int unit, CValueInfo& info) const
 {
     for (const int u : {unit, kAnyUnit}) {

@@ -12,6 +12,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class CRvTypeMng;
 class QWidget;
@@ -46,6 +47,11 @@ public:
     QString GetOrderText(const _STPOINTTBL& row) const;
     QString GetUnit1Text(const _STPOINTTBL& row) const;
     QString GetUnit2Text(const _STPOINTTBL& row) const;
+
+    // Every text a grid column (0 to 5) can show below its header, in its
+    // widest forms, so that the column can be made wide enough for all of
+    // them. Needs the lists.
+    QStringList ColumnTexts(int column) const;
 
     // The record under (order, unit), else (order, 9999).
     bool FindValueInfo(const char* keyFormat, int order, int unit, CValueInfo& info) const;

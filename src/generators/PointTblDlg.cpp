@@ -14,12 +14,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -225,15 +223,16 @@ void CPointTblDlg::SetupGrid()
     m_grid->SetCols(6);
     m_grid->SetFixedCols(1);
     m_grid->SetGridSelectionMode(CVSFlexGrid::SelectionByRow);
+    // A column is as wide as the language module asks, or wider where a text
+    // it can show needs more room.
     for (int c = 0; c < 6; ++c) {
-        m_grid->SetTextMatrix(0, c, LoadStringId(kColumns[c].header));
+        const QString header = LoadStringId(kColumns[c].header);
+        m_grid->SetTextMatrix(0, c, header);
         m_grid->SetColAlignment(c, kColumns[c].alignment);
-        m_grid->SetColWidth(c, LoadStringId(kColumns[c].width).trimmed().toLong());
+        SetColumnWidthFor(m_grid, c, LoadStringId(kColumns[c].width).trimmed().toLong(),
+                          m_vocabulary.ColumnTexts(c) << header);
     }
-    // The columns fit side by side without scrolling sideways.
-    m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + m_grid->verticalScrollBar()->sizeHint().width()
-                            + 2 * m_grid->frameWidth()
-                            + (!m_grid->verticalHeader()->isHidden() ? m_grid->verticalHeader()->width() : 0));
+    KeepColumnsInView(m_grid);
 }
 
 void CPointTblDlg::FillGrid()

@@ -82,7 +82,7 @@ CTablePrgDlg::CTablePrgDlg(CRvTypeSBookMng* typeMng, QWidget* parent) : CDialog(
     m_memo = NewControl<QComboBox>(E::IdMemo);
     m_memo->setMinimumContentsLength(20);
     m_grid = NewControl<CVSFlexGrid>(E::IdGrid);
-    m_grid->setMinimumSize(640, 240);
+    m_grid->setMinimumSize(640, 200);
     m_explain = NewControl<CNotFocusEdit>(E::IdExplanation);
     m_explain->setMaximumHeight(64);
 
@@ -121,13 +121,13 @@ CTablePrgDlg::CTablePrgDlg(CRvTypeSBookMng* typeMng, QWidget* parent) : CDialog(
     programRow->addWidget(label(1438, "Memo:"));
     programRow->addWidget(m_memo, 1);
 
-    // The grid and the row buttons.
+    // The grid over the row buttons: the grid takes the dialog's whole width.
     m_insert = button(E::IdInsert, "Insert &new");
     QGroupBox* listBox = group(1440, "Table list");
-    auto* listLayout = new QHBoxLayout(listBox);
+    auto* listLayout = new QVBoxLayout(listBox);
     listLayout->addWidget(m_grid, 1);
     QGroupBox* rowBox = group(1442, "Row editing");
-    auto* rowLayout = new QVBoxLayout(rowBox);
+    auto* rowLayout = new QHBoxLayout(rowBox);
     rowLayout->addWidget(m_insert);
     rowLayout->addWidget(button(E::IdDelete, "&Delete"));
     rowLayout->addWidget(button(E::IdCut, "Cu&t"));
@@ -176,9 +176,12 @@ CTablePrgDlg::CTablePrgDlg(CRvTypeSBookMng* typeMng, QWidget* parent) : CDialog(
     auto* mcodeLayout = new QGridLayout(mcodeBox);
     mcodeLayout->addWidget(combo(F::IdMCode), 0, 0, 1, 3);
     mcodeLayout->addWidget(label(F::IdBitsLabel, "M code output bit"), 1, 0, 1, 3);
-    mcodeLayout->addWidget(combo(F::IdBit1), 2, 0);
-    mcodeLayout->addWidget(combo(F::IdBit2), 2, 1);
-    mcodeLayout->addWidget(combo(F::IdBit3), 2, 2);
+    // A bit is one digit.
+    for (int bit : {F::IdBit1, F::IdBit2, F::IdBit3}) {
+        QComboBox* box = combo(bit);
+        box->setMinimumContentsLength(2);
+        mcodeLayout->addWidget(box, 2, bit - F::IdBit1);
+    }
     QGroupBox* waitBox = group(-6, "Wait for start input");
     auto* waitLayout = new QVBoxLayout(waitBox);
     waitLayout->addWidget(combo(F::IdWait));
@@ -191,8 +194,9 @@ CTablePrgDlg::CTablePrgDlg(CRvTypeSBookMng* typeMng, QWidget* parent) : CDialog(
     auto* boxes = new QHBoxLayout;
     for (QGroupBox* b : {brakeBox, mcodeBox, waitBox, nextBox})
         boxes->addWidget(b);
+    boxes->addStretch(1);
+    boxes->addWidget(button(E::IdConfirm, "&Write to table"), 0, Qt::AlignBottom);
     fields->addLayout(boxes, 4, 0, 1, 6);
-    fields->addWidget(button(E::IdConfirm, "&Write to table"), 5, 5);
     fields->setColumnStretch(3, 1);
 
     // Explanation and programs.
@@ -306,11 +310,17 @@ void CTablePrgDlg::SetupGrid()
     m_grid->SetCols(CTablePrgVocabulary::kColumns);
     m_grid->SetFixedCols(1);
     const QStringList headers = m_editor.GridRowTexts(0);
+    // A column is as wide as its share of the table, or wider where a text it
+    // can show needs more room in the active language.
+    CTablePrgVocabulary texts;
+    texts.SetLimits(m_typeMng && m_typeMng->IsEditTypeYP());
+    texts.BuildComboMaps();
     for (int c = 0; c < CTablePrgVocabulary::kColumns; ++c) {
         m_grid->SetTextMatrix(0, c, headers[c]);
         m_grid->SetColAlignment(c, kColumns[c].alignment);
-        m_grid->SetColWidth(c, kColumns[c].width);
+        SetColumnWidthFor(m_grid, c, kColumns[c].width, texts.ColumnTexts(c) << headers[c]);
     }
+    KeepColumnsInView(m_grid);
     m_grid->SetDisplaySetting(71, 0);
     m_grid->SetDisplaySetting(61, 1);
     m_grid->SetDisplaySetting(103, 1);

@@ -296,3 +296,41 @@ QStringList CTablePrgVocabulary::CellTexts(const _STTABLEPARAM& row) const
     cells << next;
     return cells;
 }
+
+QStringList CTablePrgVocabulary::ColumnTexts(int column) const
+{
+    const QString dash = QStringLiteral("-");
+    // The items of every list whose key begins with prefix; the item with the
+    // code widened gets its longest suffix, the one with the code replaced is
+    // never shown (a number stands in its place).
+    auto lists = [this](const QString& prefix, int widened = -1, const QString& suffix = QString(), int replaced = -1) {
+        QStringList texts;
+        for (auto it = m_comboLists.constBegin(); it != m_comboLists.constEnd(); ++it) {
+            if (!it.key().startsWith(prefix))
+                continue;
+            for (const CCmbData& item : it.value()) {
+                if (item.itemValue == replaced)
+                    continue;
+                const QString text = LoadStringId(static_cast<UINT>(item.stringId));
+                texts << (item.itemValue == widened ? text + suffix : text);
+            }
+        }
+        return texts;
+    };
+    const QString lastRow = Format("%d", kLastRowNo);
+    const QStringList values = {Format("%ld", -maxPulse), Format("%.3f", -maxDegree), dash};
+    switch (column) {
+    case 0: return {lastRow};
+    case 1: return lists(QStringLiteral("ORDER"), TableOrder::DivisionCount, Format("(%d)", kMaxDivisions));
+    case 2: return lists(QStringLiteral("MOVE_"));
+    case 3:
+    case 5: return values;
+    case 4: return lists(QStringLiteral("UNIT1_")) << dash;
+    case 6: return lists(QStringLiteral("UNIT2_")) << dash;
+    case 7: return lists(QStringLiteral("BRAKE_"), 1, QStringLiteral("(99.99)")) << dash;
+    case 8: return lists(QStringLiteral("MCODE_"), 2, QStringLiteral("(7,7,7)"));
+    case 9: return lists(QStringLiteral("WAIT"));
+    case 10: return lists(QStringLiteral("NEXT"), -1, QString(), 1) << QStringLiteral("#REF!") << lastRow;
+    default: return {};
+    }
+}

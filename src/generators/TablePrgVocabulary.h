@@ -21,6 +21,9 @@ class CTablePrgVocabulary {
 public:
     static constexpr int kAny = 9999;
     static constexpr int kColumns = 11;
+    // The highest table row No. and the largest division count.
+    static constexpr int kLastRowNo = 90;
+    static constexpr int kMaxDivisions = 255;
 
     // The check and the range text of one setting value.
     enum class ValueKind {
@@ -77,6 +80,10 @@ public:
 
     // The eleven texts of a row in the grid, column 0 its number.
     QStringList CellTexts(const _STTABLEPARAM& row) const;
+    // Every text a grid column can show below its header, in its widest
+    // forms (the longest suffixes, the longest setting values), so that the
+    // column can be made wide enough for all of them. Needs the lists.
+    QStringList ColumnTexts(int column) const;
 
     const QHash<QString, CMBDATA_ARRAY>& ComboLists() const { return m_comboLists; }
     const QHash<QString, CValueInfo>& ValueInfos() const { return m_valueInfos; }

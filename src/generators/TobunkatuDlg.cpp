@@ -100,7 +100,8 @@ CTobunkatuDlg::CTobunkatuDlg(CRvTypeMng* typeMng, QWidget* parent) : CDialog(176
     m_cbMemo = NewControl<QComboBox>(kMemo);
     m_explain = NewLabel(kExplanation, QString());
     m_explain->setWordWrap(true);
-    m_explain->setMinimumHeight(64);
+    // Room for the longest explanation: three sentences that each wrap once.
+    m_explain->setMinimumHeight(7 * m_explain->fontMetrics().lineSpacing());
     m_explain->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* grid = new QGridLayout;

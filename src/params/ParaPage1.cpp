@@ -117,11 +117,11 @@ void CParaPage1::CreateControls()
     GetDlgItem(kSpeedOverSpin)->hide();
     GetDlgItem(kSpeedOverSpin)->setEnabled(false);
 
+    // The explanation beside the rows above "Infinity".
+    PlaceExplanationBeside(grid, 0, 10, -1);
+
     auto* box = new QVBoxLayout(this);
     box->addLayout(grid);
-    QLabel* caption = MakeExplanation(-1);
-    box->addWidget(caption);
-    box->addWidget(ExplanationLabel());
     box->addStretch(1);
 }
 

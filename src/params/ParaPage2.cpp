@@ -115,10 +115,11 @@ void CParaPage2::CreateControls()
     ExplainOnFocus(maxTorque, [this, &decel] { return Explanation(decel, false); });
     connect(maxTorque, &QCheckBox::clicked, this, [this] { OnMaxTorqueDecelClicked(); });
 
+    // The explanation beside the rows below the box.
+    PlaceExplanationBeside(grid, 1, static_cast<int>(Rows().size()) - 1, -1);
+
     auto* box = new QVBoxLayout(this);
     box->addLayout(grid);
-    box->addWidget(MakeExplanation(-1));
-    box->addWidget(ExplanationLabel());
     box->addStretch(1);
 }
 

@@ -14,9 +14,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 constexpr int kExplanation = 1103;
+// The narrowest a drop-down list of a page is.
+constexpr int kChoiceWidth = 200;
+// Rows stand closer than the style's spacing, so the longest page fits a small screen.
+constexpr int kRowSpacing = 2;
+// Characters of the explanation's line beside the rows.
+constexpr int kExplanationChars = 32;
 // The extra encoder resolutions of parameter 50, as the explanation lists them.
 QString EncoderValues(bool yp)
 {
@@ -82,6 +89,7 @@ QString CParaPageBase::Explanation(const Row& row, bool forBox) const
 
 void CParaPageBase::MakeRows(QGridLayout* grid, int first, const std::vector<Row>& rows)
 {
+    grid->setVerticalSpacing(kRowSpacing);
     int line = first;
     for (const Row& row : rows) {
         if (row.box) {
@@ -97,7 +105,7 @@ void CParaPageBase::MakeRows(QGridLayout* grid, int first, const std::vector<Row
         QWidget* control = nullptr;
         if (row.kind == Kind::Choice) {
             auto* combo = NewControl<QComboBox>(row.control);
-            combo->setMinimumWidth(200);
+            combo->setMinimumWidth(kChoiceWidth);
             control = combo;
             cell->addWidget(combo);
         } else {
@@ -133,10 +141,31 @@ QLabel* CParaPageBase::MakeExplanation(int labelId)
     return NewLabel(labelId, QStringLiteral("Explanation :"));
 }
 
+void CParaPageBase::PlaceExplanationBeside(QGridLayout* grid, int line, int lines, int labelId)
+{
+    grid->addWidget(MakeExplanation(labelId), line, 2);
+    m_explain->setMinimumWidth(m_explain->fontMetrics().averageCharWidth() * kExplanationChars);
+    grid->addWidget(m_explain, line + 1, 2, lines - 1, 1);
+    grid->setColumnStretch(2, 1);
+}
+
+void CParaPageBase::FitChoiceWidths(const std::vector<QComboBox*>& combos)
+{
+    int width = kChoiceWidth;
+    for (QComboBox* combo : combos) {
+        // The size the list asks for with its items as they are now.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        width = std::max(width, combo->sizeHint().width());
+    }
+    for (QComboBox* combo : combos)
+        combo->setMinimumWidth(width);
+}
+
 void CParaPageBase::SetUpRows(const std::vector<Row>& rows)
 {
     CRvTypeSBookMng* mng = m_pTypeMng;
     const bool newGen = mng && mng->IsEditTypeNewGen();
+    std::vector<QComboBox*> combos;
     for (const Row& row : rows) {
         if (row.spin) {
             auto* spin = GetDlgItemAs<CNumberSpin>(row.spin);
@@ -163,8 +192,10 @@ void CParaPageBase::SetUpRows(const std::vector<Row>& rows)
                 if (!item.newGenOnly || newGen)
                     combo->addItem(LoadStringId(static_cast<UINT>(item.id)));
             combo->setCurrentIndex(-1);
+            combos.push_back(combo);
         }
     }
+    FitChoiceWidths(combos);
 }
 
 void CParaPageBase::TextChecks(CDataExchange* pDX, const std::vector<Row>& rows)

@@ -96,6 +96,12 @@ protected:
     void MakeRows(QGridLayout* grid, int first, const std::vector<Row>& rows);
     // The explanation static under an "Explanation :" label.
     QLabel* MakeExplanation(int labelId);
+    // The label and the explanation in the grid's third column, beside the
+    // rows from line on for lines lines: a tall page keeps its height.
+    void PlaceExplanationBeside(QGridLayout* grid, int line, int lines, int labelId);
+    // Makes the lists as wide as the widest item of any of them, and at
+    // least as wide as the page's usual list.
+    static void FitChoiceWidths(const std::vector<QComboBox*>& combos);
     // Spin ranges and list items, which depend on the series.
     void SetUpRows(const std::vector<Row>& rows);
     // Text checks of every row, then each row's value with its limits and its box.

@@ -78,7 +78,6 @@ void CParaPageIO::CreateControls()
                 }
                 grid->addWidget(name, k, 0);
                 auto* combo = NewControl<QComboBox>(r->combo);
-                combo->setMinimumWidth(200);
                 // The points without a store box have one fixed function.
                 combo->setEnabled(r->box != 0);
                 grid->addWidget(combo, k, 1);
@@ -98,6 +97,7 @@ void CParaPageIO::CreateControls()
 void CParaPageIO::FillAssignmentCombos()
 {
     const bool newGen = m_pTypeMng && m_pTypeMng->IsEditTypeNewGen();
+    std::vector<QComboBox*> combos;
     for (const IoRow& r : IoRows()) {
         auto* combo = GetDlgItemAs<QComboBox>(r.combo);
         combo->clear();
@@ -107,7 +107,9 @@ void CParaPageIO::FillAssignmentCombos()
             for (int id : r.items)
                 combo->addItem(LoadStringId(static_cast<UINT>(id)));
         combo->setCurrentIndex(-1);
+        combos.push_back(combo);
     }
+    FitChoiceWidths(combos);
 }
 
 BOOL CParaPageIO::OnInitDialog()

@@ -1,5 +1,13 @@
 #include "params/ParaSheet1.h"
 
+#include "platform/DialogTexts.h"
+
+namespace {
+// The wizard's own texts sit with its buttons, under the framework sheet.
+constexpr int kSheetTexts = 0;
+constexpr int kTitle = -1;
+} // namespace
+
 CParaSheet1::CParaSheet1(const QString& title, CRvTypeSBookMng* typeMng, QWidget* parent, UINT iSelectPage)
     : CPropertySheet(title, parent, iSelectPage),
       m_model(typeMng),
@@ -16,6 +24,8 @@ CParaSheet1::CParaSheet1(const QString& title, CRvTypeSBookMng* typeMng, QWidget
 }
 
 CParaSheet1::~CParaSheet1() = default;
+
+QString CParaSheet1::Title() { return DialogText(kSheetTexts, kTitle, QStringLiteral("Parameter setting")); }
 
 BOOL CParaSheet1::OnInitDialog()
 {

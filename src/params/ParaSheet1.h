@@ -20,6 +20,9 @@ public:
     CParaSheet1(const QString& title, CRvTypeSBookMng* typeMng, QWidget* parent = nullptr, UINT iSelectPage = 0);
     ~CParaSheet1() override;
 
+    // The wizard's title in the active language.
+    static QString Title();
+
     BOOL OnInitDialog() override;
     void OnDestroy() override;
 

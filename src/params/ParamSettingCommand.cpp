@@ -19,7 +19,7 @@ CParamSettingCommand::CParamSettingCommand(CSBookWinDoc& doc, CSBookViewServices
 
 void CParamSettingCommand::OnParamSetting()
 {
-    CParaSheet1 sheet(QStringLiteral("Parameter setting"), &m_doc.m_typeMng, nullptr, 0);
+    CParaSheet1 sheet(CParaSheet1::Title(), &m_doc.m_typeMng, nullptr, 0);
     if (!m_doc.m_typeMng.IsEditTypeSupported()) {
         RvMessageBoxId(m_view.MessageOwner(), IDS_EDIT_TYPE_NOT_SUPPORTED, LoadStringId(IDS_EDIT_TYPE_NOT_SUPPORTED),
                        QString(), MB_OK | MB_ICONWARNING);

@@ -143,7 +143,7 @@ TEST_F(ListingTest, TableProgramsAreListedUnderTheSlotThatHoldsThem)
     doc->m_strProgram[5] = text;                          // names 7, held by slot 5
     doc->m_strProgram[7] = QStringLiteral("X:O7;N1M30;");  // an NC program of its own
     doc->RecountPrograms();
-    const QString rowLines = QStringLiteral("\r\nNo.  1\tOrder\t\tRotation command \r\n"
+    const QString rowLines = QStringLiteral("\r\nNo.  1\tOrder\t\tRotation \r\n"
                                             "\tMotion\t\tAbsolute\r\n"
                                             "\tSetting value 1\t\t90 Deg\r\n"
                                             "\tSetting value 2\t\t1.5 sec\r\n"

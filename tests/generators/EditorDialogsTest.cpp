@@ -1,6 +1,8 @@
 // The two editors as windows (offscreen) and their hand-over from the
 // listing view: what comes back into the edit data, and when.
 #include "driver/CommDlgAccess.h"
+#include "driver/RvTypeCodes.h"
+#include "driver/RvTypeSBookMng.h"
 #include "editdata/EditDataRegistration.h"
 #include "editdata/NcChangeDlg.h"
 #include "editdata/NcNewDlg.h"
@@ -13,6 +15,7 @@
 #include "generators/TobunkatuDlg.h"
 #include "generators/codec/EqualSegmentRecogniser.h"
 #include "platform/DialogRunner.h"
+#include "platform/Format.h"
 #include "platform/VSFlexGrid.h"
 #include "shell/CommandIds.h"
 #include "shell/RvDocManager.h"
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -335,7 +339,7 @@ TEST_F(HandOverTest, TableProgramComposedInTheEditorIsTakenBack)
     script.On<CTablePrgDlg>([&](CTablePrgDlg& d) {
         auto confirm = [&d] { d.GetDlgItemAs<QPushButton>(1484)->click(); };
         ASSERT_EQ(d.Grid()->Rows(), 2); // the header and the blank row
-        EXPECT_EQ(d.Grid()->TextMatrix(0, 2), QStringLiteral("Motion selection"));
+        EXPECT_EQ(d.Grid()->TextMatrix(0, 2), QStringLiteral("Motion"));
         EXPECT_EQ(Combo(d, 1437)->currentText(), QStringLiteral("3"));
         EXPECT_FALSE(d.GetDlgItem(1454)->isEnabled());
         EXPECT_TRUE(d.GetDlgItem(1462)->isHidden());
@@ -460,6 +464,72 @@ TEST_F(HandOverTest, TableEditorKeepsSlotsAndRefusesWhatWouldBreakTheTable)
     EXPECT_TRUE(link.BoxIds() == std::vector<int>({3086, 3094}));
     EXPECT_EQ(Edit().m_strProgram[5], QStringLiteral("A:O5;N0G4P2;N9J0;N10G4P1;N19J20;N20G4P2;N29J10;N999M30;"));
     EXPECT_EQ(Edit().m_strProgram[7], QStringLiteral(":O7;N1M30;"));
+}
+
+// Every text a table row can show fits its grid column, for every order with
+// its motions, units, brake, M code and next action at their widest, in both
+// languages and with the limits of either driver type.
+TEST(TablePrgGrid, EveryTextARowCanShowFitsItsColumn)
+{
+    for (const StringLanguage lang : {StringLanguage::Japanese, StringLanguage::English}) {
+        for (const bool yp : {false, true}) {
+            ScopedLanguage language{lang};
+            CRvTypeSBookMng type;
+            type.SetEditType(yp ? RvType::YP : RvType::RP);
+            CTablePrgDlg dlg(&type);
+            dlg.ProgramTexts()[3] = QStringLiteral("A:O3;N999M30;");
+            ASSERT_TRUE(dlg.OnInitDialog());
+            const CVSFlexGrid& grid = *dlg.Grid();
+            const QFontMetrics fm(grid.font());
+            const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+            auto expectFits = [&](const QStringList& texts) {
+                for (int c = 0; c < texts.size(); ++c)
+                    EXPECT_LE(fm.horizontalAdvance(texts[c]) + margins, grid.columnWidth(c))
+                        << (yp ? "YP " : "RP ") << c << " " << texts[c].toStdString();
+            };
+            expectFits(dlg.Editor().GridRowTexts(0));
+
+            CTablePrgVocabulary v;
+            v.SetLimits(yp);
+            v.BuildComboMaps();
+            auto codes = [&v](const char* key, int order, int motion) {
+                CMBDATA_ARRAY list;
+                QList<int> out;
+                if (v.FindComboList(key, order, motion, list))
+                    for (const CCmbData& item : list)
+                        out << item.itemValue;
+                return out.isEmpty() ? QList<int>{0} : out;
+            };
+            const QString widest = Format("%ld", -v.maxPulse);
+            for (std::uint16_t order = 0; order <= TableOrder::Other; ++order) {
+                CMBDATA_ARRAY motions;
+                ASSERT_TRUE(v.MotionList(order, motions));
+                for (const CCmbData& motion : motions) {
+                    _STTABLEPARAM row;
+                    row.rowNo = CTablePrgVocabulary::kLastRowNo;
+                    row.order = order;
+                    row.motion = static_cast<std::uint16_t>(motion.itemValue);
+                    row.divCount = CTablePrgVocabulary::kMaxDivisions;
+                    row.value1 = row.value2 = widest;
+                    row.delayTime = QStringLiteral("99.99");
+                    row.mcodeBit[0] = row.mcodeBit[1] = row.mcodeBit[2] = 7;
+                    row.jumpNo = -2;
+                    for (int unit1 : codes("UNIT1_%04d%04d", order, row.motion))
+                        for (int unit2 : codes("UNIT2_%04d%04d", order, row.motion))
+                            for (int brake : codes("BRAKE_%04d%04d", order, row.motion))
+                                for (int mcode : codes("MCODE_%04d%04d", order, row.motion))
+                                    for (std::uint16_t flag : {0, 1}) {
+                                        row.unit1 = static_cast<std::uint16_t>(unit1);
+                                        row.unit2 = static_cast<std::uint16_t>(unit2);
+                                        row.brake = static_cast<std::uint16_t>(brake);
+                                        row.mcodeKind = static_cast<std::uint16_t>(mcode);
+                                        row.waitStart = row.nextAction = flag;
+                                        expectFits(v.CellTexts(row));
+                                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace

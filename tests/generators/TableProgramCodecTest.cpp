@@ -402,7 +402,7 @@ TEST(TableProgramListing, DescribesEachRow)
     EXPECT_EQ(codec.TableDataToListing(Program("TEST", 5, {Move(1)})),
               QStringLiteral("\r\nMemo:TEST\r\nProgram number:  5\r\n"
                              "\r\nNo.  1"
-                             "\tOrder\t\tRotation command \r\n"
+                             "\tOrder\t\tRotation \r\n"
                              "\tMotion\t\tAbsolute\r\n"
                              "\tSetting value 1\t\t90 Deg\r\n"
                              "\tSetting value 2\t\t1.5 sec\r\n"
@@ -424,8 +424,8 @@ TEST(TableProgramListing, DescribesEachRow)
     braked.nextAction = 1;
     braked.jumpNo = 0;
     EXPECT_EQ(codec.TableDataToListing(Program("", 1, {braked})).section(QStringLiteral("\r\nNo.  2"), 1),
-              QStringLiteral("\tOrder\t\tDivision count command : Division count   8\r\n"
-                             "\tMotion\t\tAbsolute (shortest way)\r\n"
+              QStringLiteral("\tOrder\t\tDivision count : Division count   8\r\n"
+                             "\tMotion\t\tAbsolute (shortest)\r\n"
                              "\tSetting value 1\t\t3 \r\n"
                              "\tSetting value 2\t\t20 rpm\r\n"
                              "\tBrake\t\tApply : Delay timer 0.1 sec\r\n"
