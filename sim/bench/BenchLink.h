@@ -10,16 +10,19 @@
 #include "platform/TermiosSerialBackend.h"
 #include "shell/common/Utilities.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
-// Counts every byte that crosses the port.
+// Counts every byte that crosses the port and notes when the last one came in.
 class CountingBackend : public ISerialBackend {
 public:
     explicit CountingBackend(std::unique_ptr<ISerialBackend> inner) : m_inner(std::move(inner))
@@ -33,7 +36,10 @@ public:
     QByteArray ReadAvailable() override
     {
         QByteArray b = m_inner->ReadAvailable();
-        read += b.size();
+        if (!b.isEmpty()) {
+            read += b.size();
+            sinceLastRead.start();
+        }
         return b;
     }
     void Write(const QByteArray& bytes) override
@@ -48,6 +54,7 @@ public:
 
     long long read = 0;
     long long written = 0;
+    QElapsedTimer sinceLastRead;  // since the last byte came in
 
 private:
     std::unique_ptr<ISerialBackend> m_inner;
@@ -138,6 +145,25 @@ inline double WireSeconds(const CMSCommDlg& link, const CountingBackend& counter
     SerialSettings settings;
     SerialSettings::Parse(link.Settings(), settings);
     return static_cast<double>(counter.read + counter.written) * settings.BitsPerCharacter() / static_cast<double>(baud);
+}
+
+// The run's settings, configuration and data live in a temporary folder,
+// never in the user's.
+inline void UseTemporarySettings(const QTemporaryDir& dir)
+{
+    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    qputenv("RVSUITE_SETTING_INI", dir.filePath("Setting.ini").toUtf8());
+    qputenv("RVSUITE_SYSTEM_CONF", dir.filePath("system.conf").toUtf8());
+}
+
+// The baud rates named on the command line, or the benchmark's own.
+inline std::vector<long> BaudsFromArguments(int argc, char** argv, std::vector<long> defaults)
+{
+    std::vector<long> bauds;
+    for (int i = 1; i < argc; ++i)
+        bauds.push_back(std::atol(argv[i]));
+    return bauds.empty() ? defaults : bauds;
 }
 
 } // namespace bench

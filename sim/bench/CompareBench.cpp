@@ -13,6 +13,7 @@
 // interface, with a main window already up (as in the program).
 //
 //   CompareBench [baud ...]        (default: 115200)
+#include "BenchLink.h"
 #include "driver/MSCommDlg.h"
 #include "editdata/DiffResultDlg.h"
 #include "editdata/DiffResultTab.h"
@@ -26,7 +27,6 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "platform/TermiosSerialBackend.h"
 #include "platform/VSFlexGrid.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/common/Utilities.h"
@@ -46,94 +46,13 @@
 
 namespace {
 
-QElapsedTimer g_clock;
-
-// Counts every byte that crosses the port and notes when the last one came in.
-class CountingBackend : public ISerialBackend {
-public:
-    explicit CountingBackend(std::unique_ptr<ISerialBackend> inner) : m_inner(std::move(inner))
-    {
-        m_inner->onReadable = [this] { if (onReadable) onReadable(); };
-        m_inner->onError = [this](short e) { if (onError) onError(e); };
-    }
-    void Open(int port, const SerialSettings& s) override { m_inner->Open(port, s); }
-    void Close() override { m_inner->Close(); }
-    bool IsOpen() const override { return m_inner->IsOpen(); }
-    QByteArray ReadAvailable() override
-    {
-        QByteArray b = m_inner->ReadAvailable();
-        if (!b.isEmpty()) {
-            read += b.size();
-            lastReadNs = g_clock.nsecsElapsed();
-        }
-        return b;
-    }
-    void Write(const QByteArray& bytes) override
-    {
-        written += bytes.size();
-        m_inner->Write(bytes);
-    }
-    int OutputPending() override { return m_inner->OutputPending(); }
-    void DiscardInput() override { m_inner->DiscardInput(); }
-    void DiscardOutput() override { m_inner->DiscardOutput(); }
-    void WaitForInput(DWORD ms) override { m_inner->WaitForInput(ms); }
-
-    long long read = 0;
-    long long written = 0;
-    qint64 lastReadNs = 0;
-
-private:
-    std::unique_ptr<ISerialBackend> m_inner;
-};
-
-class QuietView : public CSBookViewServices {
-public:
-    void BuildListing() override {}
-    void SetDriverTypePane(const QString&) override {}
-    QWidget* MessageOwner() override { return nullptr; }
-    void SetDriverTypeAll(const QString&) override {}
-    void SyncPageTypeManagers() override {}
-};
-
-int BaudCode(long baud)
-{
-    switch (baud) {
-    case 4800: return 1;
-    case 9600: return 2;
-    case 19200: return 4;
-    case 38400: return 5;
-    case 57600: return 6;
-    case 115200: return 7;
-    default: return 2;
-    }
-}
-
-// Fills the driver over the link: 1000 programs of 60 characters, the point table.
-bool FillDriver(CMSCommDlg& link)
-{
-    QString reply;
-    bool ok = link.Query(QStringLiteral("L17 9999\r\n"), reply);
-    for (int n = 0; n < 1000 && ok; ++n) {
-        QString text = Format(QStringLiteral("O%d;N1G04P"), n);
-        text += QString(59 - text.size(), u'1') + QStringLiteral(";");
-        ok = link.Query(QStringLiteral("L11 ") + text + QStringLiteral("\r\n"), reply);
-    }
-    for (int r = 0; r < 64 && ok; ++r) {
-        const int base = 200 + 5 * r;
-        const QStringList values = {"1", "1", "1", Format("%d", 1000 * (r + 1)), "10000"};
-        for (int k = 0; k < 5 && ok; ++k)
-            ok = link.Query(Format(QStringLiteral("L7 %d %s\r\n"), base + k, values[k]), reply);
-    }
-    return ok;
-}
-
 // Shows the dialog as a user would see it and returns the milliseconds since
 // the last byte from the driver.
-double ShowAndMeasure(CDiffResultDlg& d, const CountingBackend& counter)
+double ShowAndMeasure(CDiffResultDlg& d, const bench::CountingBackend& counter)
 {
     d.show();
     QCoreApplication::processEvents();
-    return static_cast<double>(g_clock.nsecsElapsed() - counter.lastReadNs) / 1e6;
+    return static_cast<double>(counter.sinceLastRead.nsecsElapsed()) / 1e6;
 }
 
 int Red(const DiffResultTab* page)
@@ -147,43 +66,22 @@ int Red(const DiffResultTab* page)
 bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud)
 {
     QProcess sim;
-    sim.setProgram(rvsim);
-    sim.setArguments({"--series", "RP", "--baud", QString::number(baud)});
-    sim.start();
-    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "CompareBench: rvsim did not start\n");
+    if (!bench::StartSim(sim, rvsim, dir, baud, "CompareBench"))
         return false;
-    }
-    const QString banner = QString::fromLocal8Bit(sim.readLine());
-    const auto m = QRegularExpression(QStringLiteral("COM(\\d+)")).match(banner);
-    if (!m.hasMatch()) {
-        std::fprintf(stderr, "CompareBench: unexpected rvsim output: %s\n", qPrintable(banner));
-        return false;
-    }
-    QFile ini(dir.filePath("Setting.ini"));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    ini.write("[SerialPortSetting]\nBaudRate=" + QByteArray::number(BaudCode(baud)) + "\n");
-    ini.close();
-    SaveLastComPort(m.captured(1).toInt());
 
     bool ok = false;
     {
         CMSCommDlg link;
-        auto counting = std::make_unique<CountingBackend>(std::make_unique<TermiosSerialBackend>());
-        CountingBackend* counter = counting.get();
-        link.Comm().SetBackend(std::move(counting));
-        link.OnInitDialog();
-        link.Reset();
+        bench::CountingBackend* counter = bench::OpenCountingLink(link);
         ScriptedMessageBoxes boxes;  // every question answered OK
         if (!link.IsPortOpen()) {
             std::fprintf(stderr, "CompareBench: the port does not open\n");
-        } else if (!FillDriver(link)) {
+        } else if (!bench::FillDriver(link)) {
             std::fprintf(stderr, "CompareBench: filling the driver failed\n");
         } else {
             auto doc = std::make_unique<CSBookWinDoc>();
             doc->OnNewDocument();
-            QuietView view;
+            bench::QuietView view;
             CSBookCommands(link, *doc, view).OnReadAll();
             const bool readOk = doc->m_nProgramCount == 1000 && doc->m_bPointTable == 1;
             // One parameter and one program that the driver does not hold.
@@ -202,13 +100,12 @@ bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud)
                 d.OnClose();
             });
             counter->read = counter->written = 0;
-            const qint64 start = g_clock.nsecsElapsed();
+            QElapsedTimer timer;
+            timer.start();
             CSBookCompare(link, *doc, view).CompareWithDriver(CSBookCompare::CompareAll);
-            const double seconds = static_cast<double>(g_clock.nsecsElapsed() - start) / 1e9;
-            SerialSettings settings;
-            SerialSettings::Parse(link.Settings(), settings);
+            const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
             const long long bytes = counter->read + counter->written;
-            const double wire = static_cast<double>(bytes) * settings.BitsPerCharacter() / static_cast<double>(baud);
+            const double wire = bench::WireSeconds(link, *counter, baud);
 
             // Again, copying the changed program into the driver.
             double reshown = -1.0;
@@ -246,11 +143,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_clock.start();
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    qputenv("RVSUITE_SETTING_INI", dir.filePath("Setting.ini").toUtf8());
-    qputenv("RVSUITE_SYSTEM_CONF", dir.filePath("system.conf").toUtf8());
+    bench::UseTemporarySettings(dir);
     AfxGetRvSuiteApp().SetCodePage(1252);
     // The English interface, as the program loads it.
     LoadLanguageModule(QCoreApplication::applicationDirPath() + QStringLiteral("/RvSuiteENU.rcc"));
@@ -262,11 +156,7 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     const QString rvsim = QCoreApplication::applicationDirPath() + QStringLiteral("/rvsim");
 
-    std::vector<long> bauds;
-    for (int i = 1; i < argc; ++i)
-        bauds.push_back(std::atol(argv[i]));
-    if (bauds.empty())
-        bauds = {115200};
+    const std::vector<long> bauds = bench::BaudsFromArguments(argc, argv, {115200});
 
     std::printf("%8s %10s %10s %10s %8s %12s %12s %6s\n", "baud", "bytes", "seconds", "wire s", "ratio",
                 "shown ms", "reshown ms", "result");

@@ -4,6 +4,7 @@
 // (characters x bits per character / baud).
 //
 //   LinkBench [exchanges at 115200, default 1000]
+#include "BenchLink.h"
 #include "driver/MSCommDlg.h"
 #include "shell/common/Utilities.h"
 
@@ -24,31 +25,11 @@ struct Result {
     double wireMs = 0.0;
 };
 
-bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud, int baudCode, int exchanges,
-            Result& result)
+bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud, int exchanges, Result& result)
 {
     QProcess sim;
-    sim.setProgram(rvsim);
-    sim.setArguments({"--series", "RP", "--baud", QString::number(baud)});
-    sim.start();
-    if (!sim.waitForStarted(5000) || !sim.waitForReadyRead(5000)) {
-        std::fprintf(stderr, "LinkBench: rvsim did not start\n");
+    if (!bench::StartSim(sim, rvsim, dir, baud, "LinkBench"))
         return false;
-    }
-    const QString banner = QString::fromLocal8Bit(sim.readLine());
-    const auto m = QRegularExpression(QStringLiteral("COM(\\d+)")).match(banner);
-    if (!m.hasMatch()) {
-        std::fprintf(stderr, "LinkBench: unexpected rvsim output: %s\n", qPrintable(banner));
-        return false;
-    }
-    const int com = m.captured(1).toInt();
-
-    QFile ini(dir.filePath("Setting.ini"));
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    ini.write("[SerialPortSetting]\nBaudRate=" + QByteArray::number(baudCode) + "\n");
-    ini.close();
-    SaveLastComPort(com);
 
     bool ok = false;
     {
@@ -56,7 +37,7 @@ bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud, int baudC
         link.OnInitDialog();
         link.Reset();
         if (!link.IsPortOpen()) {
-            std::fprintf(stderr, "LinkBench: COM%d does not open\n", com);
+            std::fprintf(stderr, "LinkBench: the port does not open\n");
         } else {
             const QString command = QStringLiteral("L9 40\r\n");
             QString reply;
@@ -92,9 +73,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int fast = argc > 1 ? std::max(10, std::atoi(argv[1])) : 1000;
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    qputenv("RVSUITE_SETTING_INI", dir.filePath("Setting.ini").toUtf8());
-    qputenv("RVSUITE_SYSTEM_CONF", dir.filePath("system.conf").toUtf8());
+    bench::UseTemporarySettings(dir);
     const QString rvsim = QCoreApplication::applicationDirPath() + QStringLiteral("/rvsim");
 
     std::printf("%8s %9s %10s %12s %12s %12s %8s\n", "baud", "exchanges", "seconds", "exch/s",
@@ -102,12 +81,11 @@ int main(int argc, char** argv)
     int failures = 0;
     const struct {
         long baud;
-        int code;
         int exchanges;
-    } runs[] = {{9600, 2, std::max(10, fast / 10)}, {115200, 7, fast}};
+    } runs[] = {{9600, std::max(10, fast / 10)}, {115200, fast}};
     for (const auto& run : runs) {
         Result r;
-        if (!RunOne(rvsim, dir, run.baud, run.code, run.exchanges, r)) {
+        if (!RunOne(rvsim, dir, run.baud, run.exchanges, r)) {
             ++failures;
             continue;
         }

@@ -49,9 +49,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    qputenv("RVSUITE_SETTING_INI", dir.filePath("Setting.ini").toUtf8());
-    qputenv("RVSUITE_SYSTEM_CONF", dir.filePath("system.conf").toUtf8());
+    bench::UseTemporarySettings(dir);
     AfxGetRvSuiteApp().SetCodePage(1252);
     ScriptedMessageBoxes boxes;  // nobody is there to answer
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;

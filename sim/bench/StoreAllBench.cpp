@@ -101,18 +101,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", dir.filePath("config").toUtf8());
-    qputenv("RVSUITE_SETTING_INI", dir.filePath("Setting.ini").toUtf8());
-    qputenv("RVSUITE_SYSTEM_CONF", dir.filePath("system.conf").toUtf8());
+    bench::UseTemporarySettings(dir);
     AfxGetRvSuiteApp().SetCodePage(1252);
     ScriptedMessageBoxes boxes;  // nobody is there to answer
     const QString rvsim = QCoreApplication::applicationDirPath() + QStringLiteral("/rvsim");
 
-    std::vector<long> bauds;
-    for (int i = 1; i < argc; ++i)
-        bauds.push_back(std::atol(argv[i]));
-    if (bauds.empty())
-        bauds = {115200, 9600};
+    const std::vector<long> bauds = bench::BaudsFromArguments(argc, argv, {115200, 9600});
 
     std::printf("%8s %10s %10s %10s %8s %9s %6s\n", "baud", "bytes", "seconds", "wire s", "ratio", "programs",
                 "store");

@@ -3,6 +3,7 @@
 #include "driver/GainPIDModels.h"
 #include "platform/Format.h"
 #include "shell/common/Utilities.h"
+#include "waveform/DecimalCut.h"
 
 #include <cmath>
 #include <functional>
@@ -20,9 +21,10 @@ constexpr _STCONDITIONDATA kDefaultConditions[CAIGainTuneCondition::kConditions]
     {0, 30, 1, 0},  {0, 30, 1, 0},    {0, 30, 1, 0},   {0, 30, 1, 0}, {0, 30, 1, 0},
 };
 
-// Angles are cut down to one decimal and times to two before they go into a program.
-double CutAngle(double v) { return std::floor(v * 10) / 10; }
-double CutTime(double v) { return std::floor(v * 100) / 100; }
+// Angles are cut down to one decimal and times to two before they go into a
+// program, on their decimal text (a time of 0.29 s stays 0.29).
+double CutAngle(double v) { return CDecimalCut::Cut(v, 1); }
+double CutTime(double v) { return CDecimalCut::Cut(v, 2); }
 
 bool InRange(int index) { return index >= 0 && index < CAIGainTuneCondition::kConditions; }
 

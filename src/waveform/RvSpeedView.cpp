@@ -15,6 +15,7 @@
 #include "shell/common/AboutDlg.h"
 #include "shell/common/PrintSetDlg.h"
 #include "shell/common/Utilities.h"
+#include "waveform/AIGainCommand.h"
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/ScaleSpin.h"
 #include "waveform/SpeedPageTuning.h"
@@ -200,6 +201,9 @@ void CRvSpeedView::MapCommands()
     OnCommand(IDC_FETCH_WAVEFORM, [this] { FetchWaveform(); });
     OnCommand(IDM_SPD_AUTO_THURN, [this] { OnAutoTuning(); });
     OnCommand(IDM_SGAIN_THURN, [this] { OnSemiAutoTuning(); });
+    OnCommand(IDC_RIBBON_BTN_GAIN_AISTART, [this] { OnAIGainTuning(); });
+    OnCommand(IDC_RIBBON_BTN_GAIN_POINTMAT, [this] { OnScoreTable(); });
+    OnUpdate(IDC_RIBBON_BTN_GAIN_POINTMAT, OnUpdateAlwaysEnabled);
     OnCommand(ID_SHOW_MAXIMUM, [this] {
         if (CRvSpeedDoc* doc = GetSpeedDoc()) {
             doc->m_bShowMax = doc->m_bShowMax ? 0 : 1;
@@ -233,6 +237,36 @@ void CRvSpeedView::Reconnect() { m_capture.Reconnect(); }
 void CRvSpeedView::OnAutoTuning() { CSpeedPageTuning::OnAutoTuning(*this, m_capture, GetCommDlg()); }
 
 void CRvSpeedView::OnSemiAutoTuning() { CSpeedPageTuning::OnSemiAutoTuning(*this, m_capture, GetCommDlg()); }
+
+// ---- AI gain tuning ----
+
+CAIGainCommand& CRvSpeedView::AIGainCommand()
+{
+    if (!m_pAIGainCommand)
+        m_pAIGainCommand = std::make_unique<CAIGainCommand>(*this);
+    return *m_pAIGainCommand;
+}
+
+CAIGainScoreMatrixDlg& CRvSpeedView::ScoreDlg() { return AIGainCommand().ScoreDlg(); }
+
+void CRvSpeedView::OnAIGainTuning() { AIGainCommand().OnAIGainTuning(); }
+
+void CRvSpeedView::OnScoreTable() { AIGainCommand().OnScoreTable(); }
+
+void CRvSpeedView::SetScoreDlgViewOnly() { AIGainCommand().SetScoreDlgViewOnly(); }
+
+void CRvSpeedView::SetScoreDlgResult(int show) { AIGainCommand().SetScoreDlgResult(show); }
+
+void CRvSpeedView::TakeTunedWave(int g1, int g2, int n) { AIGainCommand().TakeTunedWave(g1, g2, n); }
+
+int CRvSpeedView::ApplyTunedGains(int& g1, int& g2) { return AIGainCommand().ApplyTunedGains(g1, g2); }
+
+int CRvSpeedView::ReacquireCell(const QString& type, const QString& model, int& prepared)
+{
+    return AIGainCommand().ReacquireCell(type, model, prepared);
+}
+
+void CRvSpeedView::OnScoreTableClosed() { AIGainCommand().OnScoreTableClosed(); }
 
 void CRvSpeedView::OnInitialUpdate()
 {

@@ -8,8 +8,8 @@
 // view holds the controls, the window timers and the commands.
 //
 // The driver's auto tuning (32816) and the semi-automatic gain test (32796)
-// run here (CSpeedPageTuning). What the other tuning commands build on (6003,
-// 6027 arrive here from the child frame and are not handled yet): Capture() runs and announces
+// run here (CSpeedPageTuning), AI gain tuning (6003) and its score table
+// (6027) through CAIGainCommand. What the tuning commands build on: Capture() runs and announces
 // the speed capture (captureEnded closes whatever waits for it), its
 // OnMonitorStart, GetCapturePhase and MonitorStartCancelled; Reconnect and
 // ReadDriverIdentity; SetScaleText sets a spin's text as the user would.
@@ -23,6 +23,8 @@
 #include <map>
 #include <memory>
 
+class CAIGainCommand;
+class CAIGainScoreMatrixDlg;
 class CRvSpeedDoc;
 class CScaleSpin;
 class QButtonGroup;
@@ -94,6 +96,19 @@ public:
     // handler runs (also when the text was already there).
     void SetScaleText(int editId, const QString& text);
 
+    // AI gain tuning (CAIGainCommand): the run (6003), the score table (6027)
+    // with its control states, and the driver's side of the score table.
+    void OnAIGainTuning();
+    void OnScoreTable();
+    void SetScoreDlgViewOnly();
+    void SetScoreDlgResult(int show);
+    void TakeTunedWave(int g1, int g2, int n);
+    int ApplyTunedGains(int& g1, int& g2);
+    int ReacquireCell(const QString& type, const QString& model, int& prepared);
+    void OnScoreTableClosed();
+    CAIGainCommand& AIGainCommand();
+    CAIGainScoreMatrixDlg& ScoreDlg();
+
     // Printing: setup dialog and print dialog; the printer as it is; preview.
     void OnFilePrint();
     void OnFilePrintDirect();
@@ -153,6 +168,7 @@ private:
     int m_nScopeRadio = 0;
     int m_nPrintScale = 1;
     std::map<UINT, QBasicTimer> m_timers;
+    std::unique_ptr<CAIGainCommand> m_pAIGainCommand;
 
     CScaleSpin* m_timeSpin = nullptr;
     CScaleSpin* m_rpmSpin = nullptr;

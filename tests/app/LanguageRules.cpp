@@ -10,7 +10,7 @@ const char* const kAllowedInJapanese[] = {
     // number forms and placeholders
     R"(%[-+ #0]*\d*(\.\d+)?l?[a-zA-Z%])", R"(\\[nrt])", R"(\bNo\.)", R"(\bbit ?\d\b)", R"(\d+(st|nd|rd|th)\b)",
     // units
-    R"((?<![A-Za-z])(rpm|sec|msec|Hz|Deg|Pulse|Time|Celsius|kbps|Mbps|byte)\b)", R"(\b[pP]/(ms2?|rev)\b)",
+    R"((?<![A-Za-z])(rpm|sec|msec|Hz|Deg|[Pp]ulse|Time|Celsius|kbps|Mbps|byte)\b)", R"(\b[pP]/(ms2?|rev)\b)",
     // driver types, fieldbuses, fonts and tool names
     R"(\b[A-Z][A-Za-z0-9]* type\b)", R"(\bFY1st\b)", R"(\bCC-Link\b)", R"(\bDeviceNet\b)", R"(\bEtherCAT\b)",
     R"(\bEtherNet/IP\b)", R"(\bArial\b)", R"(\bCopyright\b)", R"(\bEnglish\b)", R"(\bRv(Suite|Speed|FFT|IO|Rchk)\b)", R"(\bSBookWin\b)",

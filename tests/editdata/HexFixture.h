@@ -45,9 +45,10 @@ inline QByteArray ParseHexFixture(const QString& text)
     return out;
 }
 
-inline QByteArray LoadHexFixture(const QString& name)
+// A fixture file of one subsystem's folder under the fixtures.
+inline QByteArray LoadHexFixture(const QString& name, const QString& folder = QStringLiteral("editdata"))
 {
-    QFile f(QStringLiteral(RV_FIXTURES_DIR "/editdata/") + name);
+    QFile f(QStringLiteral(RV_FIXTURES_DIR "/") + folder + u'/' + name);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing fixture " + name.toStdString());
     return ParseHexFixture(QString::fromUtf8(f.readAll()));

@@ -3,6 +3,7 @@
 // test with its own folders, code page 1252 and recorded message boxes, and a
 // monitoring host that records what the page would show.
 #include "editdata/HexFixture.h"
+#include "support/FileBytes.h"
 #include "iocheck/IOMonitor.h"
 #include "iocheck/RvIOChkDoc.h"
 #include "platform/MessageBox.h"
@@ -19,25 +20,7 @@
 #include <cstring>
 #include <stdexcept>
 
-inline QByteArray LoadIOFixture(const QString& name)
-{
-    QFile f(QStringLiteral(RV_FIXTURES_DIR "/iocheck/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("missing fixture " + name.toStdString());
-    return ParseHexFixture(QString::fromUtf8(f.readAll()));
-}
-
-inline QByteArray ReadFileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool WriteFileBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+inline QByteArray LoadIOFixture(const QString& name) { return LoadHexFixture(name, QStringLiteral("iocheck")); }
 
 // A test with its own data and config folders, code page 1252, English
 // strings and every message box recorded.

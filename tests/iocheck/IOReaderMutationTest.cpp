@@ -4,6 +4,7 @@
 // samples than its arrays hold, and a refused one leaves the document exactly
 // as it was.
 #include "IOCheckTestSupport.h"
+#include "support/FileMutator.h"
 
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
@@ -14,54 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Damage of the kinds files suffer, biased towards the places where lengths,
-// versions and the count live.
-class Mutator {
-public:
-    Mutator(unsigned seed, std::vector<qsizetype> hotspots) : m_rng(seed), m_hotspots(std::move(hotspots)) {}
-
-    QByteArray Mutate(QByteArray bytes)
-    {
-        const qsizetype at = Position(bytes.size());
-        switch (Pick(5)) {
-        case 0:
-            for (int i = 1 + Pick(4); i > 0; --i)
-                bytes[Position(bytes.size())] = static_cast<char>(Pick(256));
-            break;
-        case 1:
-            bytes.truncate(at);
-            break;
-        case 2: {
-            static const char* const values[] = {"\xFF\xFF\xFF\xFF", "\x00\x00\x00\x80", "\xFF\xFF\xFF\x7F",
-                                                 "\x31\x75\x00\x00"};
-            bytes.replace(at, 4, QByteArray(values[Pick(4)], 4));
-            break;
-        }
-        case 3:
-            bytes[at] = '\xFF';
-            break;
-        default:
-            bytes.insert(at, QByteArray(1 + Pick(16), static_cast<char>(Pick(256))));
-            break;
-        }
-        return bytes;
-    }
-
-private:
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
-    qsizetype Position(qsizetype size)
-    {
-        if (size <= 1)
-            return 0;
-        qsizetype p = std::uniform_int_distribution<qsizetype>(0, size - 1)(m_rng);
-        if (Pick(3) != 0)
-            p = m_hotspots[static_cast<size_t>(Pick(static_cast<int>(m_hotspots.size())))] + Pick(10);
-        return std::min(p, size - 1);
-    }
-    std::mt19937 m_rng;
-    std::vector<qsizetype> m_hotspots;
-};
 
 QByteArray Snapshot(const CRvIOChkDoc& d)
 {
@@ -100,7 +53,10 @@ protected:
     {
         // The strings, the count and the array boundaries of a "Ver 1.10" record.
         const std::vector<qsizetype> hotspots{0, 9, 34, 59, 64, 72, 79, 83, 120083, 240083, 360083, 360097};
-        Mutator mutator(seed, hotspots);
+        // 30001: one sample more than the arrays hold.
+        FileMutator mutator(seed, hotspots, 10,
+                            {QByteArray("\xFF\xFF\xFF\xFF", 4), QByteArray("\x00\x00\x00\x80", 4),
+                             QByteArray("\xFF\xFF\xFF\x7F", 4), QByteArray("\x31\x75\x00\x00", 4)});
         int refused = 0;
         for (int i = 0; i < rounds; ++i) {
             const QByteArray damaged = mutator.Mutate(valid);

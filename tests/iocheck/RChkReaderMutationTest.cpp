@@ -3,6 +3,7 @@
 // exception; it never crashes, never reads rows beyond the document's
 // arrays, and a refusal leaves the document exactly as it was.
 #include "RChkRecordSupport.h"
+#include "support/FileMutator.h"
 
 #include "platform/MessageBox.h"
 
@@ -10,54 +11,6 @@
 #include <random>
 
 namespace {
-
-// Damage of the kinds files really suffer, biased towards the row count
-// and the string lengths.
-class Mutator {
-public:
-    Mutator(unsigned seed, std::vector<qsizetype> hotspots) : m_rng(seed), m_hotspots(std::move(hotspots)) {}
-
-    QByteArray Mutate(QByteArray bytes)
-    {
-        const qsizetype at = Position(bytes.size());
-        switch (Pick(5)) {
-        case 0:
-            for (int i = 1 + Pick(4); i > 0; --i)
-                bytes[Position(bytes.size())] = static_cast<char>(Pick(256));
-            break;
-        case 1:
-            bytes.truncate(at);
-            break;
-        case 2: {
-            static const char* const values[] = {"\xFF\xFF\xFF\xFF", "\x00\x00\x00\x80", "\xE8\x03\x00\x00",
-                                                 "\xE9\x03\x00\x00"};
-            bytes.replace(at, 4, QByteArray(values[Pick(4)], 4));
-            break;
-        }
-        case 3:
-            bytes[at] = '\xFF';
-            break;
-        default:
-            bytes.insert(at, QByteArray(1 + Pick(16), static_cast<char>(Pick(256))));
-            break;
-        }
-        return bytes;
-    }
-
-private:
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
-    qsizetype Position(qsizetype size)
-    {
-        if (size <= 1)
-            return 0;
-        qsizetype p = std::uniform_int_distribution<qsizetype>(0, size - 1)(m_rng);
-        if (Pick(3) != 0)
-            p = m_hotspots[static_cast<size_t>(Pick(static_cast<int>(m_hotspots.size())))] + Pick(4);
-        return std::min(p, size - 1);
-    }
-    std::mt19937 m_rng;
-    std::vector<qsizetype> m_hotspots;
-};
 
 } // namespace
 
@@ -80,7 +33,10 @@ TEST(RChkReaderMutation, DamagedRecordsLoadOrAreRefusedWithoutChangingTheDocumen
     const QByteArray known = StoreRecord(doc);
 
     int refused = 0, loaded = 0;
-    Mutator mutator(20260102u, hotspots);
+    // 1000 and 1001 rows: the most the arrays hold and one more.
+    FileMutator mutator(20260102u, hotspots, 4,
+                        {QByteArray("\xFF\xFF\xFF\xFF", 4), QByteArray("\x00\x00\x00\x80", 4),
+                         QByteArray("\xE8\x03\x00\x00", 4), QByteArray("\xE9\x03\x00\x00", 4)});
     for (int round = 0; round < 3000; ++round) {
         const QByteArray damaged = mutator.Mutate(valid);
         try {

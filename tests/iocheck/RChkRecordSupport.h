@@ -3,6 +3,7 @@
 // notation) and the record's load and store through a container section.
 #include "driver/RvTypeCodes.h"
 #include "editdata/HexFixture.h"
+#include "support/FileBytes.h"
 #include "iocheck/RvRChkDoc.h"
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
@@ -16,19 +17,7 @@
 
 inline QByteArray Hex(const char* text) { return ParseHexFixture(QString::fromUtf8(text)); }
 
-inline QByteArray LoadRChkFixture(const QString& name)
-{
-    QFile f(QStringLiteral(RV_FIXTURES_DIR "/iocheck/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("missing fixture " + name.toStdString());
-    return ParseHexFixture(QString::fromUtf8(f.readAll()));
-}
-
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+inline QByteArray LoadRChkFixture(const QString& name) { return LoadHexFixture(name, QStringLiteral("iocheck")); }
 
 inline QByteArray IntBytes(qint32 v)
 {

@@ -135,13 +135,13 @@ TEST_F(RecordTest, ReportIsTheGoldenText)
 {
     LoadRecord(m_doc, LoadRChkFixture(QStringLiteral("record-v14.hex")));
     ASSERT_TRUE(m_doc.OnSaveDocument(Path("check.rvr")));
-    EXPECT_EQ(ReadBytes(Path("check.rvr")), ReadBytes(QStringLiteral(RV_FIXTURES_DIR "/iocheck/report-v14.rvr")));
+    EXPECT_EQ(ReadFileBytes(Path("check.rvr")), ReadFileBytes(QStringLiteral(RV_FIXTURES_DIR "/iocheck/report-v14.rvr")));
 }
 
 TEST_F(RecordTest, EmptyReportHasTheCountsHeadingRightAfterData)
 {
     ASSERT_TRUE(m_doc.OnSaveDocument(Path("empty.RVR")));
-    EXPECT_EQ(ReadBytes(Path("empty.RVR")),
+    EXPECT_EQ(ReadFileBytes(Path("empty.RVR")),
               QByteArray("Ver 1.4\r\n\r\n\r\n\r\nP type\r\n\r\nRV Series\r\n\r\n<Data>\r\n<Counts>\r\n\r\n"
                          "CogMax = 0.000\r\n\r\n1252\r\n"));
 }
@@ -211,6 +211,6 @@ TEST_F(RecordTest, ContainerWithAResolverSectionLoadsAndSavesByteForByte)
         ASSERT_TRUE(doc.OnSaveDocument(Path("out.rva")));
     }
     CSubDocSet::SetFactories(saved);
-    EXPECT_EQ(ReadBytes(Path("out.rva")), ReadBytes(Path("in.rva")));
+    EXPECT_EQ(ReadFileBytes(Path("out.rva")), ReadFileBytes(Path("in.rva")));
     EXPECT_TRUE(m_boxes.Records().empty());
 }

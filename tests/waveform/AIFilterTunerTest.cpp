@@ -142,8 +142,9 @@ TEST_F(FFTTest, NotchMethodChoosesMaximumOrExcess)
         Tuner().m_nNotchMethod = c.method;
         CAIFilterTuner::Candidate candidate;
         ASSERT_EQ(Tuner().FindNotchCandidate(*c.table, candidate) != 0, c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(candidate.row, c.row);
+        }
     }
 }
 
@@ -208,8 +209,9 @@ TEST_F(FFTTest, FilterWritesKeepTheirRanges)
                             : Tuner().WriteFrequencyParameter(link.dlg(), c.param, static_cast<int>(c.value));
         EXPECT_TRUE(ok);
         EXPECT_EQ(link.Transcript(), c.command ? QStringList{QString::fromLatin1(c.command)} : QStringList());
-        if (c.command)
+        if (c.command) {
             EXPECT_EQ(Tuner().GetAppliedValue(c.param), QString::fromLatin1(c.command).section(u' ', 2).trimmed());
+        }
     }
     link.engine().ForceRefusal(QStringLiteral("L7M 63 *"));
     EXPECT_FALSE(Tuner().WriteFrequencyParameter(link.dlg(), 63, 300));

@@ -3,6 +3,7 @@
 // (its bytes may fit the layout) or be refused; it never crashes, and a
 // refusal leaves the document, its displays and its slot files as they were.
 #include "FFTTestSupport.h"
+#include "support/FileMutator.h"
 
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
@@ -13,50 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Damage biased towards the places where lengths and versions live.
-class Damage {
-public:
-    Damage(unsigned seed, std::vector<qsizetype> hotspots) : m_rng(seed), m_hotspots(std::move(hotspots)) {}
-
-    QByteArray Apply(QByteArray bytes)
-    {
-        const qsizetype at = Position(bytes.size());
-        switch (Pick(5)) {
-        case 0:
-            for (int i = 1 + Pick(4); i > 0; --i)
-                bytes[Position(bytes.size())] = static_cast<char>(Pick(256));
-            break;
-        case 1:
-            bytes.truncate(at);
-            break;
-        case 2:
-            bytes.replace(at, 4, QByteArray(Pick(2) ? "\xFF\xFF\xFF\xFF" : "\xFE\xFF\xFF\x7F", 4));
-            break;
-        case 3:
-            bytes[at] = '\xFF';   // a string claiming more than is there
-            break;
-        default:
-            bytes.insert(at, QByteArray(1 + Pick(16), static_cast<char>(Pick(256))));
-            break;
-        }
-        return bytes;
-    }
-
-private:
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
-    qsizetype Position(qsizetype size)
-    {
-        if (size <= 1)
-            return 0;
-        qsizetype p = std::uniform_int_distribution<qsizetype>(0, size - 1)(m_rng);
-        if (Pick(3) != 0)
-            p = m_hotspots[static_cast<size_t>(Pick(static_cast<int>(m_hotspots.size())))] + Pick(10);
-        return std::min(p, size - 1);
-    }
-    std::mt19937 m_rng;
-    std::vector<qsizetype> m_hotspots;
-};
 
 // Everything a reader could change: the document and every file below the
 // work folder by identity, size and time.
@@ -106,10 +63,11 @@ protected:
     int Run(const QByteArray& valid, unsigned seed, int rounds, std::vector<qsizetype> hotspots,
             const std::function<bool(const QByteArray&)>& read)
     {
-        Damage damage(seed, std::move(hotspots));
+        FileMutator damage(seed, std::move(hotspots), 10,
+                           {QByteArray("\xFF\xFF\xFF\xFF", 4), QByteArray("\xFE\xFF\xFF\x7F", 4)});
         int refused = 0;
         for (int i = 0; i < rounds; ++i) {
-            const QByteArray damaged = damage.Apply(valid);
+            const QByteArray damaged = damage.Mutate(valid);
             const QByteArray before = Snapshot(Doc(), Work());
             if (!read(damaged)) {
                 ++refused;

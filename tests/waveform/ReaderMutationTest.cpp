@@ -5,6 +5,7 @@
 // what the data holds, and a refusal leaves the document, its graphs and its
 // results exactly as they were.
 #include "WaveformTestSupport.h"
+#include "support/FileMutator.h"
 
 #include "platform/Archive.h"
 #include "platform/MemFile.h"
@@ -29,54 +30,6 @@ long PeakRssMb()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
-
-// Damage of the kinds files really suffer, biased towards the places where
-// counts, lengths and versions live.
-class Mutator {
-public:
-    Mutator(unsigned seed, std::vector<qsizetype> hotspots) : m_rng(seed), m_hotspots(std::move(hotspots)) {}
-
-    QByteArray Mutate(QByteArray bytes)
-    {
-        const int kind = Pick(5);
-        const qsizetype at = Position(bytes.size());
-        switch (kind) {
-        case 0:  // a few random bytes
-            for (int i = 1 + Pick(4); i > 0; --i)
-                bytes[Position(bytes.size())] = static_cast<char>(Pick(256));
-            break;
-        case 1:  // cut short
-            bytes.truncate(at);
-            break;
-        case 2: {  // a huge or negative count or length
-            static const char* const values[] = {"\xFF\xFF\xFF\xFF", "\x00\x00\x00\x80", "\xFF\xFF\xFF\x7F", "\xFE\xFF\xFF\xFF"};
-            bytes.replace(at, 4, QByteArray(values[Pick(4)], 4));
-            break;
-        }
-        case 3:  // a string prefix claiming more than is there
-            bytes[at] = '\xFF';
-            break;
-        default:  // bytes inserted
-            bytes.insert(at, QByteArray(1 + Pick(16), static_cast<char>(Pick(256))));
-            break;
-        }
-        return bytes;
-    }
-
-private:
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
-    qsizetype Position(qsizetype size)
-    {
-        if (size <= 1)
-            return 0;
-        qsizetype p = std::uniform_int_distribution<qsizetype>(0, size - 1)(m_rng);
-        if (!m_hotspots.empty() && Pick(3) != 0)
-            p = m_hotspots[static_cast<size_t>(Pick(static_cast<int>(m_hotspots.size())))] + Pick(12);
-        return std::min(p, size - 1);
-    }
-    std::mt19937 m_rng;
-    std::vector<qsizetype> m_hotspots;
-};
 
 // A running 64-bit mix of everything added: cheap enough to take twice per
 // round over a 4 MB result table.
@@ -185,7 +138,7 @@ protected:
     int Run(const QByteArray& valid, unsigned seed, int rounds, std::vector<qsizetype> hotspots,
             const std::function<bool(const QByteArray&)>& read)
     {
-        Mutator mutator(seed, std::move(hotspots));
+        FileMutator mutator(seed, std::move(hotspots), 12);
         int refused = 0;
         for (int i = 0; i < rounds; ++i) {
             const QByteArray damaged = mutator.Mutate(valid);

@@ -2,6 +2,7 @@
 // Shared pieces of the waveform tests: hand-written byte fixtures (the
 // edit-data tests' hex notation), a work folder per test, and a code page.
 #include "editdata/HexFixture.h"
+#include "support/FileBytes.h"
 #include "platform/MessageBox.h"
 #include "shell/RvSuiteApp.h"
 #include "support/ScopedEnv.h"
@@ -34,25 +35,7 @@ inline QByteArray DoubleBytes(double v)
     return b;
 }
 
-inline QByteArray LoadWaveFixture(const QString& name)
-{
-    QFile f(QStringLiteral(RV_FIXTURES_DIR "/waveform/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("missing fixture " + name.toStdString());
-    return ParseHexFixture(QString::fromUtf8(f.readAll()));
-}
-
-inline QByteArray ReadFileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool WriteFileBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+inline QByteArray LoadWaveFixture(const QString& name) { return LoadHexFixture(name, QStringLiteral("waveform")); }
 
 // A test with its own data folder and work folder, code page 1252, English
 // strings, and every message box recorded.

@@ -1,0 +1,444 @@
+#include "waveform/AIGainCommand.h"
+
+#include "driver/CommDlgAccess.h"
+#include "driver/MSCommDlg.h"
+#include "driver/WaitCursor.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "shell/FrameUtilities.h"
+#include "shell/MainFrame.h"
+#include "shell/RvSuiteDoc.h"
+#include "shell/common/Utilities.h"
+#include "waveform/AIGainSearch.h"
+#include "waveform/AIGainTuneDlg.h"
+#include "waveform/AIGainTuner.h"
+#include "waveform/RvSpeedDoc.h"
+#include "waveform/RvSpeedView.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr int kStatus = CRvSpeedView::IDC_STATUS;
+
+// Values of the speed document's tune-result view that the progress box reads.
+enum TuneResultView {
+    kNoResult = 0,
+    kFirstStageDone = 1,
+    kAutoTuning = 2,
+    kAlarmCheck = 3,
+    kSpeedSearch = 6,
+    kAdjustSearch = 7,
+    kReceiving = 8,
+};
+
+const QString& TmpFileFailure()
+{
+    static const QString text = QStringLiteral("Tmp file I/O failure");
+    return text;
+}
+
+} // namespace
+
+CAIGainCommand::CAIGainCommand(CRvSpeedView& view) : m_view(view) {}
+
+CAIGainCommand::~CAIGainCommand()
+{
+    // The page goes while its score table is up: the main window must not
+    // stay disabled or locked without the table that would release it.
+    if (m_pScoreDlg && m_pScoreDlg->isVisible()) {
+        if (CMainFrame* main = GetMainFrame())
+            main->SetCommandLock(FALSE);
+        ::EnableMainWindow(TRUE);
+    }
+}
+
+CAIGainScoreMatrixDlg& CAIGainCommand::ScoreDlg()
+{
+    if (!m_pScoreDlg)
+        m_pScoreDlg = std::make_unique<CAIGainScoreMatrixDlg>(this);
+    return *m_pScoreDlg;
+}
+
+CRvSpeedDoc* CAIGainCommand::Doc() { return m_view.GetSpeedDoc(); }
+
+BOOL CAIGainCommand::EnsureLinkUsable()
+{
+    if (!m_view.Capture().EnsureLinkUsable(TRUE))
+        return FALSE;
+    m_view.SetItemText(kStatus, QString());
+    return TRUE;
+}
+
+void CAIGainCommand::ShowCommandFailed(CMSCommDlg& link, const QString& command, UINT icon)
+{
+    QString text;
+    link.FormatCommandFailed(text, command);
+    RvMessageBoxId(&m_view, IDS_COMMAND_FAILED, text, QString(), MB_OK | icon);
+}
+
+void CAIGainCommand::SwitchToSingleScope(CRvSpeedDoc& doc)
+{
+    if (!doc.m_bDoubleScope)
+        return;
+    doc.m_bDoubleScope = 0;
+    m_view.ShowSingleScope();
+    UpdateViews();
+}
+
+void CAIGainCommand::UpdateViews()
+{
+    if (CRvSuiteDoc* settings = m_view.GetDocument())
+        settings->UpdateAllViews(nullptr);
+}
+
+void CAIGainCommand::EnablePageControls(BOOL enable)
+{
+    for (int id : {CRvSpeedView::IDC_MONITOR_START, CRvSpeedView::IDC_MONITOR_LENGTH, CRvSpeedView::IDC_SINGLE_SCOPE,
+                   CRvSpeedView::IDC_DOUBLE_SCOPE, CRvSpeedView::IDC_GRAPH1, CRvSpeedView::IDC_GRAPH2,
+                   CRvSpeedView::IDC_MONITOR_MODE, CRvSpeedView::IDC_FETCH_WAVEFORM})
+        if (QWidget* w = FindDlgItem(&m_view, id))
+            w->setEnabled(enable != FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// Command 6003
+
+BOOL CAIGainCommand::PrepareRun(CRvSpeedDoc& doc, CMSCommDlg& link, int& areaChoice)
+{
+    if (!doc.GetTypeMng().CheckNewGenType(1))
+        return FALSE;
+    if (!doc.GetTypeMng().IsGainSwitchZero(&link)) {
+        if (!doc.GetTypeMng().IsTypeNV()) {
+            RvMessageBoxId(&m_view, IDS_NOT_ZERO, LoadStringId(IDS_NOT_ZERO), QString(), MB_OK | MB_ICONWARNING);
+            return FALSE;
+        }
+        if (!doc.GetTypeMng().ClearGainSwitchPrms(&link)) {
+            RvMessageBoxId(&m_view, IDS_NOT_CLEARED, LoadStringId(IDS_NOT_CLEARED), QString(), MB_OK | MB_ICONWARNING);
+            return FALSE;
+        }
+    }
+    if (!link.ServoOff(1))
+        return FALSE;
+    QString alarm = QStringLiteral("L1\r\n");
+    if (!link.QueryInPlace(alarm)) {
+        ShowCommandFailed(link, QStringLiteral("L1"), MB_ICONWARNING);
+        return FALSE;
+    }
+    if (!IsNoAlarm(alarm)) {
+        QString reset = QStringLiteral("S7\r\n");
+        if (!link.QueryInPlace(reset)) {
+            RvMessageBoxId(&m_view, IDS_ALARM_NOT_RESET, LoadStringId(IDS_ALARM_NOT_RESET), QString(),
+                           MB_OK | MB_ICONWARNING);
+            return FALSE;
+        }
+    }
+    CAIGainTuner& tuner = doc.GetTuner();
+    if (!tuner.BackupParameters(&link))
+        return FALSE;
+    m_view.ResetTuneCondition();
+
+    CAIGainTuneDlg start(&m_view, &doc, m_view.GetSelectedGraph());
+    if (start.DoModal() != IDOK)
+        return FALSE;
+    if (!m_view.PrepareTuningDrive())
+        return FALSE;
+    m_view.SelectGraph(doc.m_nGraph1);
+    areaChoice = start.m_nAreaChoice;
+    doc.m_nTuneAreaMode = areaChoice;
+    return TRUE;
+}
+
+void CAIGainCommand::OnAIGainTuning()
+{
+    CRvSpeedDoc* pDoc = Doc();
+    if (!pDoc || !EnsureLinkUsable())
+        return;
+    CWaitCursor wait;
+    CMSCommDlg* pLink = GetCommDlg();
+    if (!pLink)
+        return;
+    CRvSpeedDoc& doc = *pDoc;
+    CMSCommDlg& link = *pLink;
+    CAIGainTuner& tuner = doc.GetTuner();
+    CAIGainTuneCondition& condition = tuner.Condition();
+
+    m_view.ReadDriverIdentity();
+    QString serial = QStringLiteral("L89\r\n");
+    link.QueryInPlace(serial);
+    doc.m_strSerialNo = serial;
+    m_view.SetItemText(CRvSpeedView::IDC_SERIAL, serial);
+
+    int areaChoice = 0;
+    if (!PrepareRun(doc, link, areaChoice))
+        return;
+    // The drive preparation has written the run's parameters: every end
+    // from here on gives the driver its own back.
+    if (!condition.CreatePidTable(doc.m_strModel, doc.GetTypeMng().GetType()) || !condition.GetPidTable()) {
+        RvMessageBox(&m_view, QStringLiteral("Gain table creation failure"), QString(), MB_OK | MB_ICONWARNING);
+        tuner.RestoreParameters(&link);
+        return;
+    }
+    SwitchToSingleScope(doc);
+
+    tuner.ClearFailure();
+    m_view.SetItemText(kStatus, LoadStringId(IDS_RUNNING));
+    m_view.SetAbortFlag(0);
+    bool failed = false;
+    bool showResult = true;
+
+    CAIGainSearch search(doc, &link, m_view);
+    BOOL staged = FALSE;
+    if (condition.m_bAutoTuning == 1) {
+        doc.m_nTuneResultView = kAutoTuning;
+        staged = search.TuneWithAutoTuning();
+    } else {
+        doc.m_nTuneResultView = kAlarmCheck;
+        if (tuner.PrepareResultFolder(&doc) != 1)
+            tuner.SetFailure(CAIGainTuner::kFileFailed, QString());
+        else
+            staged = areaChoice == 1 ? search.TuneSelectedArea() : search.TuneByScan();
+    }
+    if (!staged) {
+        tuner.ReportFailure(&doc, &link);
+        failed = true;
+        showResult = false;
+    }
+
+    if (m_view.GetAbortFlag() == 0 && !failed && areaChoice == 0) {
+        doc.m_nTuneResultView = condition.m_nTuningMode == 0 ? kSpeedSearch : kAdjustSearch;
+        condition.m_nStartG1 = condition.m_nCurrentG1;
+        condition.m_nStartG2 = condition.m_nCurrentG2;
+        tuner.Table().SetAdoptedCell(condition.m_nCurrentG1, condition.m_nCurrentG2);
+        m_view.UpdateProgress(&doc);
+        const BOOL found = condition.m_nTuningMode == 0 ? search.SearchGainArea() : search.SearchGainAreaNext();
+        if (!found) {
+            tuner.ReportFailure(&doc, &link);
+            showResult = tuner.CanShowResult() != FALSE;
+        }
+    }
+    m_view.HideProgress();
+    m_view.SetItemText(kStatus, QString());
+
+    if (showResult) {
+        tuner.MarkGridByRange(&doc);
+        if (tuner.Table().Save(1)) {
+            CAIGainScoreMatrixDlg& dlg = ScoreDlg();
+            if (dlg.GetTuningRunFlag() == 0)
+                SetScoreDlgResult(1);
+            dlg.SetTuningRunFlag(1);
+            dlg.SetDocuments(&doc, &tuner.Table());
+            dlg.ShowResult(doc.m_strDriverType, doc.m_strModel, doc.m_strSerialNo, doc.m_nGraph1);
+            dlg.ShowDialog();
+            link.ServoOff(0);
+            return;
+        }
+        // Nothing to show for the run: the driver gets its parameters back.
+        RvMessageBox(&m_view, TmpFileFailure(), QString(), MB_OK | MB_ICONERROR);
+        tuner.RestoreParameters(&link);
+    }
+    EndWithoutResult(doc, link);
+}
+
+void CAIGainCommand::EndWithoutResult(CRvSpeedDoc& doc, CMSCommDlg& link)
+{
+    doc.m_nTuneResultView = kNoResult;
+    doc.GetTuner().DeletePrograms(&link);
+    if (CRvSuiteDoc* settings = m_view.GetDocument())
+        settings->UpdateAllViews(&m_view, 0);
+    link.ServoOff(0);
+}
+
+// ---------------------------------------------------------------------------
+// Command 6027 and the score table's control states
+
+void CAIGainCommand::OnScoreTable()
+{
+    CRvSpeedDoc* doc = Doc();
+    if (!doc)
+        return;
+    CAIGainScoreMatrixDlg& dlg = ScoreDlg();
+    dlg.SetGraphNumber(m_view.GetSelectedGraph());
+    if (dlg.isVisible()) {
+        dlg.raise();
+        dlg.activateWindow();
+        return;
+    }
+    CAIGainTuner& tuner = doc->GetTuner();
+    if (dlg.GetTuningRunFlag() == 1) {
+        CMSCommDlg* link = GetCommDlg();
+        if (!link || !tuner.BackupParameters(link))
+            return;
+    }
+    SwitchToSingleScope(*doc);
+    doc->m_nTuneResultView = kFirstStageDone;
+    if (dlg.GetTuningRunFlag() == 0) {
+        tuner.Condition().CreatePidTable(doc->m_strModel, doc->GetTypeMng().GetType());
+        dlg.SetDocuments(doc, &tuner.Table());
+        dlg.ShowResult(doc->m_strDriverType, doc->m_strModel, doc->m_strSerialNo, doc->m_nGraph1);
+        int rangeCheckDone = 0;
+        if (tuner.Table().Open(tuner.GetFileScaleText(), tuner.GetFileFactorText(), rangeCheckDone, TRUE)) {
+            // The grid shows the stored table just read, not what the table held before.
+            dlg.FillGrid();
+            dlg.ShowAdoptedValues(dlg.Browser().GetChosenG1(), dlg.Browser().GetChosenG2());
+            SetScoreDlgViewOnly();
+        } else {
+            SetScoreDlgResult(0);
+        }
+    }
+    dlg.ShowDialog();
+    dlg.ClearFirstShowFlag();
+    UpdateViews();
+}
+
+void CAIGainCommand::SetScoreDlgViewOnly()
+{
+    CAIGainScoreMatrixDlg& dlg = ScoreDlg();
+    for (int id : {int(CAIGainScoreMatrixDlg::IDC_REACQUIRE), int(CAIGainScoreMatrixDlg::IDC_GRAPH), IDOK})
+        dlg.GetDlgItem(id)->setEnabled(false);
+    dlg.GetDlgItem(IDCANCEL)->hide();
+    dlg.GetDlgItem(CAIGainScoreMatrixDlg::IDC_CLOSE)->show();
+    dlg.GetDlgItem(CAIGainScoreMatrixDlg::IDC_CLOSE)->setEnabled(true);
+    dlg.GetDlgItem(CAIGainScoreMatrixDlg::IDC_NOTE_NO_RUN)->show();
+    dlg.GetDlgItem(CAIGainScoreMatrixDlg::IDC_NOTE_APPLY)->hide();
+}
+
+void CAIGainCommand::SetScoreDlgResult(int show)
+{
+    CAIGainScoreMatrixDlg& dlg = ScoreDlg();
+    const bool on = show != 0;
+    for (int id : {int(CAIGainScoreMatrixDlg::IDC_REACQUIRE), int(CAIGainScoreMatrixDlg::IDC_GRAPH), IDOK})
+        dlg.GetDlgItem(id)->setEnabled(on);
+    dlg.GetDlgItem(IDCANCEL)->setVisible(on);
+    dlg.GetDlgItem(CAIGainScoreMatrixDlg::IDC_CLOSE)->setVisible(!on);
+    dlg.GetDlgItem(CAIGainScoreMatrixDlg::IDC_CLOSE)->setEnabled(!on);
+    dlg.GetDlgItem(CAIGainScoreMatrixDlg::IDC_NOTE_NO_RUN)->hide();
+    dlg.GetDlgItem(CAIGainScoreMatrixDlg::IDC_NOTE_APPLY)->setVisible(on);
+    for (int id : {CAIGainScoreMatrixDlg::IDC_PRM67_SPIN, CAIGainScoreMatrixDlg::IDC_PRM67,
+                   CAIGainScoreMatrixDlg::IDC_PRM72_SPIN, CAIGainScoreMatrixDlg::IDC_PRM72,
+                   CAIGainScoreMatrixDlg::IDC_SHOW_WAVE})
+        dlg.GetDlgItem(id)->setEnabled(on);
+    for (int id : {CAIGainScoreMatrixDlg::IDC_TYPE, CAIGainScoreMatrixDlg::IDC_MODEL, CAIGainScoreMatrixDlg::IDC_SERIAL,
+                   CAIGainScoreMatrixDlg::IDC_G1, CAIGainScoreMatrixDlg::IDC_G2})
+        dlg.GetDlgItem(id)->setVisible(on);
+}
+
+// ---------------------------------------------------------------------------
+// The score table's side on the driver
+
+void CAIGainCommand::TakeTunedWave(int g1, int g2, int n)
+{
+    m_view.SelectGraph(n);
+    CRvSpeedDoc* doc = Doc();
+    if (!doc)
+        return;
+    const CAIGainSpeedRecord* record = doc->GetTuner().Table().GetCellRecord(g1, g2);
+    if (!record)
+        return;
+    doc->m_trace1Second = record->m_second;
+    doc->m_trace1First = record->m_first;
+    doc->SetCaption(1, record->m_strCaption);
+    // The graph keeps the interval its samples were taken at: the tuning's
+    // monitor interval, set before the graph is stored.
+    doc->m_dInterval1 = doc->GetTuner().Condition().GetMonitorInterval();
+    doc->StoreWave(doc->m_nGraph1, 1);
+    doc->m_nTuneResultView = kNoResult;
+    UpdateViews();
+    if (CRvSuiteDoc* settings = m_view.GetDocument())
+        settings->SetModifiedFlag(TRUE);
+}
+
+int CAIGainCommand::ApplyTunedGains(int& g1, int& g2)
+{
+    CRvSpeedDoc* doc = Doc();
+    if (!doc || !EnsureLinkUsable())
+        return 0;
+    CMSCommDlg* link = GetCommDlg();
+    if (!link)
+        return 0;
+    m_view.ReadDriverIdentity();
+    CAIGainTuner& tuner = doc->GetTuner();
+    const CAIGainScoreMatrixTable& table = tuner.Table();
+    const double p = table.GetP(g1, g2);
+    const double i = table.GetI(g1, g2);
+    const double d = table.GetD(g1, g2);
+    const QString prm67 = tuner.GetFileScaleText();
+    const QString prm72 = tuner.GetFileFactorText();
+    const QString commands[] = {
+        Format(QStringLiteral("L7 67 %s"), prm67), Format(QStringLiteral("L7 72 %s"), prm72),
+        Format(QStringLiteral("L7 81 %.4f"), p),   Format(QStringLiteral("L7 80 %.4f"), i),
+        Format(QStringLiteral("L7 82 %.4f"), d),
+    };
+    for (const QString& command : commands) {
+        QString text = command + QStringLiteral("\r\n");
+        if (!link->QueryInPlace(text)) {
+            ShowCommandFailed(*link, command, MB_ICONWARNING);
+            return 0;
+        }
+    }
+    if (!tuner.RestoreMotionParameters(link) || !tuner.DeletePrograms(link))
+        return 0;
+    const QString message = Format(LoadStringId(IDS_APPLIED), g1, g2, p, i, d, prm67, prm72);
+    RvMessageBoxId(&m_view, IDS_APPLIED, message, QString(), MB_OK | MB_ICONINFORMATION);
+    return 1;
+}
+
+int CAIGainCommand::ReacquireCell(const QString& type, const QString& model, int& prepared)
+{
+    CRvSpeedDoc* doc = Doc();
+    if (!doc || !EnsureLinkUsable())
+        return kFailed;
+    CMSCommDlg* link = GetCommDlg();
+    if (!link)
+        return kFailed;
+    m_view.ReadDriverIdentity();
+    if (doc->m_strDriverType != type || doc->m_strModel != model) {
+        RvMessageBoxId(&m_view, IDS_OTHER_MODEL, LoadStringId(IDS_OTHER_MODEL), QString(), MB_OK | MB_ICONERROR);
+        return kFailed;
+    }
+    CAIGainTuner& tuner = doc->GetTuner();
+    tuner.ClearFailure();
+    // A cell measured under another integral limiter than its table's would
+    // be stored as if it were the table's.
+    if (!link->WriteParamM(67, tuner.GetFileScaleText())) {
+        ShowCommandFailed(*link, QStringLiteral("L7M 67"), MB_ICONWARNING);
+        return kFailed;
+    }
+    doc->m_nTuneResultView = kReceiving;
+    m_view.ShowProgress(doc);
+    int status = kFailed;
+    {
+        CAIGainSearch search(*doc, link, m_view);
+        if (prepared == 1) {
+            status = search.MeasureCell();
+        } else if (tuner.WriteMotionParameters(link, 1)) {
+            if (tuner.StoreProgram(link, doc) && tuner.StoreCheckProgram(link, doc))
+                status = search.MeasureCell();
+            prepared = 1;
+        }
+    }
+    m_view.HideProgress();
+    if (status == kFailed && tuner.GetFailureCode() != CAIGainTuner::kNoFailure) {
+        // Told as a run's failure; the driver got its parameters back, so the
+        // next measurement prepares it again.
+        tuner.ReportFailure(doc, link);
+        prepared = 0;
+    }
+    return status;
+}
+
+void CAIGainCommand::OnScoreTableClosed()
+{
+    CRvSpeedDoc* doc = Doc();
+    if (!doc)
+        return;
+    doc->m_nTuneResultView = kNoResult;
+    if (ScoreDlg().GetTuningRunFlag() == 1) {
+        if (CMSCommDlg* link = GetCommDlg()) {
+            doc->GetTuner().RestoreParameters(link);
+            doc->GetTuner().DeletePrograms(link);
+        }
+    }
+    UpdateViews();
+}

@@ -1,0 +1,445 @@
+// AI gain tuning from the speed page on the simulated actuator: whole runs
+// from the ribbon command to the score table, Cancel in the progress box,
+// alarms, refused writes, applying a cell and measuring one again.
+#include "SpeedPageTestSupport.h"
+
+#include "driver/RvTypeCodes.h"
+#include "platform/Dialog.h"
+#include "platform/Format.h"
+#include "platform/VSFlexGrid.h"
+#include "shell/CommandIds.h"
+#include "shell/MainFrame.h"
+#include "waveform/AIGainCommand.h"
+#include "waveform/AIGainScoreMatrixDlg.h"
+#include "waveform/AIGainTuneDlg.h"
+#include "waveform/RvSpeedView.h"
+
+#include <QComboBox>
+#include <QMetaObject>
+#include <QPushButton>
+
+namespace {
+
+class AIGainCommandTest : public SpeedPageTest {
+protected:
+    void SetUp() override
+    {
+        SpeedPageTest::SetUp();
+        Connect(RvType::RP);
+        link->engine().SetModel(QStringLiteral("RV7124"));   // read as RV7124R
+        view = std::make_unique<CRvSpeedView>();
+        view->SetDocument(settings.get());
+        view->OnInitialUpdate();
+        link->ClearTranscript();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        SpeedPageTest::TearDown();
+    }
+    // The start dialog is confirmed with the area choice (and its cells marked).
+    void StartWith(int area, std::initializer_list<std::pair<int, int>> cells = {})
+    {
+        for (const auto& [g1, g2] : cells)
+            Speed().m_cellMarks[static_cast<size_t>(g1)][static_cast<size_t>(g2)] = 1;
+        script.On<CAIGainTuneDlg>([area](CAIGainTuneDlg& d) {
+            d.CheckDlgButton(area ? CAIGainTuneDlg::IDC_AREA : CAIGainTuneDlg::IDC_NO_AREA, 1);
+            d.CheckDlgButton(area ? CAIGainTuneDlg::IDC_NO_AREA : CAIGainTuneDlg::IDC_AREA, 0);
+            d.OnOK();
+        });
+    }
+    // A quick run over a few cells, ending in the score table.
+    void RunOverArea()
+    {
+        StartWith(1, {{8, 6}, {9, 6}, {9, 7}});
+        view->OnAIGainTuning();
+        ASSERT_TRUE(view->ScoreDlg().isVisible());
+        link->ClearTranscript();
+        link->boxes().Clear();
+    }
+    // Commands that start with one of the words, in order.
+    QStringList Sent(const QStringList& words) const
+    {
+        QStringList out;
+        for (const QString& c : link->Transcript())
+            for (const QString& w : words)
+                if (c.startsWith(w)) {
+                    out << c.trimmed();
+                    break;
+                }
+        return out;
+    }
+    CAIGainScoreMatrixTable& Table() { return Speed().GetTuner().Table(); }
+    std::vector<int> Boxes() const { return link->BoxIds(); }
+
+    std::unique_ptr<CRvSpeedView> view;
+};
+
+TEST_F(AIGainCommandTest, ACompleteRunFindsAGoodCellInsideTheGridAndOpensTheScoreTable)
+{
+    StartWith(0);
+    view->ExecuteCommand(IDC_RIBBON_BTN_GAIN_AISTART);
+
+    const QStringList t = link->Transcript();
+    ASSERT_GE(t.size(), 20);
+    // Identity and serial number, the gain switch, servo off, alarm, backup.
+    EXPECT_EQ(t.first(), QStringLiteral("L88\r\n"));
+    EXPECT_TRUE(t.contains(QStringLiteral("L89\r\n")));
+    const qsizetype backup = t.indexOf(QStringLiteral("L9M 1\r\n"));
+    ASSERT_GT(backup, t.indexOf(QStringLiteral("L9M 1015\r\n")));
+    EXPECT_LT(t.indexOf(QStringLiteral("L1\r\n")), backup);
+    // The start dialog asks for an alarm once more, then the drive is prepared.
+    EXPECT_GT(t.indexOf(QStringLiteral("L1\r\n"), backup), backup);
+    EXPECT_GT(t.indexOf(QStringLiteral("L7M 67 100000\r\n")), backup);
+    EXPECT_TRUE(t.contains(QStringLiteral("L16 999\r\n")));   // alarm-check moves
+    EXPECT_TRUE(t.contains(QStringLiteral("L16 998\r\n")));   // test moves
+    // The servo is left off.
+    EXPECT_TRUE(t.last() == u"L21\r\n" || t.last() == u"M5\r\n") << t.last().toStdString();
+
+    const int g1 = Table().GetAdoptedG1();
+    const int g2 = Table().GetAdoptedG2();
+    EXPECT_TRUE(g1 > 0 && g1 < 15 && g2 > 0 && g2 < 15) << g1 << "," << g2;
+    EXPECT_GE(Table().GetScore(g1, g2), 50);
+    EXPECT_TRUE(QFile::exists(Table().GetFilePath()));
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainTuneDlg::IDS_CONFIRM_START}));
+
+    CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.GetTuningRunFlag(), 1);
+    EXPECT_EQ(dlg.Grid()->Row(), g1 + 2);
+    EXPECT_EQ(dlg.Grid()->Col(), g2 + 2);
+    EXPECT_EQ(dlg.Grid()->Cell(CVSFlexGrid::CellBackColour, g1 + 2, g2 + 2).toUInt(), CAIGainScoreBrowser::kAdopted);
+    EXPECT_TRUE(dlg.GetDlgItem(IDOK)->isEnabled());
+    EXPECT_NE(Speed().m_nTuneResultView, 0);   // the graph pane shows the cells' records
+    // The programs stay in the driver for re-measuring until the table closes.
+    EXPECT_FALSE(Sent({"L17 "}).contains(QStringLiteral("L17 998")));
+}
+
+TEST_F(AIGainCommandTest, CancelInTheProgressBoxDuringTheScanRestoresAndShowsNoTable)
+{
+    StartWith(0);
+    bool asked = false;
+    link->engine().SetHandler([&](const QString& c) -> std::optional<QByteArray> {
+        if (!asked && c.startsWith(u"S1")) {
+            asked = true;
+            CAIGainProgressDlg* box = &view->ProgressDlg();
+            QMetaObject::invokeMethod(box, [box] { box->OnBnClickedCancel(); }, Qt::QueuedConnection);
+        }
+        return std::nullopt;
+    });
+    const QString p81 = link->engine().MParam(81);
+    view->OnAIGainTuning();
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainTuneDlg::IDS_CONFIRM_START, 6031}));
+    EXPECT_FALSE(view->ScoreDlg().isVisible());
+    EXPECT_FALSE(view->ProgressDlg().isVisible());
+    EXPECT_EQ(Speed().m_nTuneResultView, 0);
+    // Restored, then the check program (the only one stored yet) deleted.
+    const QStringList writes = Sent({"L7M 81 ", "L17 "});
+    ASSERT_GE(writes.size(), 2);
+    EXPECT_EQ(writes.mid(writes.size() - 2), QStringList({"L7M 81 " + p81, "L17 999"}));
+    EXPECT_EQ(link->engine().MParam(81), p81);
+}
+
+TEST_F(AIGainCommandTest, AlarmsBeforeTheRunAreResetOnceOrStopIt)
+{
+    struct Case {
+        const char* name;
+        bool refuseReset;
+        bool alarmAtStartDialog;
+        std::vector<int> boxes;
+    };
+    const Case cases[] = {
+        {"reset accepted", false, false, {CAIGainTuneDlg::IDS_CONFIRM_START}},
+        {"reset refused", true, false, {CAIGainCommand::IDS_ALARM_NOT_RESET}},
+        {"alarm again at the start dialog", false, true,
+         {CAIGainTuneDlg::IDS_CONFIRM_START, CAIGainTuneDlg::IDS_ALARM_PRESENT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->ClearTranscript();
+        link->boxes().Clear();
+        link->engine().SetAlarms({QStringLiteral("11")});
+        if (c.refuseReset)
+            link->engine().ForceRefusal(QStringLiteral("S7"));
+        if (c.alarmAtStartDialog)
+            link->engine().SetHandler([this](const QString& cmd) -> std::optional<QByteArray> {
+                if (cmd.startsWith(u"L9M 47"))   // the last read of the backup
+                    link->engine().SetAlarms({QStringLiteral("12")});
+                return std::nullopt;
+            });
+        // Confirmed, the start dialog checks once more; the run itself is not
+        // the point here, so without an alarm the confirmation is declined.
+        if (!c.alarmAtStartDialog)
+            link->boxes().Answer(IDCANCEL);
+        script.On<CAIGainTuneDlg>([](CAIGainTuneDlg& d) {
+            d.OnOK();
+            if (!d.IsEnded())
+                d.EndDialog(IDCANCEL);
+        });
+        view->OnAIGainTuning();
+        link->engine().SetHandler(nullptr);
+        script.Clear();
+
+        EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_EQ(Sent({"S7"}).size(), 1);
+        const QStringList t = link->Transcript();
+        const qsizetype reset = t.indexOf(QStringLiteral("S7\r\n"));
+        // No second alarm query between the reset and the backup.
+        if (!c.refuseReset) {
+            const qsizetype nextAlarmQuery = t.indexOf(QStringLiteral("L1\r\n"), reset);
+            EXPECT_TRUE(nextAlarmQuery < 0 || nextAlarmQuery > t.indexOf(QStringLiteral("L9M 47\r\n")));
+            EXPECT_GT(t.indexOf(QStringLiteral("L9M 1\r\n")), reset);
+        } else {
+            EXPECT_FALSE(t.contains(QStringLiteral("L9M 1\r\n")));
+        }
+        // Nothing was written to the driver.
+        EXPECT_TRUE(Sent({"L7"}).isEmpty());
+        EXPECT_FALSE(view->ScoreDlg().isVisible());
+        link->engine().SetAlarms({});
+    }
+}
+
+TEST_F(AIGainCommandTest, TheTypeAndTheGainSwitchAreCheckedBeforeAnythingIsRead)
+{
+    struct Case {
+        const char* name;
+        std::int16_t type;
+        std::vector<int> boxes;
+        QStringList writes;
+        int startDialogs;
+    };
+    const Case cases[] = {
+        {"P type", RvType::P, {3116}, {}, 0},
+        {"RK type, switch 3-1", RvType::RK, {CAIGainCommand::IDS_NOT_ZERO}, {}, 0},
+        {"NV type, switch 3-1", RvType::NV, {}, {"L7 101 0", "L7 102 0"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect(c.type);
+        if (c.type == RvType::NV) {
+            link->engine().SetParam(101, QStringLiteral("3"));
+            link->engine().SetParam(102, QStringLiteral("1"));
+        } else {
+            link->engine().SetGainSwitch(QStringLiteral("31"));
+        }
+        script.Clear();
+        script.Reply<CAIGainTuneDlg>(IDCANCEL);
+        view->OnAIGainTuning();
+        EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_EQ(Sent({"L7"}), c.writes);
+        EXPECT_EQ(Sent({"L9M 1\r"}).size(), c.startDialogs);   // the backup
+        EXPECT_EQ(script.Count(QStringLiteral("CAIGainTuneDlg")), c.startDialogs);
+    }
+}
+
+TEST_F(AIGainCommandTest, ApplyWritesTheChosenCellsGainsThenRestoresTheMotionAndDeletesThePrograms)
+{
+    RunOverArea();
+    CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+    const int g1 = Table().GetAdoptedG1();
+    const int g2 = Table().GetAdoptedG2();
+    const CAIGainTuneCondition& c = Speed().GetTuner().Condition();
+    SetComboSelData(dlg.GetDlgItemAs<QComboBox>(CAIGainScoreMatrixDlg::IDC_GRAPH), 4);
+    // Channel 1 last showed a wave taken at another interval.
+    Speed().m_dInterval1 = 7.0;
+    ASSERT_NE(c.GetMonitorInterval(), 7);
+
+    dlg.OnBnClickedApply();
+
+    const QString p = Format(QStringLiteral("%.4f"), Table().GetP(g1, g2));
+    const QString i = Format(QStringLiteral("%.4f"), Table().GetI(g1, g2));
+    const QString d = Format(QStringLiteral("%.4f"), Table().GetD(g1, g2));
+    EXPECT_EQ(Sent({"L7 ", "L7M ", "L17 "}),
+              QStringList({"L7 67 100000", "L7 72 1.0", "L7 81 " + p, "L7 80 " + i, "L7 82 " + d,
+                           "L7M 1 " + c.GetBackup(0), "L7M 16 " + c.GetBackup(1), "L7M 17 " + c.GetBackup(2),
+                           "L7M 19 " + c.GetBackup(3), "L7M 89 " + c.GetBackup(8), "L17 998", "L17 999"}));
+    EXPECT_EQ(link->engine().Param(81), p);
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_APPLIED}));
+    EXPECT_TRUE(link->boxes().Records().back().text.contains(Format(QStringLiteral("[G1:%d G2:%d]"), g1, g2)));
+    EXPECT_FALSE(dlg.isVisible());
+    // The cell's waves went to channel 1 as graph 4, at the tuning's interval.
+    EXPECT_EQ(Speed().m_nGraph1, 4);
+    EXPECT_EQ(Speed().m_dInterval1, c.GetMonitorInterval());
+    EXPECT_EQ(Speed().m_trace1First, Table().GetCellRecord(g1, g2)->m_first);
+    EXPECT_EQ(Speed().m_nTuneResultView, 0);
+    CRvSpeedDoc stored;
+    stored.SetWorkFolder(Work());
+    ASSERT_TRUE(stored.LoadWaveFile(Speed().GetWaveFilePath(4), 1));
+    EXPECT_EQ(stored.m_dInterval1, c.GetMonitorInterval());
+}
+
+TEST_F(AIGainCommandTest, ARefusedWriteWhileApplyingIsAFailureAndTheTableStays)
+{
+    RunOverArea();
+    link->engine().ForceRefusal(QStringLiteral("L7 81 *"));
+    CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+    dlg.OnBnClickedApply();
+
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_COMMAND_FAILED}));
+    EXPECT_TRUE(link->boxes().Records().back().text.contains(QStringLiteral("L7 81 ")));
+    EXPECT_EQ(Sent({"L7 ", "L7M ", "L17 "}).size(), 3);   // 67, 72 and the refused 81
+    EXPECT_TRUE(dlg.isVisible());
+    // Closing it afterwards gives the driver its parameters back.
+    link->ClearTranscript();
+    dlg.OnBnClickedCancel();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(Sent({"L17 "}), QStringList({"L17 998", "L17 999"}));
+    EXPECT_EQ(link->engine().MParam(67), Speed().GetTuner().Condition().GetBackup(4));
+}
+
+TEST_F(AIGainCommandTest, ReMeasuringPreparesTheDriverOnceThenOnlyMovesTheCell)
+{
+    RunOverArea();
+    CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+    // A run leaves the driver ready; a table shown again is not.
+    ASSERT_EQ(dlg.GetPreparedFlag(), 1);
+    Table().GetCellRecord(9, 7)->m_nScore = 3;
+    int prepared = 0;
+    Speed().GetTuner().ResetRecord(9, 7);
+    EXPECT_EQ(view->ReacquireCell(Speed().m_strDriverType, Speed().m_strModel, prepared), CAIGainCommand::kMeasured);
+    EXPECT_EQ(prepared, 1);
+    const QStringList first = Sent({"L7M ", "L11 ", "L17 ", "S1"});
+    EXPECT_EQ(first.value(0), QStringLiteral("L7M 67 100000"));
+    EXPECT_TRUE(first.contains(QStringLiteral("L7M 1 1")));
+    EXPECT_EQ(Sent({"L11 "}).size(), 2);
+    EXPECT_NE(Table().GetScore(9, 7), 3);
+
+    link->ClearTranscript();
+    Speed().GetTuner().ResetRecord(9, 7);
+    EXPECT_EQ(view->ReacquireCell(Speed().m_strDriverType, Speed().m_strModel, prepared), CAIGainCommand::kMeasured);
+    EXPECT_TRUE(Sent({"L11 ", "L7M 1 ", "L7M 16 "}).isEmpty());
+    EXPECT_EQ(Sent({"L7M 67"}), QStringList({"L7M 67 100000"}));
+    EXPECT_EQ(Sent({"S1"}).size(), 2);   // check move and test move
+
+    // Another model answering: nothing is written, the box is not shown.
+    link->ClearTranscript();
+    EXPECT_EQ(view->ReacquireCell(Speed().m_strDriverType, QStringLiteral("RV7116R"), prepared), CAIGainCommand::kFailed);
+    EXPECT_EQ(Boxes().back(), CAIGainCommand::IDS_OTHER_MODEL);
+    EXPECT_TRUE(Sent({"L7"}).isEmpty());
+}
+
+TEST_F(AIGainCommandTest, ReMeasureFromTheTableAsksThenRefreshesTheCellAndSavesTheTable)
+{
+    RunOverArea();
+    CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+    dlg.OnReacquire();   // the chosen cell: the adopted one of the run
+    const int g1 = Table().GetAdoptedG1(), g2 = Table().GetAdoptedG2();
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_ACQUIRE_QUESTION, CAIGainScoreMatrixDlg::IDS_GOT_SPEED_DATA}));
+    EXPECT_EQ(dlg.Grid()->TextMatrix(g1 + 2, g2 + 2), QString::number(Table().GetScore(g1, g2)));
+    EXPECT_TRUE(dlg.isEnabled());
+    EXPECT_EQ(Speed().m_nTuneResultView, 8);
+
+    // A refused integral limiter is not measured under the wrong value.
+    link->boxes().Clear();
+    link->ClearTranscript();
+    link->engine().ForceRefusal(QStringLiteral("L7M 67 *"));
+    dlg.OnReacquire();
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_ACQUIRE_QUESTION, CAIGainCommand::IDS_COMMAND_FAILED}));
+    EXPECT_TRUE(Sent({"S1"}).isEmpty());
+}
+
+TEST_F(AIGainCommandTest, ScoreTableCommandShowsAStoredResultForLookingOnly)
+{
+    RunOverArea();
+    CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+    dlg.OnBnClickedCancel();
+    // A second window of the same document: its table only knows the stored files.
+    CRvSpeedView other;
+    other.SetDocument(settings.get());
+    const int score = Table().GetScore(9, 6);
+    Table().Reset();
+    link->ClearTranscript();
+    other.OnScoreTable();
+    CAIGainScoreMatrixDlg& stored = other.ScoreDlg();
+    EXPECT_TRUE(stored.isVisible());
+    EXPECT_EQ(stored.GetTuningRunFlag(), 0);
+    EXPECT_EQ(stored.GetPreparedFlag(), 0);
+    EXPECT_EQ(stored.Grid()->TextMatrix(9 + 2, 6 + 2), QString::number(score));
+    EXPECT_FALSE(stored.GetDlgItem(IDOK)->isEnabled());
+    EXPECT_FALSE(stored.GetDlgItem(CAIGainScoreMatrixDlg::IDC_REACQUIRE)->isEnabled());
+    EXPECT_TRUE(stored.GetDlgItem(CAIGainScoreMatrixDlg::IDC_CLOSE)->isVisibleTo(&stored));
+    EXPECT_FALSE(stored.GetDlgItem(IDCANCEL)->isVisibleTo(&stored));
+    EXPECT_TRUE(link->Transcript().isEmpty());   // nothing to back up for a stored table
+    // Asked again while it is up: it comes to the front and nothing else happens.
+    other.OnScoreTable();
+    EXPECT_TRUE(link->Transcript().isEmpty());
+    stored.OnBnClickedCancel();
+    EXPECT_TRUE(link->Transcript().isEmpty());   // closing a stored table writes nothing
+}
+
+TEST_F(AIGainCommandTest, ShowingARunsTableAgainBacksUpTheParametersAndSwitchesToSingleScope)
+{
+    RunOverArea();
+    CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+    dlg.OnBnClickedCancel();
+    Speed().m_bDoubleScope = 1;
+    link->ClearTranscript();
+    view->OnScoreTable();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(Sent({"L9M "}).value(0), QStringLiteral("L9M 1"));
+    EXPECT_EQ(Speed().m_bDoubleScope, 0);
+    EXPECT_EQ(Speed().m_nTuneResultView, 1);
+    EXPECT_TRUE(dlg.GetDlgItem(IDOK)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AIGainCommandTest, ScoreTableControlStatesForAResultAndForLookingOnly)
+{
+    CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+    // enabled / shown of each control: view only, result 1, result 0; -1 = left as it was.
+    const struct {
+        int id;
+        bool visible;   // whether the row is about showing (else enabling)
+        int viewOnly, result, noResult;
+    } rows[] = {
+        {CAIGainScoreMatrixDlg::IDC_REACQUIRE, false, 0, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_GRAPH, false, 0, 1, 0},
+        {IDOK, false, 0, 1, 0},
+        {IDCANCEL, true, 0, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_CLOSE, true, 1, 0, 1},
+        {CAIGainScoreMatrixDlg::IDC_CLOSE, false, 1, 0, 1},
+        {CAIGainScoreMatrixDlg::IDC_NOTE_NO_RUN, true, 1, 0, 0},
+        {CAIGainScoreMatrixDlg::IDC_NOTE_APPLY, true, 0, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_PRM67_SPIN, false, -1, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_PRM72, false, -1, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_SHOW_WAVE, false, -1, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_SERIAL, true, -1, 1, 0},
+        {CAIGainScoreMatrixDlg::IDC_G2, true, -1, 1, 0},
+    };
+    auto state = [&dlg](int id, bool visible) {
+        QWidget* w = dlg.GetDlgItem(id);
+        return visible ? w->isVisibleTo(&dlg) : w->isEnabled();
+    };
+    view->SetScoreDlgResult(1);
+    for (const auto& r : rows)
+        EXPECT_EQ(state(r.id, r.visible), r.result == 1) << "result " << r.id;
+    view->SetScoreDlgResult(0);
+    for (const auto& r : rows)
+        EXPECT_EQ(state(r.id, r.visible), r.noResult == 1) << "no result " << r.id;
+    view->SetScoreDlgResult(1);
+    view->SetScoreDlgViewOnly();
+    for (const auto& r : rows)
+        EXPECT_EQ(state(r.id, r.visible), r.viewOnly < 0 ? true : r.viewOnly == 1) << "view only " << r.id;
+}
+
+TEST_F(AIGainCommandTest, ClosingThePageWhileTheTableIsUpReleasesTheMainWindow)
+{
+    CMainFrame main;
+    ASSERT_TRUE(main.Create());
+    // The main window installs its own link; the run stays on the simulated one.
+    ScopedCommDlg simulated(&link->dlg());
+    RunOverArea();
+    EXPECT_FALSE(main.isEnabled());
+    view->ScoreDlg().OnBnClickedShowWave();
+    ASSERT_TRUE(main.IsCommandLocked());
+    view.reset();
+    EXPECT_FALSE(main.IsCommandLocked());
+    EXPECT_TRUE(main.isEnabled());
+}
+
+} // namespace
