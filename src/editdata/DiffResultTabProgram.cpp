@@ -2,6 +2,7 @@
 
 #include "editdata/EditDataNumbers.h"
 #include "editdata/SBookProgramTransfer.h"
+#include "generators/codec/TableProgramCodec.h"
 #include "platform/Dialog.h"
 #include "platform/DialogTexts.h"
 #include "platform/Format.h"
@@ -76,7 +77,10 @@ int CDiffResultTabProgram::ProgramKind(const QString& programText, const QString
         return NoProgram;
     if (!segmentData.isEmpty())
         return EqualSegmentProgram;
-    if (programText.endsWith(QStringLiteral("N999M30;")))
+    // Every NC program ends with "N999M30;" as well: only a text that reads
+    // as a table program is one, as the listing decides.
+    _STTABLEDATA table;
+    if (CTableProgramCodec().NcTextToTableData(programText, table))
         return TableProgram;
     return NcProgram;
 }

@@ -130,8 +130,16 @@ void CSetFilterDlg::OnEditKillFocus(int editId)
     if (m_bCancelled || m_bCheckingFocus)
         return;
     m_bCheckingFocus = true;
-    if (!UpdateData(TRUE))
-        SetDlgItemText(editId, DefaultText(editId));
+    // The edit that fails gets its default back, which need not be the one
+    // just left: a gain of 0 read from the driver must not wipe the
+    // frequency the user has just typed.
+    CDataExchange dx(this, TRUE);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        const int failed = dx.m_idLastControl != 0 ? dx.m_idLastControl : editId;
+        SetDlgItemText(failed, DefaultText(failed));
+    }
     m_bCheckingFocus = false;
 }
 

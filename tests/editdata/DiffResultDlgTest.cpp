@@ -41,9 +41,9 @@ protected:
         doc->OnNewDocument();
         for (int n = 1; n <= 120; ++n)
             doc->m_strParam[n] = QStringLiteral("1");
-        doc->m_strProgram[1] = QStringLiteral("a:O1;N1M30;");
+        doc->m_strProgram[1] = QStringLiteral("a:O1;N1G91A90F10;N999M30;");
         doc->m_strProgram[2] = QStringLiteral("b:O2;N1G11;N2M30;");
-        doc->m_strProgram[3] = QStringLiteral(":O3;N1G11;N999M30;");
+        doc->m_strProgram[3] = QStringLiteral(":O3;N10G105;N11G11;N12G90;N13M69;N14A90F1.5;N999M30;");
         doc->RecountPrograms();
         doc->m_bPointTable = 1;
         doc->m_commonRow = _STPOINTTBL(-1);
@@ -309,21 +309,21 @@ TEST_F(DialogTest, ProgramRowsShowKindsAndTheSelectedProgramLineByLine)
     CDiffResultTabProgram* page = dlg->ProgramPage();
     const CVSFlexGrid* g = page->Grid();
     EXPECT_EQ(Numbers(page), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(g->TextMatrix(1, 1), LoadStringId(6099));
+    EXPECT_EQ(g->TextMatrix(1, 1), LoadStringId(6099));  // an NC program ends in N999M30; too
     EXPECT_EQ(g->TextMatrix(2, 1), LoadStringId(6100));  // the driver's program has settings
     EXPECT_EQ(g->TextMatrix(2, 2), LoadStringId(6099));
     EXPECT_EQ(g->TextMatrix(3, 1), QString());           // no program in the driver
     EXPECT_EQ(g->TextMatrix(3, 2), LoadStringId(6101));
     EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColour, 1, 0).toUInt(), DiffResultTab::kBlack);
     // Row 1 is shown at once.
-    EXPECT_EQ(page->m_strEditText, QStringLiteral("O1;\r\nN1M30;\r\n"));
+    EXPECT_EQ(page->m_strEditText, QStringLiteral("O1;\r\nN1G91A90F10;\r\nN999M30;\r\n"));
 
     ClickCell(page, 3, 1);
     EXPECT_EQ(Checked(page, 3), CVSFlexGrid::Unchecked);
     EXPECT_EQ(page->m_strDriverText, QString());
     EXPECT_EQ(page->m_strDriverKind, QString());
     EXPECT_EQ(page->m_strEditKind, LoadStringId(6101));
-    EXPECT_EQ(page->m_strEditText, QStringLiteral("O3;\r\nN1G11;\r\nN999M30;\r\n"));
+    EXPECT_EQ(page->m_strEditText, QStringLiteral("O3;\r\nN10G105;\r\nN11G11;\r\nN12G90;\r\nN13M69;\r\nN14A90F1.5;\r\nN999M30;\r\n"));
     EXPECT_EQ(dlg->GetDlgItemAs<QPlainTextEdit>(2155)->toPlainText(), QString());
 
     // Arrow keys show the row they moved to; Enter ticks on key up.

@@ -387,6 +387,26 @@ TEST_F(FFTPageTest, SetFilterDialogChecksWhatIsTyped)
     EXPECT_FALSE(dlg.GetDlgItem(1030)->isEnabled());
 }
 
+TEST_F(FFTPageTest, SetFilterKeepsATypedFrequencyWhenAnotherEditFails)
+{
+    // A driver may hold a random gain of 0, outside the dialog's 1..2000.
+    CSetFilterDlg dlg;
+    dlg.m_nEnableBits = 1 | 4;
+    dlg.m_nGain = 0;
+    dlg.OnInitDialog();
+    dlg.SetDlgItemText(1030, QStringLiteral("305"));
+    dlg.OnEditKillFocus(1030);
+    EXPECT_EQ(dlg.GetDlgItemText(1030), QStringLiteral("305"));
+    EXPECT_EQ(dlg.GetDlgItemText(1981), QStringLiteral("500"));
+    EXPECT_EQ(m_boxes.Ids(), std::vector<int>{61714});
+
+    m_boxes.Clear();
+    dlg.OnOK();
+    EXPECT_EQ(dlg.GetModalResult(), IDOK);
+    EXPECT_EQ(dlg.m_nNotch1, 305);
+    EXPECT_EQ(dlg.m_nGain, 500);
+}
+
 TEST_F(FFTPageTest, PrintoutShowsEachGraphFromItsOwnBuffer)
 {
     Open();
