@@ -56,6 +56,13 @@ void DiffResultTab::SetUpColumns(std::initializer_list<Column> columns)
 
 void DiffResultTab::AfterFill()
 {
+    // Kind texts and values can be longer than a column's designed width.
+    for (int col = 0; col < m_grid->Cols(); ++col) {
+        QStringList texts;
+        for (int row = 0; row < m_grid->Rows(); ++row)
+            texts << m_grid->TextMatrix(row, col);
+        m_grid->WidenColToShow(col, texts);
+    }
     const int last = m_grid->Rows() - 1;
     if (last < 1)
         return;

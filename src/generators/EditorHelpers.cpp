@@ -36,13 +36,8 @@ void FillComboFromList(const CMBDATA_ARRAY& list, QComboBox* box)
 
 void SetColumnWidthFor(CVSFlexGrid* grid, int column, long twips, const QStringList& texts)
 {
-    const QFontMetrics metrics(grid->font());
-    // A cell draws its text within a margin on either side; two pixels more keep it off the lines.
-    const int room = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 4;
-    int width = CVSFlexGrid::PixelsFromTwips(static_cast<double>(twips));
-    for (const QString& text : texts)
-        width = std::max(width, metrics.horizontalAdvance(text) + room);
-    grid->SetColWidth(column, static_cast<long>(CVSFlexGrid::TwipsFromPixels(width)));
+    grid->SetColWidth(column, twips);
+    grid->WidenColToShow(column, texts);
 }
 
 void KeepColumnsInView(CVSFlexGrid* grid)

@@ -1,6 +1,8 @@
 #include "platform/VSFlexGrid.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -562,6 +564,19 @@ void CVSFlexGrid::SetColWidth(int col, long twips)
 {
     if (col >= 0 && col < columnCount())
         setColumnWidth(col, std::max(0, PixelsFromTwips(static_cast<double>(twips))));
+}
+
+void CVSFlexGrid::WidenColToShow(int col, const QStringList& texts)
+{
+    if (col < 0 || col >= columnCount())
+        return;
+    const QFontMetrics metrics(font());
+    // A cell draws its text within a margin on either side; two pixels more keep it off the lines.
+    const int room = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    int width = columnWidth(col);
+    for (const QString& text : texts)
+        width = std::max(width, metrics.horizontalAdvance(text) + room);
+    setColumnWidth(col, width);
 }
 
 void CVSFlexGrid::SetMergeCells(int mode)

@@ -136,6 +136,9 @@ public:
     void SetColAlignment(int col, int alignment);
     long ColWidth(int col) const;
     void SetColWidth(int col, long twips);
+    // Widens the column (never narrows it) until each text shows whole in
+    // the grid's font.
+    void WidenColToShow(int col, const QStringList& texts);
     int MergeCells() const { return m_mergeMode; }
     void SetMergeCells(int mode);
     bool MergeCol(int col) const;
