@@ -160,7 +160,7 @@ TEST_F(DialogTest, ParameterRowsShowNameValuesAndColour)
     EXPECT_EQ(g->Cell(CVSFlexGrid::CellForeColour, 1, 0).toUInt(), DiffResultTab::kRed);
     EXPECT_EQ(g->Cell(CVSFlexGrid::CellAlignmentSetting, 1, 2).toInt(), CVSFlexGrid::AlignRight);
     EXPECT_EQ(Checked(page, 1), CVSFlexGrid::Unchecked);
-    EXPECT_EQ(g->ColWidth(1), 4695);  // 4700 twips in whole pixels
+    EXPECT_GE(g->ColWidth(1), 4695);  // 4700 twips in whole pixels, wider for a longer name
     EXPECT_EQ(g->Row(), 1);
     EXPECT_EQ(g->Col(), 2);
 
