@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,31 @@ inline double WireSeconds(const CMSCommDlg& link, const CountingBackend& counter
     SerialSettings settings;
     SerialSettings::Parse(link.Settings(), settings);
     return static_cast<double>(counter.read + counter.written) * settings.BitsPerCharacter() / static_cast<double>(baud);
+}
+
+// rvsim at the baud rate and the link open on its counting port: runs the
+// measurement, then closes both. False when the simulator or the port did not
+// come up, else what the measurement returns.
+inline bool OnSimulatedDriver(const QString& rvsim, const QTemporaryDir& dir, long baud, const char* name,
+                              const std::function<bool(CMSCommDlg& link, CountingBackend& counter)>& measure)
+{
+    QProcess sim;
+    if (!StartSim(sim, rvsim, dir, baud, name))
+        return false;
+    bool ok = false;
+    {
+        CMSCommDlg link;
+        CountingBackend* counter = OpenCountingLink(link);
+        if (!link.IsPortOpen()) {
+            std::fprintf(stderr, "%s: the port does not open\n", name);
+        } else {
+            ok = measure(link, *counter);
+            link.DisConnect();
+        }
+    }
+    sim.terminate();
+    sim.waitForFinished(5000);
+    return ok;
 }
 
 // The run's settings, configuration and data live in a temporary folder,

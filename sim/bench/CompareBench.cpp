@@ -65,75 +65,63 @@ int Red(const DiffResultTab* page)
 
 bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud)
 {
-    QProcess sim;
-    if (!bench::StartSim(sim, rvsim, dir, baud, "CompareBench"))
-        return false;
-
-    bool ok = false;
-    {
-        CMSCommDlg link;
-        bench::CountingBackend* counter = bench::OpenCountingLink(link);
+    const auto measure = [&](CMSCommDlg& link, bench::CountingBackend& counter) {
         ScriptedMessageBoxes boxes;  // every question answered OK
-        if (!link.IsPortOpen()) {
-            std::fprintf(stderr, "CompareBench: the port does not open\n");
-        } else if (!bench::FillDriver(link)) {
+        if (!bench::FillDriver(link)) {
             std::fprintf(stderr, "CompareBench: filling the driver failed\n");
-        } else {
-            auto doc = std::make_unique<CSBookWinDoc>();
-            doc->OnNewDocument();
-            bench::QuietView view;
-            CSBookCommands(link, *doc, view).OnReadAll();
-            const bool readOk = doc->m_nProgramCount == 1000 && doc->m_bPointTable == 1;
-            // One parameter and one program that the driver does not hold.
-            doc->m_strParam[7] = QStringLiteral("1");
-            doc->m_strProgram[7] = QStringLiteral(":O7;N1G04P2;");
-            boxes.Clear();
-
-            // The whole command, the dialog closed at once.
-            ScriptedDialogs script;
-            double firstShown = -1.0;
-            int redParams = 0, redPrograms = 0;
-            script.On<CDiffResultDlg>([&](CDiffResultDlg& d) {
-                firstShown = ShowAndMeasure(d, *counter);
-                redParams = Red(d.ParameterPage());
-                redPrograms = Red(d.ProgramPage());
-                d.OnClose();
-            });
-            counter->read = counter->written = 0;
-            QElapsedTimer timer;
-            timer.start();
-            CSBookCompare(link, *doc, view).CompareWithDriver(CSBookCompare::CompareAll);
-            const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            const long long bytes = counter->read + counter->written;
-            const double wire = bench::WireSeconds(link, *counter, baud);
-
-            // Again, copying the changed program into the driver.
-            double reshown = -1.0;
-            int redAfterCopy = -1;
-            script.On<CDiffResultDlg>([&](CDiffResultDlg& d) {
-                d.TabControl()->setCurrentIndex(1);
-                d.GetDlgItemAs<QRadioButton>(2141)->click();
-                d.OnCheckAll();
-                d.OnCopy();
-            });
-            script.On<CDiffResultDlg>([&](CDiffResultDlg& d) {
-                reshown = ShowAndMeasure(d, *counter);
-                redAfterCopy = Red(d.ProgramPage());
-                d.OnClose();
-            });
-            CSBookCompare(link, *doc, view).CompareWithDriver(CSBookCompare::CompareAll);
-
-            std::printf("%8ld %10lld %10.3f %10.3f %8.3f %12.1f %12.1f %6s\n", baud, bytes, seconds, wire,
-                        seconds / wire, firstShown, reshown,
-                        readOk && redParams == 1 && redPrograms == 1 && redAfterCopy == 0 ? "ok" : "FAILED");
-            std::fflush(stdout);
-            ok = readOk && redParams == 1 && redPrograms == 1 && redAfterCopy == 0;
-            link.DisConnect();
+            return false;
         }
-    }
-    sim.terminate();
-    sim.waitForFinished(5000);
-    return ok;
+        auto doc = std::make_unique<CSBookWinDoc>();
+        doc->OnNewDocument();
+        bench::QuietView view;
+        CSBookCommands(link, *doc, view).OnReadAll();
+        const bool readOk = doc->m_nProgramCount == 1000 && doc->m_bPointTable == 1;
+        // One parameter and one program that the driver does not hold.
+        doc->m_strParam[7] = QStringLiteral("1");
+        doc->m_strProgram[7] = QStringLiteral(":O7;N1G04P2;");
+        boxes.Clear();
+
+        // The whole command, the dialog closed at once.
+        ScriptedDialogs script;
+        double firstShown = -1.0;
+        int redParams = 0, redPrograms = 0;
+        script.On<CDiffResultDlg>([&](CDiffResultDlg& d) {
+            firstShown = ShowAndMeasure(d, counter);
+            redParams = Red(d.ParameterPage());
+            redPrograms = Red(d.ProgramPage());
+            d.OnClose();
+        });
+        counter.read = counter.written = 0;
+        QElapsedTimer timer;
+        timer.start();
+        CSBookCompare(link, *doc, view).CompareWithDriver(CSBookCompare::CompareAll);
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        const long long bytes = counter.read + counter.written;
+        const double wire = bench::WireSeconds(link, counter, baud);
+
+        // Again, copying the changed program into the driver.
+        double reshown = -1.0;
+        int redAfterCopy = -1;
+        script.On<CDiffResultDlg>([&](CDiffResultDlg& d) {
+            d.TabControl()->setCurrentIndex(1);
+            d.GetDlgItemAs<QRadioButton>(2141)->click();
+            d.OnCheckAll();
+            d.OnCopy();
+        });
+        script.On<CDiffResultDlg>([&](CDiffResultDlg& d) {
+            reshown = ShowAndMeasure(d, counter);
+            redAfterCopy = Red(d.ProgramPage());
+            d.OnClose();
+        });
+        CSBookCompare(link, *doc, view).CompareWithDriver(CSBookCompare::CompareAll);
+
+        std::printf("%8ld %10lld %10.3f %10.3f %8.3f %12.1f %12.1f %6s\n", baud, bytes, seconds, wire,
+                    seconds / wire, firstShown, reshown,
+                    readOk && redParams == 1 && redPrograms == 1 && redAfterCopy == 0 ? "ok" : "FAILED");
+        std::fflush(stdout);
+        return readOk && redParams == 1 && redPrograms == 1 && redAfterCopy == 0;
+    };
+    return bench::OnSimulatedDriver(rvsim, dir, baud, "CompareBench", measure);
 }
 
 } // namespace

@@ -23,41 +23,30 @@ namespace {
 
 bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud)
 {
-    QProcess sim;
-    if (!bench::StartSim(sim, rvsim, dir, baud, "ReadAllBench"))
-        return false;
-    bool ok = false;
-    {
-        CMSCommDlg link;
-        bench::CountingBackend* counter = bench::OpenCountingLink(link);
-        if (!link.IsPortOpen()) {
-            std::fprintf(stderr, "ReadAllBench: the port does not open\n");
-        } else if (!bench::FillDriver(link)) {
+    const auto measure = [&](CMSCommDlg& link, bench::CountingBackend& counter) {
+        if (!bench::FillDriver(link)) {
             std::fprintf(stderr, "ReadAllBench: filling the driver failed\n");
-        } else {
-            auto doc = std::make_unique<CSBookWinDoc>();
-            doc->OnNewDocument();
-            bench::QuietView view;
-            counter->read = counter->written = 0;
-            QElapsedTimer timer;
-            timer.start();
-            int result = CSBookLinkPrep(link, *doc, view).PrepareDriverTransfer(1, 1, 0);
-            result = result && CSBookParamTransfer(link, *doc, view).ReadParamsFromDriver();
-            result = result && CSBookProgramTransfer(link, *doc, view).ReadProgramsFromDriver(1);
-            if (result && IsPointTableCapable(*doc) && DriverSupportsPointTable(*doc))
-                result = CSBookPointTableTransfer(link, *doc, view).ReadPointTableFromDriver();
-            const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            const double wire = bench::WireSeconds(link, *counter, baud);
-            std::printf("%8ld %10lld %10.3f %10.3f %8.3f %9d %6s\n", baud, counter->read + counter->written, seconds,
-                        wire, seconds / wire, doc->m_nProgramCount, result ? "ok" : "FAILED");
-            std::fflush(stdout);
-            ok = result == 1 && doc->m_nProgramCount == 1000 && doc->m_bPointTable == 1;
-            link.DisConnect();
+            return false;
         }
-    }
-    sim.terminate();
-    sim.waitForFinished(5000);
-    return ok;
+        auto doc = std::make_unique<CSBookWinDoc>();
+        doc->OnNewDocument();
+        bench::QuietView view;
+        counter.read = counter.written = 0;
+        QElapsedTimer timer;
+        timer.start();
+        int result = CSBookLinkPrep(link, *doc, view).PrepareDriverTransfer(1, 1, 0);
+        result = result && CSBookParamTransfer(link, *doc, view).ReadParamsFromDriver();
+        result = result && CSBookProgramTransfer(link, *doc, view).ReadProgramsFromDriver(1);
+        if (result && IsPointTableCapable(*doc) && DriverSupportsPointTable(*doc))
+            result = CSBookPointTableTransfer(link, *doc, view).ReadPointTableFromDriver();
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        const double wire = bench::WireSeconds(link, counter, baud);
+        std::printf("%8ld %10lld %10.3f %10.3f %8.3f %9d %6s\n", baud, counter.read + counter.written, seconds,
+                    wire, seconds / wire, doc->m_nProgramCount, result ? "ok" : "FAILED");
+        std::fflush(stdout);
+        return result == 1 && doc->m_nProgramCount == 1000 && doc->m_bPointTable == 1;
+    };
+    return bench::OnSimulatedDriver(rvsim, dir, baud, "ReadAllBench", measure);
 }
 
 } // namespace

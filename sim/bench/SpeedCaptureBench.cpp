@@ -47,67 +47,56 @@ void Pause(int ms)
 
 bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud, Result& result)
 {
-    QProcess sim;
-    if (!bench::StartSim(sim, rvsim, dir, baud, "SpeedCaptureBench"))
-        return false;
-    bool ok = false;
-    {
-        CMSCommDlg link;
-        bench::CountingBackend* counter = bench::OpenCountingLink(link);
+    const auto measure = [&](CMSCommDlg& link, bench::CountingBackend& counter) {
         ScopedCommDlg scoped(&link);
-        if (!link.IsPortOpen()) {
-            std::fprintf(stderr, "SpeedCaptureBench: the port does not open\n");
-        } else {
-            // A move to record: 10 degrees in half a second, complete 2 s later.
-            QString reply;
-            link.Query(QStringLiteral("S3 G91.1G11A10F0.5\r\n"), reply);
-            Pause(2600);
+        bool ok = false;
+        // A move to record: 10 degrees in half a second, complete 2 s later.
+        QString reply;
+        link.Query(QStringLiteral("S3 G91.1G11A10F0.5\r\n"), reply);
+        Pause(2600);
 
-            auto settings = std::make_unique<CRvSuiteDoc>();
-            settings->OnNewDocument();
-            settings->SetWorkFolder(dir.filePath(QStringLiteral("work")));
-            auto view = std::make_unique<CRvSpeedView>();
-            view->SetDocument(settings.get());
-            ScriptedDialogs script;
-            script.OnEvery<CRvSpdGraphNumDlg>([](CRvSpdGraphNumDlg& d) { d.OnOK(); });
-            ScriptedMessageBoxes boxes;
+        auto settings = std::make_unique<CRvSuiteDoc>();
+        settings->OnNewDocument();
+        settings->SetWorkFolder(dir.filePath(QStringLiteral("work")));
+        auto view = std::make_unique<CRvSpeedView>();
+        view->SetDocument(settings.get());
+        ScriptedDialogs script;
+        script.OnEvery<CRvSpdGraphNumDlg>([](CRvSpdGraphNumDlg& d) { d.OnOK(); });
+        ScriptedMessageBoxes boxes;
 
-            bool ended = false;
-            int ending = -1;
-            QObject::connect(&view->Capture(), &CSpeedCapture::captureEnded, [&](int e) {
-                ended = true;
-                ending = e;
-            });
-            counter->read = 0;
-            counter->written = 0;
-            QElapsedTimer timer;
-            timer.start();
-            view->OnMonitorStart();
-            while (!ended && timer.elapsed() < 120000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            result.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            result.baud = baud;
-            result.bytes = counter->read + counter->written;
-            result.wireSeconds = bench::WireSeconds(link, *counter, baud);
-            ok = ending == CSpeedCapture::Received;
-            if (!ok)
-                std::fprintf(stderr, "SpeedCaptureBench: the capture did not end well (%d)\n", ending);
-            // The waveform is the move's: it adds up to 10 degrees.
-            long long pulses = 0;
-            for (double v : static_cast<CRvSpeedDoc*>(settings->m_subDocs.Speed())->m_trace1Second)
-                pulses += static_cast<long long>(v);
-            if (ok && (pulses < 15000 || pulses > 15040)) {
-                std::fprintf(stderr, "SpeedCaptureBench: the motion adds up to %lld pulses\n", pulses);
-                ok = false;
-            }
-            view.reset();
-            settings.reset();
-            link.DisConnect();
+        bool ended = false;
+        int ending = -1;
+        QObject::connect(&view->Capture(), &CSpeedCapture::captureEnded, [&](int e) {
+            ended = true;
+            ending = e;
+        });
+        counter.read = 0;
+        counter.written = 0;
+        QElapsedTimer timer;
+        timer.start();
+        view->OnMonitorStart();
+        while (!ended && timer.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        result.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        result.baud = baud;
+        result.bytes = counter.read + counter.written;
+        result.wireSeconds = bench::WireSeconds(link, counter, baud);
+        ok = ending == CSpeedCapture::Received;
+        if (!ok)
+            std::fprintf(stderr, "SpeedCaptureBench: the capture did not end well (%d)\n", ending);
+        // The waveform is the move's: it adds up to 10 degrees.
+        long long pulses = 0;
+        for (double v : static_cast<CRvSpeedDoc*>(settings->m_subDocs.Speed())->m_trace1Second)
+            pulses += static_cast<long long>(v);
+        if (ok && (pulses < 15000 || pulses > 15040)) {
+            std::fprintf(stderr, "SpeedCaptureBench: the motion adds up to %lld pulses\n", pulses);
+            ok = false;
         }
-    }
-    sim.terminate();
-    sim.waitForFinished(5000);
-    return ok;
+        view.reset();
+        settings.reset();
+        return ok;
+    };
+    return bench::OnSimulatedDriver(rvsim, dir, baud, "SpeedCaptureBench", measure);
 }
 
 } // namespace

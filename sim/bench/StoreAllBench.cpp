@@ -41,58 +41,47 @@ bool ReadAll(CMSCommDlg& link, CSBookWinDoc& doc, CSBookViewServices& view)
 
 bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud)
 {
-    QProcess sim;
-    if (!bench::StartSim(sim, rvsim, dir, baud, "StoreAllBench"))
-        return false;
-    bool ok = false;
-    {
-        CMSCommDlg link;
-        bench::CountingBackend* counter = bench::OpenCountingLink(link);
+    const auto measure = [&](CMSCommDlg& link, bench::CountingBackend& counter) {
         auto doc = std::make_unique<CSBookWinDoc>();
         doc->OnNewDocument();
         bench::QuietView view;
-        if (!link.IsPortOpen()) {
-            std::fprintf(stderr, "StoreAllBench: the port does not open\n");
-        } else if (!bench::FillDriver(link) || !ReadAll(link, *doc, view)) {
+        if (!bench::FillDriver(link) || !ReadAll(link, *doc, view)) {
             std::fprintf(stderr, "StoreAllBench: filling the driver or the edit data failed\n");
-        } else {
-            // The user confirms the grid, chooses every program, answers
-            // "Rewriting all" at the first program the driver has, and OK to
-            // every question.
-            ScriptedDialogs script;
-            int grids = 0;
-            script.OnEvery<CParamSaveDlg>([&](CParamSaveDlg& d) {
-                ++grids;
-                d.EndDialog(IDOK);
-            });
-            script.OnEvery<CSaveToRvDlg>([](CSaveToRvDlg& d) {
-                d.OnSelectAll();
-                d.OnOK();
-            });
-            script.OnEvery<CSaveChkDlg>([](CSaveChkDlg& d) { d.EndDialog(CSaveChkDlg::kRewriteAll); });
-            ScriptedMessageBoxes boxes;
-
-            counter->read = counter->written = 0;
-            QElapsedTimer timer;
-            timer.start();
-            CSBookCommands(link, *doc, view).OnStoreAll();
-            const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            const double wire = bench::WireSeconds(link, *counter, baud);
-            const std::vector<int> ids = boxes.Ids();
-            const bool stored = grids == 1 && !ids.empty() && ids.back() == 3030;
-            int accepted = 0;
-            for (const QString& reply : doc->m_strStoreReply)
-                accepted += reply == u"0" ? 1 : 0;
-            std::printf("%8ld %10lld %10.3f %10.3f %8.3f %9d %6s\n", baud, counter->read + counter->written, seconds,
-                        wire, seconds / wire, accepted, stored ? "ok" : "FAILED");
-            std::fflush(stdout);
-            ok = stored && accepted == 1000;
-            link.DisConnect();
+            return false;
         }
-    }
-    sim.terminate();
-    sim.waitForFinished(5000);
-    return ok;
+        // The user confirms the grid, chooses every program, answers
+        // "Rewriting all" at the first program the driver has, and OK to
+        // every question.
+        ScriptedDialogs script;
+        int grids = 0;
+        script.OnEvery<CParamSaveDlg>([&](CParamSaveDlg& d) {
+            ++grids;
+            d.EndDialog(IDOK);
+        });
+        script.OnEvery<CSaveToRvDlg>([](CSaveToRvDlg& d) {
+            d.OnSelectAll();
+            d.OnOK();
+        });
+        script.OnEvery<CSaveChkDlg>([](CSaveChkDlg& d) { d.EndDialog(CSaveChkDlg::kRewriteAll); });
+        ScriptedMessageBoxes boxes;
+
+        counter.read = counter.written = 0;
+        QElapsedTimer timer;
+        timer.start();
+        CSBookCommands(link, *doc, view).OnStoreAll();
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        const double wire = bench::WireSeconds(link, counter, baud);
+        const std::vector<int> ids = boxes.Ids();
+        const bool stored = grids == 1 && !ids.empty() && ids.back() == 3030;
+        int accepted = 0;
+        for (const QString& reply : doc->m_strStoreReply)
+            accepted += reply == u"0" ? 1 : 0;
+        std::printf("%8ld %10lld %10.3f %10.3f %8.3f %9d %6s\n", baud, counter.read + counter.written, seconds,
+                    wire, seconds / wire, accepted, stored ? "ok" : "FAILED");
+        std::fflush(stdout);
+        return stored && accepted == 1000;
+    };
+    return bench::OnSimulatedDriver(rvsim, dir, baud, "StoreAllBench", measure);
 }
 
 } // namespace

@@ -23,45 +23,33 @@ constexpr int kRounds = 5;
 
 bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud)
 {
-    QProcess sim;
-    if (!bench::StartSim(sim, rvsim, dir, baud, "TuningStatusBench"))
-        return false;
-    bool ok = false;
-    {
-        CMSCommDlg link;
-        bench::CountingBackend* counter = bench::OpenCountingLink(link);
-        if (!link.IsPortOpen()) {
-            std::fprintf(stderr, "TuningStatusBench: the port does not open\n");
-        } else {
-            CRvThuningDoc doc;
-            doc.OnNewDocument();
-            std::vector<double> beyond;
-            double seconds = 0;
-            double wire = 0;
-            long long bytes = 0;
-            ok = true;
-            for (int round = 0; round < kRounds; ++round) {
-                counter->read = counter->written = 0;
-                CTuningStatusReader::Result result;
-                QElapsedTimer timer;
-                timer.start();
-                CTuningStatusReader::Update(&link, doc, nullptr, result);
-                seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-                wire = bench::WireSeconds(link, *counter, baud);
-                bytes = counter->read + counter->written;
-                beyond.push_back((seconds - wire) * 1000.0);
-                ok = ok && !result.Value(1628).isEmpty() && !result.Value(1581).isEmpty();
-            }
-            std::sort(beyond.begin(), beyond.end());
-            std::printf("%8ld %8lld %10.3f %10.3f %12.1f %12.1f %6s\n", baud, bytes, seconds, wire,
-                        beyond[beyond.size() / 2], beyond.back(), ok ? "ok" : "FAILED");
-            std::fflush(stdout);
-            link.DisConnect();
+    const auto measure = [&](CMSCommDlg& link, bench::CountingBackend& counter) {
+        CRvThuningDoc doc;
+        doc.OnNewDocument();
+        std::vector<double> beyond;
+        double seconds = 0;
+        double wire = 0;
+        long long bytes = 0;
+        bool ok = true;
+        for (int round = 0; round < kRounds; ++round) {
+            counter.read = counter.written = 0;
+            CTuningStatusReader::Result result;
+            QElapsedTimer timer;
+            timer.start();
+            CTuningStatusReader::Update(&link, doc, nullptr, result);
+            seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            wire = bench::WireSeconds(link, counter, baud);
+            bytes = counter.read + counter.written;
+            beyond.push_back((seconds - wire) * 1000.0);
+            ok = ok && !result.Value(1628).isEmpty() && !result.Value(1581).isEmpty();
         }
-    }
-    sim.terminate();
-    sim.waitForFinished(5000);
-    return ok;
+        std::sort(beyond.begin(), beyond.end());
+        std::printf("%8ld %8lld %10.3f %10.3f %12.1f %12.1f %6s\n", baud, bytes, seconds, wire,
+                    beyond[beyond.size() / 2], beyond.back(), ok ? "ok" : "FAILED");
+        std::fflush(stdout);
+        return ok;
+    };
+    return bench::OnSimulatedDriver(rvsim, dir, baud, "TuningStatusBench", measure);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "shell/common/Utilities.h"
+#include "waveform/AIGainGrid.h"
 #include "waveform/AIGainScoreMatrixTable.h"
 #include "waveform/RvSpeedDoc.h"
 
@@ -52,31 +53,10 @@ CAIGainScoreMatrixDlg::CAIGainScoreMatrixDlg(Owner* owner) : CDialog(IDD, nullpt
 
     m_pGrid = NewControl<CVSFlexGrid>(IDC_GRID);
     CVSFlexGrid& g = *m_pGrid;
-    g.SetRows(kSide + kHeader);
-    g.SetCols(kSide + kHeader);
-    g.SetFixedRows(kHeader);
-    g.SetFixedCols(kHeader);
-    for (int c = 0; c < g.Cols(); ++c) {
-        g.SetColWidth(c, 500);
-        g.SetColAlignment(c, CVSFlexGrid::AlignCenter);
-    }
-    for (int i = 0; i < kSide; ++i) {
-        g.SetTextMatrix(0, i + kHeader, QStringLiteral("G2"));
-        g.SetTextMatrix(1, i + kHeader, Format(QStringLiteral("%X"), i));
-        g.SetTextMatrix(i + kHeader, 0, QStringLiteral("G1"));
-        g.SetTextMatrix(i + kHeader, 1, Format(QStringLiteral("%X"), i));
-        for (int j = 0; j < kSide; ++j)
-            g.SetTextMatrix(i + kHeader, j + kHeader, QStringLiteral("-"));
-    }
-    g.SetMergeCells(CVSFlexGrid::MergeFixedOnly);
-    g.SetMergeCol(0, true);
-    g.SetMergeRow(0, true);
-    g.SetHighlight(false);
+    AIGainGrid::SetUp(g);
     // Cell (0, 0) is never tuned: grey, and never filled.
     g.SetCell(CVSFlexGrid::CellBackColour, kHeader, kHeader, -1, -1,
               static_cast<qulonglong>(CAIGainScoreBrowser::kOrigin));
-    g.setFixedSize(g.ColWidth(0) / CVSFlexGrid::kTwipsPerPixel * g.Cols() + 4,
-                     (kSide + kHeader) * g.verticalHeader()->defaultSectionSize() + 4);
     connect(m_pGrid, &CVSFlexGrid::BeforeRowColChange, this,
             [this](int oldRow, int oldCol, int newRow, int newCol, bool& cancel) {
                 OnGridBeforeRowColChange(oldRow, oldCol, newRow, newCol, cancel);
