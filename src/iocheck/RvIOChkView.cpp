@@ -81,10 +81,10 @@ CRvIOChkView::CRvIOChkView(QWidget* parent) : CView(parent), m_monitor(*this)
         label->setMinimumHeight(label->fontMetrics().height());
         box->addWidget(label);
     }
-    auto* serial = new QHBoxLayout;
-    serial->addWidget(NewLabel(form, -1, "Serial No."));
-    serial->addWidget(NewLabel(form, 1021, ""), 1);
-    box->addLayout(serial);
+    // The serial number stands under its caption: side by side they are wider
+    // than the form in Japanese.
+    box->addWidget(NewLabel(form, -1, "Serial No."));
+    box->addWidget(NewLabel(form, 1021, ""));
 
     QPushButton* start = NewButton(form, 1030, "Monitor &Start");
     QPushButton* stop = NewButton(form, 1031, "Monitor Sto&p");
