@@ -77,8 +77,6 @@ DialogTextObserver& Observer()
 
 void SetDialogTextObserver(DialogTextObserver observer) { Observer() = std::move(observer); }
 
-bool HasDialogText(int dialogId, int controlId) { return Table().contains(Key(dialogId, controlId)); }
-
 QString DialogText(int dialogId, int controlId, const QString& fallback)
 {
     if (Observer())

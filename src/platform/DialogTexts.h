@@ -10,8 +10,6 @@
 #include <functional>
 
 QString DialogText(int dialogId, int controlId, const QString& fallback = QString());
-// Whether the loaded module holds a text for the control.
-bool HasDialogText(int dialogId, int controlId);
 
 // Sees every lookup with the text the code would fall back to (the checks of
 // the language modules collect what the dialogs ask for). Empty: none.

@@ -422,10 +422,11 @@ void CMainFrame::MDITile(bool horizontal)
 
 void CMainFrame::MDICascade()
 {
-    if (ArrangedWindows(false).isEmpty())
+    const QList<QMdiSubWindow*> windows = ArrangedWindows(false);
+    if (windows.isEmpty())
         return;
     m_bArranged = true;
-    for (QMdiSubWindow* w : ArrangedWindows(false))
+    for (QMdiSubWindow* w : windows)
         if (w->isMaximized())
             w->showNormal();
     m_pMdiArea->cascadeSubWindows();

@@ -182,6 +182,11 @@ BOOL CRvSuiteDoc::DoFileSave()
     QString path = dlg.GetPathName();
     if (!IsSettingFile(path))
         path += QStringLiteral(".rva");
+    return SaveContainerAs(path);
+}
+
+BOOL CRvSuiteDoc::SaveContainerAs(const QString& path)
+{
     if (!OnSaveDocument(path))
         return FALSE;
     SetPathName(path, TRUE);
@@ -201,10 +206,7 @@ void CRvSuiteDoc::OnFileSaveAs()
 void CRvSuiteDoc::SaveAsPath(const QString& path, int pageKind)
 {
     if (IsSettingFile(path)) {
-        if (OnSaveDocument(path)) {
-            SetPathName(path, TRUE);
-            CRecentFileList::Instance().Add(path);
-        }
+        SaveContainerAs(path);
     } else if (IsTextFile(path)) {
         m_subDocs.SaveAsTextForPage(path, pageKind);
     } else {

@@ -55,6 +55,10 @@ public:
     void UpdateAllViews(CView* pSender, qintptr lHint = 0);
 
 private:
+    // Saves the container under path and makes it the document's path and a
+    // recent file; FALSE when it was not written.
+    BOOL SaveContainerAs(const QString& path);
+
     QString m_strWorkFolder;
     std::vector<CView*> m_views;
     // Sections read from a container whose sub-document keeps no record of
