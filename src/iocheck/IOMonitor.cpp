@@ -81,7 +81,7 @@ void CIOMonitor::OnMonitorStart()
     m_nTimeBase = 0;
     m_bTimeBaseTaken = false;
     m_host.SetLabel(1001, LoadStringId(IDS_IOCHK_RECEIVING));
-    m_nTimerId = m_host.SetTimer(kTimerId, m_nTimerInterval);
+    m_nTimerId = m_host.SetTimer(kTimerId, kTimerIntervalMs);
 }
 
 void CIOMonitor::OnTimer(UINT nIDEvent)

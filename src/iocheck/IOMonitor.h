@@ -20,6 +20,7 @@ class QWidget;
 class CIOMonitor {
 public:
     static constexpr UINT kTimerId = 1;
+    static constexpr int kTimerIntervalMs = 1000;
     static constexpr int kEndless = 999;
 
     class Host {
@@ -59,7 +60,6 @@ public:
     bool IsMonitoring() const { return m_nTimerId != 0; }
     int GetRepeatsLeft() const { return m_nRepeatsLeft; }
     int GetCapturesDone() const { return m_nCapturesDone; }
-    int GetTimerInterval() const { return m_nTimerInterval; }
 
 private:
     QString Ask(CMSCommDlg* link, const QString& command);
@@ -72,6 +72,5 @@ private:
     int m_nCapturesDone = 0;
     int m_nTimeBase = 0;
     bool m_bTimeBaseTaken = false;
-    int m_nTimerInterval = 1000;
     UINT m_nTimerId = 0;
 };
