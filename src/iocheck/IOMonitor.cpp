@@ -153,18 +153,25 @@ void CIOMonitor::ProcessReceivedSamples()
         DecodeLine(*doc, link->m_pLines[doc->m_nSampleCount]);
 }
 
-void CIOMonitor::OnMonitorStop()
+bool CIOMonitor::SwitchOff()
 {
     if (m_nTimerId != 0)
         m_host.KillTimer(m_nTimerId);
     m_nTimerId = 0;
     CMSCommDlg* link = GetCommDlg();
     if (!link || link->GetRecvMode() != 2)
-        return;
+        return false;
     // Mode 2 would drop the command that switches the monitor off.
     link->SetRecvMode(0);
     Ask(link, QStringLiteral("L80 0\r\n"));
     m_host.SetLabel(1001, QString());
+    return true;
+}
+
+void CIOMonitor::OnMonitorStop()
+{
+    if (!SwitchOff())
+        return;
     if (CRvIOChkDoc* doc = m_host.IOChkDoc()) {
         doc->m_strStopTime = GetTimeStampText(1);
         m_host.SetLabel(1044, doc->m_strStopTime);
@@ -178,18 +185,7 @@ void CIOMonitor::OnStopRequest(quintptr wParam)
         OnMonitorStop();
 }
 
-void CIOMonitor::OnDestroy()
-{
-    if (m_nTimerId != 0)
-        m_host.KillTimer(m_nTimerId);
-    m_nTimerId = 0;
-    CMSCommDlg* link = GetCommDlg();
-    if (link && link->GetRecvMode() == 2) {
-        link->SetRecvMode(0);
-        Ask(link, QStringLiteral("L80 0\r\n"));
-        m_host.SetLabel(1001, QString());
-    }
-}
+void CIOMonitor::OnDestroy() { SwitchOff(); }
 
 BOOL CIOMonitor::ReadDriverIdentity()
 {

@@ -63,6 +63,9 @@ public:
 
 private:
     QString Ask(CMSCommDlg* link, const QString& command);
+    // Stops the timer and, while the monitor runs, switches it off on the
+    // driver; true when it was running.
+    bool SwitchOff();
     void DecodeLine(CRvIOChkDoc& doc, const QString& line);
     // One capture is complete; FALSE when the monitoring ended with it.
     bool CaptureComplete(CRvIOChkDoc& doc);
