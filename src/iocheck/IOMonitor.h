@@ -62,7 +62,6 @@ public:
     int GetCapturesDone() const { return m_nCapturesDone; }
 
 private:
-    QString Ask(CMSCommDlg* link, const QString& command);
     // Stops the timer and, while the monitor runs, switches it off on the
     // driver; true when it was running.
     bool SwitchOff();
