@@ -6,13 +6,10 @@
 //   LinkBench [exchanges at 115200, default 1000]
 #include "BenchLink.h"
 #include "driver/MSCommDlg.h"
-#include "shell/common/Utilities.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
 

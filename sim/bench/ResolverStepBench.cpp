@@ -57,14 +57,8 @@ int main(int argc, char** argv)
 
     CountingClock clock;
     ScopedClock scopedClock(&clock);
-    QProcess sim;
-    if (!bench::StartSim(sim, QCoreApplication::applicationDirPath() + QStringLiteral("/rvsim"), dir, baud,
-                         "ResolverStepBench"))
-        return 1;
     int result = 1;
-    {
-        CMSCommDlg link;
-        bench::CountingBackend* counter = bench::OpenCountingLink(link);
+    const auto measure = [&](CMSCommDlg& link, bench::CountingBackend& counter) {
         ScopedCommDlg comm(&link);
         CRvRChkDoc doc;
         doc.OnNewDocument();
@@ -76,36 +70,36 @@ int main(int argc, char** argv)
         page.OnStart();
         if (page.m_nTimerId == 0) {
             std::fprintf(stderr, "ResolverStepBench: the sweep did not start\n");
-        } else {
-            std::vector<double> own, total;
-            int bytes = 0;
-            while (page.m_nTimerId != 0) {
-                counter->read = counter->written = 0;
-                clock.slept = 0;
-                QElapsedTimer t;
-                t.start();
-                page.OnTimer(CRvRChkPage::kTimerId);
-                const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
-                const double wire = bench::WireSeconds(link, *counter, baud);
-                bytes = static_cast<int>(counter->read + counter->written);
-                total.push_back(seconds * 1000.0);
-                own.push_back((seconds - clock.slept / 1000.0 - wire) * 1000.0);
-            }
-            std::sort(own.begin(), own.end());
-            std::sort(total.begin(), total.end());
-            std::printf("resolver check step, RP series, %ld baud, %zu steps (last step %d bytes):\n", baud, own.size(),
-                        bytes);
-            std::printf("  whole step              median %8.1f ms, worst %8.1f ms\n", total[total.size() / 2],
-                        total.back());
-            std::printf("  beyond waits and wire   median %8.1f ms, worst %8.1f ms\n", own[own.size() / 2], own.back());
-            const bool met = own[own.size() / 2] < 50.0;
-            std::printf("  target under 50 ms: %s; verdict %s\n", met ? "met" : "NOT met",
-                        qPrintable(doc.m_strJudgement.left(doc.m_strJudgement.indexOf(u'\r'))));
-            result = met ? 0 : 1;
+            return false;
         }
-        link.DisConnect();
-    }
-    sim.terminate();
-    sim.waitForFinished(5000);
+        std::vector<double> own, total;
+        int bytes = 0;
+        while (page.m_nTimerId != 0) {
+            counter.read = counter.written = 0;
+            clock.slept = 0;
+            QElapsedTimer t;
+            t.start();
+            page.OnTimer(CRvRChkPage::kTimerId);
+            const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
+            const double wire = bench::WireSeconds(link, counter, baud);
+            bytes = static_cast<int>(counter.read + counter.written);
+            total.push_back(seconds * 1000.0);
+            own.push_back((seconds - clock.slept / 1000.0 - wire) * 1000.0);
+        }
+        std::sort(own.begin(), own.end());
+        std::sort(total.begin(), total.end());
+        std::printf("resolver check step, RP series, %ld baud, %zu steps (last step %d bytes):\n", baud, own.size(),
+                    bytes);
+        std::printf("  whole step              median %8.1f ms, worst %8.1f ms\n", total[total.size() / 2],
+                    total.back());
+        std::printf("  beyond waits and wire   median %8.1f ms, worst %8.1f ms\n", own[own.size() / 2], own.back());
+        const bool met = own[own.size() / 2] < 50.0;
+        std::printf("  target under 50 ms: %s; verdict %s\n", met ? "met" : "NOT met",
+                    qPrintable(doc.m_strJudgement.left(doc.m_strJudgement.indexOf(u'\r'))));
+        result = met ? 0 : 1;
+        return true;
+    };
+    bench::OnSimulatedDriver(QCoreApplication::applicationDirPath() + QStringLiteral("/rvsim"), dir, baud,
+                             "ResolverStepBench", measure);
     return result;
 }

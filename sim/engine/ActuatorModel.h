@@ -153,8 +153,8 @@ public:
     // has run (whole periods).
     void StartTestMotion(int samplePeriodSteps);
     // The driver's auto tuning: an oscillation of about seven seconds with
-    // the given peak speed (pulses/s); afterwards AutoTuningEstimate() holds
-    // the estimated total inertia (in rotor inertias) until taken.
+    // the given peak speed (pulses/s); afterwards TakeAutoTuningEstimate()
+    // gives the estimated total inertia (in rotor inertias), once.
     void StartAutoTuning(double peakSpeed);
     bool TakeAutoTuningEstimate(double& totalInertia);
     static constexpr long long kAutoTuningSteps = 7300LL * kStepsPerMs;

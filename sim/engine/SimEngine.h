@@ -248,7 +248,6 @@ private:
     void FactoryReset();
     void FillIdentification();
     QByteArray WriteParam(int number, const QString& value, bool stored);
-    QByteArray LiveMValue(int number);
     long long UserPosition() const;
     double DegreesOf(long long pulses) const;
 

@@ -24,11 +24,6 @@ QString Number(int n) { return Format(QStringLiteral("%d"), n); }
 
 CIOMonitor::CIOMonitor(Host& host) : m_host(host) {}
 
-QString CIOMonitor::Ask(CMSCommDlg* link, const QString& command)
-{
-    return SendAndReceive(link, command);
-}
-
 void CIOMonitor::OnMonitorStart()
 {
     CMSCommDlg* link = GetCommDlg();
@@ -64,24 +59,24 @@ void CIOMonitor::OnMonitorStart()
     m_host.SetLabel(1043, doc->m_strStartTime);
     m_host.SetLabel(1044, doc->m_strStopTime);
 
-    doc->m_strSerialNo = Ask(link, QStringLiteral("L89\r\n"));
+    doc->m_strSerialNo = SendAndReceive(link, QStringLiteral("L89\r\n"));
     m_host.SetLabel(1021, doc->m_strSerialNo);
 
-    const QString alarm = Ask(link, QStringLiteral("L1\r\n"));
+    const QString alarm = SendAndReceive(link, QStringLiteral("L1\r\n"));
     if (alarm == u"Com Err")
         return;
     if (!IsNoAlarm(alarm))
-        Ask(link, QStringLiteral("S7\r\n"));
+        SendAndReceive(link, QStringLiteral("S7\r\n"));
 
     doc->m_nSampleCount = 0;
     doc->m_nScrollPos = 100;
-    Ask(link, QStringLiteral("L80 2\r\n"));
+    SendAndReceive(link, QStringLiteral("L80 2\r\n"));
     link->SetRecvMode(2);
     link->SendData(QStringLiteral("L81\r\n"));
     m_nTimeBase = 0;
     m_bTimeBaseTaken = false;
     m_host.SetLabel(1001, LoadStringId(IDS_IOCHK_RECEIVING));
-    m_nTimerId = m_host.SetTimer(kTimerId, m_nTimerInterval);
+    m_nTimerId = m_host.SetTimer(kTimerId, kTimerIntervalMs);
 }
 
 void CIOMonitor::OnTimer(UINT nIDEvent)
@@ -153,18 +148,25 @@ void CIOMonitor::ProcessReceivedSamples()
         DecodeLine(*doc, link->m_pLines[doc->m_nSampleCount]);
 }
 
-void CIOMonitor::OnMonitorStop()
+bool CIOMonitor::SwitchOff()
 {
     if (m_nTimerId != 0)
         m_host.KillTimer(m_nTimerId);
     m_nTimerId = 0;
     CMSCommDlg* link = GetCommDlg();
     if (!link || link->GetRecvMode() != 2)
-        return;
+        return false;
     // Mode 2 would drop the command that switches the monitor off.
     link->SetRecvMode(0);
-    Ask(link, QStringLiteral("L80 0\r\n"));
+    SendAndReceive(link, QStringLiteral("L80 0\r\n"));
     m_host.SetLabel(1001, QString());
+    return true;
+}
+
+void CIOMonitor::OnMonitorStop()
+{
+    if (!SwitchOff())
+        return;
     if (CRvIOChkDoc* doc = m_host.IOChkDoc()) {
         doc->m_strStopTime = GetTimeStampText(1);
         m_host.SetLabel(1044, doc->m_strStopTime);
@@ -178,18 +180,7 @@ void CIOMonitor::OnStopRequest(quintptr wParam)
         OnMonitorStop();
 }
 
-void CIOMonitor::OnDestroy()
-{
-    if (m_nTimerId != 0)
-        m_host.KillTimer(m_nTimerId);
-    m_nTimerId = 0;
-    CMSCommDlg* link = GetCommDlg();
-    if (link && link->GetRecvMode() == 2) {
-        link->SetRecvMode(0);
-        Ask(link, QStringLiteral("L80 0\r\n"));
-        m_host.SetLabel(1001, QString());
-    }
-}
+void CIOMonitor::OnDestroy() { SwitchOff(); }
 
 BOOL CIOMonitor::ReadDriverIdentity()
 {
@@ -213,7 +204,7 @@ void CIOMonitor::ReadIOParameters(CMSCommDlg* link)
     if (!link || !doc)
         return;
     auto read = [&](const QString& command) -> std::int16_t {
-        const QString answer = Ask(link, command);
+        const QString answer = SendAndReceive(link, command);
         if (IsFailedReply(answer))
             return 0;
         return static_cast<std::int16_t>(std::clamp(LeadingInt(answer), -32768, 32767));

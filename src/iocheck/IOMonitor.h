@@ -20,6 +20,7 @@ class QWidget;
 class CIOMonitor {
 public:
     static constexpr UINT kTimerId = 1;
+    static constexpr int kTimerIntervalMs = 1000;
     static constexpr int kEndless = 999;
 
     class Host {
@@ -59,10 +60,11 @@ public:
     bool IsMonitoring() const { return m_nTimerId != 0; }
     int GetRepeatsLeft() const { return m_nRepeatsLeft; }
     int GetCapturesDone() const { return m_nCapturesDone; }
-    int GetTimerInterval() const { return m_nTimerInterval; }
 
 private:
-    QString Ask(CMSCommDlg* link, const QString& command);
+    // Stops the timer and, while the monitor runs, switches it off on the
+    // driver; true when it was running.
+    bool SwitchOff();
     void DecodeLine(CRvIOChkDoc& doc, const QString& line);
     // One capture is complete; FALSE when the monitoring ended with it.
     bool CaptureComplete(CRvIOChkDoc& doc);
@@ -72,6 +74,5 @@ private:
     int m_nCapturesDone = 0;
     int m_nTimeBase = 0;
     bool m_bTimeBaseTaken = false;
-    int m_nTimerInterval = 1000;
     UINT m_nTimerId = 0;
 };

@@ -25,9 +25,10 @@ int HexDigit(QChar c)
     return -1;
 }
 
-} // namespace
-
-std::uint32_t CIOMonitorLine::LeadingHex32(const QString& text)
+// The leading hexadecimal number (blanks first), saturated to 32 bits: the
+// driver's LeadingHex stops at the int range and would garble a word with
+// bit 31 set.
+std::uint32_t LeadingHex32(const QString& text)
 {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
@@ -37,6 +38,8 @@ std::uint32_t CIOMonitorLine::LeadingHex32(const QString& text)
         v = std::min<std::uint64_t>(v * 16 + static_cast<unsigned>(d), 0xFFFFFFFFull);
     return static_cast<std::uint32_t>(v);
 }
+
+} // namespace
 
 CIOMonitorLine CIOMonitorLine::Parse(const QString& line)
 {

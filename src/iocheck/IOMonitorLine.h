@@ -19,6 +19,4 @@ struct CIOMonitorLine {
 
     static CIOMonitorLine Parse(const QString& line);
     static std::int32_t PackWord(std::uint32_t inputs, std::uint32_t outputs);
-    // The leading hexadecimal number (blanks first; saturated to 32 bits).
-    static std::uint32_t LeadingHex32(const QString& text);
 };

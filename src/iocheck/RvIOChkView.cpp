@@ -224,7 +224,6 @@ void CRvIOChkView::OnPageLeave(quintptr wParam, qintptr lParam)
 
 void CRvIOChkView::SetScaleRange(int lower, int upper, const QString& digit)
 {
-    m_nScaleLower = lower;
     m_nScaleUpper = upper;
     m_scaleSpin->SetRange(lower, upper);
     {

@@ -63,7 +63,6 @@ public:
     // The text of a control of the form.
     QString GetDlgItemText(int id) const;
     QWidget* GetDlgItem(int id) const;
-    int GetScaleLower() const { return m_nScaleLower; }
     int GetScaleUpper() const { return m_nScaleUpper; }
     // The scale spin moves by steps (+1 or -1).
     void StepScale(int delta);
@@ -88,6 +87,5 @@ private:
     UINT m_nTimerId = 0;
     QLineEdit* m_scaleEdit = nullptr;
     CNumberSpin* m_scaleSpin = nullptr;
-    int m_nScaleLower = 1;
     int m_nScaleUpper = 4;
 };

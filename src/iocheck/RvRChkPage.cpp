@@ -280,7 +280,7 @@ BOOL CRvRChkPage::MeasureStep(double angle)
     QString alarm;
     if (!CheckServoOffMove(alarm))
         return FALSE;
-    if (alarm != kNoAlarm) {
+    if (!IsNoAlarm(alarm)) {
         ++m_nAlarmCount;
         m_controls.SetText(kAlarmCount, Format("%d", m_nAlarmCount));
     }

@@ -7,7 +7,6 @@
 #include "iocheck/IOCheckRegistration.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
-#include "platform/MemFile.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/RvSuiteFileAccess.h"
 #include "shell/SubDocSet.h"
@@ -27,29 +26,6 @@ QByteArray WithCount(QByteArray bytes, int at, qint32 count)
 {
     bytes.replace(at, 4, QByteArray(reinterpret_cast<const char*>(&count), 4));
     return bytes;
-}
-
-bool ReadSection(CRvIOChkDoc& doc, const QByteArray& bytes)
-{
-    try {
-        CMemFile file(bytes);
-        file.SetFilePath(QStringLiteral(".rva"));
-        CArchive ar(&file, CArchive::load);
-        doc.Serialize(ar);
-        return true;
-    } catch (const CException&) {
-        return false;
-    }
-}
-
-QByteArray WriteSection(CRvIOChkDoc& doc)
-{
-    CMemFile file;
-    file.SetFilePath(QStringLiteral(".rva"));
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.Detach();
 }
 
 class IOCheckDocTest : public IOCheckTest {
@@ -98,7 +74,7 @@ TEST_F(IOCheckDocTest, ReadsTheStandAloneRecordAndTheContainerSection)
 
     CRvIOChkDoc inContainer;
     ASSERT_TRUE(inContainer.OnNewDocument());
-    ASSERT_TRUE(ReadSection(inContainer, LoadIOFixture(QStringLiteral("section-v110.hex"))));
+    ASSERT_TRUE(TryLoadSection(inContainer, LoadIOFixture(QStringLiteral("section-v110.hex"))));
     ExpectV110(inContainer);
 }
 
@@ -138,7 +114,7 @@ TEST_F(IOCheckDocTest, WritesTheRecordByteForByte)
     ASSERT_TRUE(Open(standalone));
     ASSERT_TRUE(doc.OnSaveDocument(Path("out.rvi")));
     EXPECT_EQ(ReadFileBytes(Path("out.rvi")), standalone);
-    EXPECT_EQ(WriteSection(doc), LoadIOFixture(QStringLiteral("section-v110.hex")));
+    EXPECT_EQ(StoreSection(doc), LoadIOFixture(QStringLiteral("section-v110.hex")));
 
     // An older record is written as the current version.
     ASSERT_TRUE(Open(LoadIOFixture(QStringLiteral("rvi-v101.hex"))));

@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the I/O check tests: the hand-written byte fixtures, a
-// test with its own folders, code page 1252 and recorded message boxes, and a
-// monitoring host that records what the page would show.
+// test with its own folders, code page 1252 and recorded message boxes, the
+// container's section read from bytes, and a monitoring host that records
+// what the page would show.
 #include "editdata/HexFixture.h"
 #include "support/FileBytes.h"
 #include "iocheck/IOMonitor.h"
@@ -10,6 +11,7 @@
 #include "shell/RvDocManager.h"
 #include "shell/RvSuiteApp.h"
 #include "support/ScopedEnv.h"
+#include "support/SectionBytes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -21,6 +23,18 @@
 #include <stdexcept>
 
 inline QByteArray LoadIOFixture(const QString& name) { return LoadHexFixture(name, QStringLiteral("iocheck")); }
+
+// The record read as the container's section; false when the reader refused
+// the bytes.
+inline bool TryLoadSection(CRvIOChkDoc& doc, const QByteArray& bytes)
+{
+    try {
+        LoadSection(doc, bytes);
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
+}
 
 // A test with its own data and config folders, code page 1252, English
 // strings and every message box recorded.

@@ -6,9 +6,6 @@
 #include "IOCheckTestSupport.h"
 #include "support/FileMutator.h"
 
-#include "platform/Archive.h"
-#include "platform/MemFile.h"
-
 #include <QCryptographicHash>
 #include <functional>
 #include <random>
@@ -89,15 +86,7 @@ TEST_F(IOReaderMutationTest, StandAloneRecord)
 TEST_F(IOReaderMutationTest, ContainerSection)
 {
     const int refused = Run(LoadIOFixture(QStringLiteral("section-v110.hex")), 2702, 150, [&](const QByteArray& bytes) {
-        try {
-            CMemFile file(bytes);
-            file.SetFilePath(QStringLiteral(".rva"));
-            CArchive ar(&file, CArchive::load);
-            doc.Serialize(ar);
-            return true;
-        } catch (const CException&) {
-            return false;
-        }
+        return TryLoadSection(doc, bytes);
     });
     EXPECT_GT(refused, 30);
 }

@@ -27,10 +27,10 @@ TEST(RChkReaderMutation, DamagedRecordsLoadOrAreRefusedWithoutChangingTheDocumen
 
     // The document holds a known result: a refusal must leave all of it.
     CRvRChkDoc doc;
-    LoadRecord(doc, valid);
+    LoadSection(doc, valid);
     doc.m_pFirst[500] = 77;
     doc.m_pAlarm[999] = QStringLiteral("kept");
-    const QByteArray known = StoreRecord(doc);
+    const QByteArray known = StoreSection(doc);
 
     int refused = 0, loaded = 0;
     // 1000 and 1001 rows: the most the arrays hold and one more.
@@ -40,20 +40,20 @@ TEST(RChkReaderMutation, DamagedRecordsLoadOrAreRefusedWithoutChangingTheDocumen
     for (int round = 0; round < 3000; ++round) {
         const QByteArray damaged = mutator.Mutate(valid);
         try {
-            LoadRecord(doc, damaged);
+            LoadSection(doc, damaged);
             ++loaded;
             EXPECT_GE(doc.m_nRowCount, 0);
             EXPECT_LE(doc.m_nRowCount, CRvRChkDoc::kRows);
             // What loaded stores again (as "Ver 1.4" with right-aligned moves) and loads again.
             CRvRChkDoc again;
-            LoadRecord(again, StoreRecord(doc));
+            LoadSection(again, StoreSection(doc));
             EXPECT_EQ(again.m_nRowCount, doc.m_nRowCount);
-            LoadRecord(doc, valid);
+            LoadSection(doc, valid);
             doc.m_pFirst[500] = 77;
             doc.m_pAlarm[999] = QStringLiteral("kept");
         } catch (const CArchiveException&) {
             ++refused;
-            ASSERT_EQ(StoreRecord(doc), known) << "round " << round;
+            ASSERT_EQ(StoreSection(doc), known) << "round " << round;
             EXPECT_EQ(doc.m_pFirst[500], 77);
             EXPECT_EQ(doc.m_pAlarm[999], QStringLiteral("kept"));
         }

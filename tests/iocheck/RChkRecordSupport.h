@@ -1,12 +1,11 @@
 #pragma once
 // Byte fixtures of the resolver check record (the edit-data tests' hex
-// notation) and the record's load and store through a container section.
+// notation); the record loads and stores through a container section.
 #include "driver/RvTypeCodes.h"
 #include "editdata/HexFixture.h"
 #include "support/FileBytes.h"
+#include "support/SectionBytes.h"
 #include "iocheck/RvRChkDoc.h"
-#include "platform/Archive.h"
-#include "platform/MemFile.h"
 #include "shell/RvDocManager.h"
 #include "shell/RvSuiteApp.h"
 
@@ -24,23 +23,4 @@ inline QByteArray IntBytes(qint32 v)
     QByteArray b(4, '\0');
     std::memcpy(b.data(), &v, 4);
     return b;
-}
-
-// The record as a container section holds it.
-inline void LoadRecord(CRvRChkDoc& doc, const QByteArray& bytes)
-{
-    CMemFile file(bytes);
-    file.SetFilePath(QStringLiteral(".rva"));
-    CArchive ar(&file, CArchive::load);
-    doc.Serialize(ar);
-}
-
-inline QByteArray StoreRecord(CRvRChkDoc& doc)
-{
-    CMemFile file;
-    file.SetFilePath(QStringLiteral(".rva"));
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.Detach();
 }

@@ -39,7 +39,7 @@ protected:
 TEST_F(RecordTest, FixtureLoadsEveryFieldAndStoresTheSameBytes)
 {
     const QByteArray fixture = LoadRChkFixture(QStringLiteral("record-v14.hex"));
-    LoadRecord(m_doc, fixture);
+    LoadSection(m_doc, fixture);
 
     EXPECT_EQ(m_doc.m_strVersion, QStringLiteral("Ver 1.4"));
     EXPECT_EQ(m_doc.m_strStartTime, QStringLiteral("Fri Jan  2 03:04:05 2026"));
@@ -71,7 +71,7 @@ TEST_F(RecordTest, FixtureLoadsEveryFieldAndStoresTheSameBytes)
     EXPECT_EQ(m_doc.m_nAlarmCount, 1);
     EXPECT_EQ(m_doc.m_nLoaded, 1);
 
-    EXPECT_EQ(StoreRecord(m_doc), fixture);
+    EXPECT_EQ(StoreSection(m_doc), fixture);
 }
 
 TEST_F(RecordTest, NewResultStoresVersion14AndNoRowFields)
@@ -87,7 +87,7 @@ TEST_F(RecordTest, NewResultStoresVersion14AndNoRowFields)
         00 00 00 00  00                  # statistics, tooth-shift count
         00 00 00 00                      # alarm count
     )");
-    EXPECT_EQ(StoreRecord(m_doc), expected);
+    EXPECT_EQ(StoreSection(m_doc), expected);
     EXPECT_EQ(m_doc.m_strVersion, QStringLiteral("Ver 1.4"));
 }
 
@@ -96,27 +96,27 @@ TEST_F(RecordTest, ShortMoveTextIsStoredRightAlignedAndComesBackSo)
     m_doc.m_nRowCount = 1;
     m_doc.m_pMove[0] = QStringLiteral("0.012");
     m_doc.m_pAlarm[0] = QStringLiteral("NO ALARM");
-    const QByteArray bytes = StoreRecord(m_doc);
+    const QByteArray bytes = StoreSection(m_doc);
     EXPECT_TRUE(bytes.contains(QByteArray("\x06 0.012", 7)));
 
     CRvRChkDoc loaded;
-    LoadRecord(loaded, bytes);
+    LoadSection(loaded, bytes);
     EXPECT_EQ(loaded.m_pMove[0], QStringLiteral(" 0.012"));
-    EXPECT_EQ(StoreRecord(loaded), bytes);
+    EXPECT_EQ(StoreSection(loaded), bytes);
 }
 
 TEST_F(RecordTest, RowCountOutsideZeroTo1000IsRefusedAndChangesNothing)
 {
     const QByteArray fixture = LoadRChkFixture(QStringLiteral("record-v14.hex"));
-    LoadRecord(m_doc, fixture);
-    const QByteArray before = StoreRecord(m_doc);
+    LoadSection(m_doc, fixture);
+    const QByteArray before = StoreSection(m_doc);
     // Field 9 follows the eight strings.
     const qsizetype countAt = fixture.indexOf(QByteArray("QP3")) + 3;
     for (const qint32 count : {-1, 1001, 0x7FFFFFFF, static_cast<qint32>(0x80000000)}) {
         QByteArray bad = fixture;
         bad.replace(countAt, 4, IntBytes(count));
-        EXPECT_THROW(LoadRecord(m_doc, bad), CArchiveException) << count;
-        EXPECT_EQ(StoreRecord(m_doc), before) << count;
+        EXPECT_THROW(LoadSection(m_doc, bad), CArchiveException) << count;
+        EXPECT_EQ(StoreSection(m_doc), before) << count;
     }
     // 1000 rows are allowed: they are read, and the record ends right after them.
     QByteArray full = fixture.left(countAt) + IntBytes(1000);
@@ -125,15 +125,15 @@ TEST_F(RecordTest, RowCountOutsideZeroTo1000IsRefusedAndChangesNothing)
     for (int i = 0; i < 1000; ++i)
         full += row;
     full += fixture.mid(fixture.indexOf(QByteArray("\x5D" "0  0", 5)));
-    LoadRecord(m_doc, full);
+    LoadSection(m_doc, full);
     EXPECT_EQ(m_doc.m_nRowCount, 1000);
     EXPECT_EQ(m_doc.m_pSecond[999], 2);
-    EXPECT_EQ(StoreRecord(m_doc), full);
+    EXPECT_EQ(StoreSection(m_doc), full);
 }
 
 TEST_F(RecordTest, ReportIsTheGoldenText)
 {
-    LoadRecord(m_doc, LoadRChkFixture(QStringLiteral("record-v14.hex")));
+    LoadSection(m_doc, LoadRChkFixture(QStringLiteral("record-v14.hex")));
     ASSERT_TRUE(m_doc.OnSaveDocument(Path("check.rvr")));
     EXPECT_EQ(ReadFileBytes(Path("check.rvr")), ReadFileBytes(QStringLiteral(RV_FIXTURES_DIR "/iocheck/report-v14.rvr")));
 }
@@ -148,7 +148,7 @@ TEST_F(RecordTest, EmptyReportHasTheCountsHeadingRightAfterData)
 
 TEST_F(RecordTest, OpeningAReportGivesAnEmptyResolverCheck)
 {
-    LoadRecord(m_doc, LoadRChkFixture(QStringLiteral("record-v14.hex")));
+    LoadSection(m_doc, LoadRChkFixture(QStringLiteral("record-v14.hex")));
     ASSERT_TRUE(m_doc.OnSaveDocument(Path("check.rvr")));
     CRvRChkDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(Path("check.rvr")));
@@ -161,7 +161,7 @@ TEST_F(RecordTest, OpeningAReportGivesAnEmptyResolverCheck)
 
 TEST_F(RecordTest, SavingUnderANameWithoutAResolverFormFailsAndWritesNothing)
 {
-    LoadRecord(m_doc, LoadRChkFixture(QStringLiteral("record-v14.hex")));
+    LoadSection(m_doc, LoadRChkFixture(QStringLiteral("record-v14.hex")));
     EXPECT_FALSE(m_doc.OnSaveDocument(Path("check.txt")));
     EXPECT_FALSE(QFile::exists(Path("check.txt")));
     EXPECT_EQ(m_boxes.Records().size(), 1u);

@@ -116,7 +116,7 @@ TEST_F(ViewTest, StoredKindThreeResultIsShownWithoutAskingTheDriver)
 {
     SimLink link(RvType::P);
     ScopedCommDlg comm(&link.dlg());
-    LoadRecord(Doc(), LoadRChkFixture(QStringLiteral("record-v14.hex")));
+    LoadSection(Doc(), LoadRChkFixture(QStringLiteral("record-v14.hex")));
     MakeView();
     EXPECT_TRUE(link.Transcript().isEmpty());
     EXPECT_EQ(Text(1002), QStringLiteral("RV7124R[RP type]"));
