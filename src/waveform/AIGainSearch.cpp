@@ -5,7 +5,6 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/common/Utilities.h"
 #include "waveform/AIGainRegistry.h"
 #include "waveform/AIGainTuner.h"
 #include "waveform/AIGainViewServices.h"
@@ -78,8 +77,7 @@ int CAIGainSearch::MeasureCell()
     if (!ok) {
         t.Record().m_nScore = -1;
         t.Record().m_nMeasured = 1;
-        t.StoreCurrentRecord();
-        t.ResetCurrentRecord();
+        t.StoreRecordAndReset();
         return kCheckAlarm;
     }
     if (!t.RunTestMove(m_comm, &m_doc, 1))
@@ -297,11 +295,7 @@ BOOL CAIGainSearch::ScanStableG2(int& found)
     while (r.m_nG2 >= 0 && r.m_nG2 < kSide && fails < 2) {
         if (AbortRequested())
             return FALSE;
-        const QString caption = GetTimeStampText(1);
-        m_doc.SetCaption(1, caption);
-        r.m_strCaption = caption;
-        m_services.ShowCellCaption(caption);
-        if (!t.ComputeCellGains(&m_doc)) {
+        if (!t.BeginCellRecord(&m_services, &m_doc)) {
             c.m_stable[static_cast<size_t>(r.m_nG2)] = 0;
             break;
         }
