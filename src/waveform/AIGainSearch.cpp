@@ -114,10 +114,8 @@ BOOL CAIGainSearch::TuneSelectedArea()
 {
     CAIGainTuner& t = Tuner();
     t.InitResultTable(&m_doc);
-    if (!t.WriteDeviationLimit(m_comm, 1)) {
-        t.SetFailure(CAIGainTuner::kCommandFailed, QString());
+    if (!t.WriteDeviationLimit(m_comm, 1))
         return FALSE;
-    }
     if (!t.PrepareCheckMove(m_comm, &m_doc))
         return FALSE;
     auto marked = [this](int g1, int g2) {
@@ -133,10 +131,8 @@ BOOL CAIGainSearch::TuneSelectedArea()
     m_services.ShowProgress(&m_doc);
     if (m_services.GetAbortFlag() == 1)
         return TRUE;
-    if (!t.WriteDeviationLimit(m_comm, 0)) {
-        t.SetFailure(CAIGainTuner::kCommandFailed, QString());
+    if (!t.WriteDeviationLimit(m_comm, 0))
         return FALSE;
-    }
     if (!t.StoreProgram(m_comm, &m_doc))
         return FALSE;
 
@@ -241,19 +237,15 @@ BOOL CAIGainSearch::TuneByScan()
 {
     CAIGainTuner& t = Tuner();
     t.InitResultTable(&m_doc);
-    if (!t.WriteDeviationLimit(m_comm, 1)) {
-        t.SetFailure(CAIGainTuner::kCommandFailed, QString());
+    if (!t.WriteDeviationLimit(m_comm, 1))
         return FALSE;
-    }
     if (!FindStableG1())
         return FALSE;
     if (m_services.GetAbortFlag() == 1)
         return TRUE;
     m_doc.m_nTuneResultView = t.Condition().m_nTuningMode == 0 ? 4 : 5;
-    if (!t.WriteDeviationLimit(m_comm, 0)) {
-        t.SetFailure(CAIGainTuner::kCommandFailed, QString());
+    if (!t.WriteDeviationLimit(m_comm, 0))
         return FALSE;
-    }
     if (!SearchG2Line())
         return FALSE;
     m_doc.m_nTuneResultView = 1;

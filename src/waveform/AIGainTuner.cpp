@@ -247,14 +247,17 @@ BOOL CAIGainTuner::WriteMotionParameters(CMSCommDlg* comm, int form)
 
 BOOL CAIGainTuner::WriteDeviationLimit(CMSCommDlg* comm, int which)
 {
-    if (!comm)
+    if (!comm) {
+        SetFailure(kCommandFailed, QString());
         return FALSE;
+    }
     const int limit = which == 1 ? m_condition.m_nCheckDeviation : m_condition.m_nMotorDeviation;
     const QString command = Format("L7M 19 %ld", limit);
     QString text = command + QStringLiteral("\r\n");
     if (comm->QueryInPlace(text))
         return TRUE;
     ShowCommandFailed(comm, command, MB_ICONWARNING);
+    SetFailure(kCommandFailed, QString());
     return FALSE;
 }
 
@@ -545,10 +548,8 @@ BOOL CAIGainTuner::RunCheckMove(CMSCommDlg* comm, CRvSpeedDoc* doc, int& ok, int
     if (!comm || !doc)
         return FALSE;
     comm->ServoOff(0);
-    if (form == 1 && !WriteDeviationLimit(comm, 1)) {
-        SetFailure(kCommandFailed, QString());
+    if (form == 1 && !WriteDeviationLimit(comm, 1))
         return FALSE;
-    }
     if (!WritePidGains(comm)) {
         SetFailure(kPidNotWritten, QString());
         return FALSE;
@@ -579,10 +580,8 @@ BOOL CAIGainTuner::RunTestMove(CMSCommDlg* comm, CRvSpeedDoc* doc, int form)
     if (!comm || !doc)
         return FALSE;
     comm->ServoOff(0);
-    if (form == 1 && !WriteDeviationLimit(comm, 0)) {
-        SetFailure(kCommandFailed, QString());
+    if (form == 1 && !WriteDeviationLimit(comm, 0))
         return FALSE;
-    }
     if (!WritePidGains(comm)) {
         SetFailure(kPidNotWritten, QString());
         return FALSE;
