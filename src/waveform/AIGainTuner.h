@@ -190,6 +190,9 @@ private:
     // Writes the response level back with the servo on; FALSE when that
     // cannot be done safely or the write was refused.
     BOOL RestoreResponseLevel(CMSCommDlg* comm, const QString& value);
+    // Servo off, parameter 19 (WriteDeviationLimit's which; -1 leaves it),
+    // the cell's gains, servo on, then program n selected and started.
+    BOOL StartMove(CMSCommDlg* comm, int program, int deviationLimit);
     // An "L6" reading in degrees; FALSE when the query failed or gave no number.
     BOOL ReadPosition(CMSCommDlg* comm, double& position);
 
