@@ -588,9 +588,9 @@ BOOL CAIGainSearch::FinishSearch(int g1, int g2)
     if (c.m_bUsePrm67 && c.m_bUsePrm72)
         return TunePrm67And72(g1, g2, s);
     if (c.m_bUsePrm67)
-        return TunePrm67(g1, g2, s);
+        return TuneSingleStage(67, g1, g2, s);
     if (c.m_bUsePrm72)
-        return TunePrm72(g1, g2, s);
+        return TuneSingleStage(72, g1, g2, s);
     return TRUE;
 }
 
@@ -622,41 +622,23 @@ bool CAIGainSearch::MeasureStage(int g1, int g2, int& score)
     return true;
 }
 
-BOOL CAIGainSearch::TunePrm67(int g1, int g2, int best)
+BOOL CAIGainSearch::TuneSingleStage(int param, int g1, int g2, int best)
 {
     CAIGainScoreMatrixTable& table = Tuner().Table();
+    CRvTypeSpeedMng& mng = m_doc.GetTypeMng();
     for (int step = 0; step < kMaxSteps; ++step) {
         if (AbortRequested())
             return FALSE;
-        const QString next = m_doc.GetTypeMng().GetLowerRange(table.GetFileScaleText());
+        const QString next = param == 67 ? mng.GetLowerRange(table.GetFileScaleText())
+                                         : mng.GetNextTimeScale(table.GetFileFactorText(), m_doc.m_strModel);
         if (next == u"0")
             return TRUE;
-        if (!WriteStageParam(67, next))
+        if (!WriteStageParam(param, next))
             return FALSE;
-        table.SetFileIdentity(next, table.GetFileFactorText());
-        int s = 0;
-        if (!MeasureStage(g1, g2, s))
-            return FALSE;
-        if (s <= best)
-            return TRUE;
-        best = s;
-        table.SetTunedIdentity(table.GetFileScaleText(), table.GetFileFactorText());
-    }
-    return TRUE;
-}
-
-BOOL CAIGainSearch::TunePrm72(int g1, int g2, int best)
-{
-    CAIGainScoreMatrixTable& table = Tuner().Table();
-    for (int step = 0; step < kMaxSteps; ++step) {
-        if (AbortRequested())
-            return FALSE;
-        const QString next = m_doc.GetTypeMng().GetNextTimeScale(table.GetFileFactorText(), m_doc.m_strModel);
-        if (next == u"0")
-            return TRUE;
-        if (!WriteStageParam(72, next))
-            return FALSE;
-        table.SetFileIdentity(table.GetFileScaleText(), next);
+        if (param == 67)
+            table.SetFileIdentity(next, table.GetFileFactorText());
+        else
+            table.SetFileIdentity(table.GetFileScaleText(), next);
         int s = 0;
         if (!MeasureStage(g1, g2, s))
             return FALSE;
