@@ -43,9 +43,6 @@ public:
     void ArrowPressed() { Clear(); }
     void ArrowReleased(int row, int col);
 
-    int PressRow() const { return m_nPressRow; }
-    int PressCol() const { return m_nPressCol; }
-
 private:
     static bool IsHeader(int row, int col) { return row < kHeader || col < kHeader; }
     static bool InGrid(int row, int col);

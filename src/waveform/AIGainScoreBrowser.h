@@ -49,7 +49,6 @@ public:
     void FillCandidateLists(const QString& model);
     QString GetPrm67Text() const { return m_strPrm67; }
     QString GetPrm72Text() const { return m_strPrm72; }
-    int GetIndex(List list) const { return m_index[list]; }
     QString GetCandidate(List list, int index) const;
     // A spin step: a positive delta moves one candidate back, a negative one
     // forward, each within the list; false for 0 (nothing to do).

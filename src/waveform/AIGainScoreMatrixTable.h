@@ -29,7 +29,6 @@ public:
 
     // The folder the table's file lives in (the window's AI gain folder, ending in a slash).
     void SetFolder(const QString& folder) { m_strFolder = folder; }
-    const QString& GetFolder() const { return m_strFolder; }
 
     CAIGainSpeedRecord* GetCellRecord(int g1, int g2);
     const CAIGainSpeedRecord* GetCellRecord(int g1, int g2) const;
