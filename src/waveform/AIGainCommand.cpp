@@ -10,7 +10,6 @@
 #include "shell/MainFrame.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/Utilities.h"
-#include "waveform/AIGainSearch.h"
 #include "waveform/AIGainTuneDlg.h"
 #include "waveform/AIGainTuner.h"
 #include "waveform/RvSpeedDoc.h"
