@@ -127,7 +127,7 @@ BOOL CAIGainSearch::TuneSelectedArea()
             break;
         }
     }
-    m_doc.m_nTuneResultView = 9;
+    m_doc.m_nTuneResultView = CAIGainViewServices::kAreaSweep;
     m_services.ShowProgress(&m_doc);
     if (m_services.GetAbortFlag() == 1)
         return TRUE;
@@ -161,7 +161,7 @@ BOOL CAIGainSearch::TuneSelectedArea()
         }
     }
     Adopt(bestG1, bestG2);
-    m_doc.m_nTuneResultView = 1;
+    m_doc.m_nTuneResultView = CAIGainViewServices::kFirstStageDone;
     return TRUE;
 }
 
@@ -243,12 +243,13 @@ BOOL CAIGainSearch::TuneByScan()
         return FALSE;
     if (m_services.GetAbortFlag() == 1)
         return TRUE;
-    m_doc.m_nTuneResultView = t.Condition().m_nTuningMode == 0 ? 4 : 5;
+    m_doc.m_nTuneResultView = t.Condition().m_nTuningMode == 0 ? CAIGainViewServices::kSpeedSearch1
+                                                                : CAIGainViewServices::kAdjustSearch1;
     if (!t.WriteDeviationLimit(m_comm, 0))
         return FALSE;
     if (!SearchG2Line())
         return FALSE;
-    m_doc.m_nTuneResultView = 1;
+    m_doc.m_nTuneResultView = CAIGainViewServices::kFirstStageDone;
     return TRUE;
 }
 
