@@ -8,12 +8,14 @@
 //
 // Positions are the grid's rows and columns: two header rows and columns,
 // then cell (G1, G2) at row G1 + 2, column G2 + 2.
+#include "waveform/AIGainGrid.h"
+
 #include <array>
 
 class CAIGainAreaSelection {
 public:
-    static constexpr int kSide = 16;
-    static constexpr int kHeader = 2;
+    static constexpr int kSide = AIGainGrid::kSide;
+    static constexpr int kHeader = AIGainGrid::kHeader;
     using Marks = std::array<std::array<int, kSide>, kSide>;   // [G1][G2], 1 = chosen
 
     // Mouse buttons and shift states as the grid reports them.

@@ -9,6 +9,7 @@
 // Cell arguments are (G1, G2); outside 0..15 accessors do nothing or return
 // 0, 0.0 or null.
 #include "platform/Types.h"
+#include "waveform/AIGainGrid.h"
 #include "waveform/AIGainSpeedRecord.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ class CArchive;
 
 class CAIGainScoreMatrixTable {
 public:
-    static constexpr int kSide = 16;
+    static constexpr int kSide = AIGainGrid::kSide;
     static constexpr int kCells = kSide * kSide;
 
     // Fresh cells, adopted cell (0, 1), no identity texts, version "1.00".
