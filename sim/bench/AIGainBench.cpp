@@ -111,14 +111,14 @@ bool TuningRun(CMSCommDlg& link, CRvSpeedDoc& doc, QuietPage& page, int mode)
     if (!tuner.Condition().CreatePidTable(doc.m_strModel, doc.GetTypeMng().GetType()))
         return false;
     tuner.ClearFailure();
-    doc.m_nTuneResultView = 3;
+    doc.m_nTuneResultView = CAIGainViewServices::kAlarmCheck;
     if (tuner.PrepareResultFolder(&doc) != 1)
         return false;
     CAIGainSearch search(doc, &link, page);
     if (!search.TuneByScan())
         return false;
     CAIGainTuneCondition& c = tuner.Condition();
-    doc.m_nTuneResultView = mode == 0 ? 6 : 7;
+    doc.m_nTuneResultView = mode == 0 ? CAIGainViewServices::kSpeedSearch2 : CAIGainViewServices::kAdjustSearch2;
     c.m_nStartG1 = c.m_nCurrentG1;
     c.m_nStartG2 = c.m_nCurrentG2;
     tuner.Table().SetAdoptedCell(c.m_nCurrentG1, c.m_nCurrentG2);

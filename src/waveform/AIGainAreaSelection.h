@@ -8,12 +8,14 @@
 //
 // Positions are the grid's rows and columns: two header rows and columns,
 // then cell (G1, G2) at row G1 + 2, column G2 + 2.
+#include "waveform/AIGainGrid.h"
+
 #include <array>
 
 class CAIGainAreaSelection {
 public:
-    static constexpr int kSide = 16;
-    static constexpr int kHeader = 2;
+    static constexpr int kSide = AIGainGrid::kSide;
+    static constexpr int kHeader = AIGainGrid::kHeader;
     using Marks = std::array<std::array<int, kSide>, kSide>;   // [G1][G2], 1 = chosen
 
     // Mouse buttons and shift states as the grid reports them.
@@ -42,9 +44,6 @@ public:
     // chooses the current cell.
     void ArrowPressed() { Clear(); }
     void ArrowReleased(int row, int col);
-
-    int PressRow() const { return m_nPressRow; }
-    int PressCol() const { return m_nPressCol; }
 
 private:
     static bool IsHeader(int row, int col) { return row < kHeader || col < kHeader; }

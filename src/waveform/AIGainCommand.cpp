@@ -10,9 +10,9 @@
 #include "shell/MainFrame.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/Utilities.h"
-#include "waveform/AIGainSearch.h"
 #include "waveform/AIGainTuneDlg.h"
 #include "waveform/AIGainTuner.h"
+#include "waveform/AIGainViewServices.h"
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/RvSpeedView.h"
 
@@ -22,16 +22,7 @@ namespace {
 
 constexpr int kStatus = CRvSpeedView::IDC_STATUS;
 
-// Values of the speed document's tune-result view that the progress box reads.
-enum TuneResultView {
-    kNoResult = 0,
-    kFirstStageDone = 1,
-    kAutoTuning = 2,
-    kAlarmCheck = 3,
-    kSpeedSearch = 6,
-    kAdjustSearch = 7,
-    kReceiving = 8,
-};
+using Step = CAIGainViewServices::ProgressStep;
 
 const QString& TmpFileFailure()
 {
@@ -191,10 +182,10 @@ void CAIGainCommand::OnAIGainTuning()
     CAIGainSearch search(doc, &link, m_view);
     BOOL staged = FALSE;
     if (condition.m_bAutoTuning == 1) {
-        doc.m_nTuneResultView = kAutoTuning;
+        doc.m_nTuneResultView = Step::kAutoTuning;
         staged = search.TuneWithAutoTuning();
     } else {
-        doc.m_nTuneResultView = kAlarmCheck;
+        doc.m_nTuneResultView = Step::kAlarmCheck;
         if (tuner.PrepareResultFolder(&doc) != 1)
             tuner.SetFailure(CAIGainTuner::kFileFailed, QString());
         else
@@ -207,7 +198,7 @@ void CAIGainCommand::OnAIGainTuning()
     }
 
     if (m_view.GetAbortFlag() == 0 && !failed && areaChoice == 0) {
-        doc.m_nTuneResultView = condition.m_nTuningMode == 0 ? kSpeedSearch : kAdjustSearch;
+        doc.m_nTuneResultView = condition.m_nTuningMode == 0 ? Step::kSpeedSearch2 : Step::kAdjustSearch2;
         condition.m_nStartG1 = condition.m_nCurrentG1;
         condition.m_nStartG2 = condition.m_nCurrentG2;
         tuner.Table().SetAdoptedCell(condition.m_nCurrentG1, condition.m_nCurrentG2);
@@ -243,7 +234,7 @@ void CAIGainCommand::OnAIGainTuning()
 
 void CAIGainCommand::EndWithoutResult(CRvSpeedDoc& doc, CMSCommDlg& link)
 {
-    doc.m_nTuneResultView = kNoResult;
+    doc.m_nTuneResultView = Step::kNoResult;
     doc.GetTuner().DeletePrograms(&link);
     if (CRvSuiteDoc* settings = m_view.GetDocument())
         settings->UpdateAllViews(&m_view, 0);
@@ -272,7 +263,7 @@ void CAIGainCommand::OnScoreTable()
             return;
     }
     SwitchToSingleScope(*doc);
-    doc->m_nTuneResultView = kFirstStageDone;
+    doc->m_nTuneResultView = Step::kFirstStageDone;
     if (dlg.GetTuningRunFlag() == 0) {
         tuner.Condition().CreatePidTable(doc->m_strModel, doc->GetTypeMng().GetType());
         dlg.SetDocuments(doc, &tuner.Table());
@@ -343,7 +334,7 @@ void CAIGainCommand::TakeTunedWave(int g1, int g2, int n)
     // monitor interval, set before the graph is stored.
     doc->m_dInterval1 = doc->GetTuner().Condition().GetMonitorInterval();
     doc->StoreWave(doc->m_nGraph1, 1);
-    doc->m_nTuneResultView = kNoResult;
+    doc->m_nTuneResultView = Step::kNoResult;
     UpdateViews();
     if (CRvSuiteDoc* settings = m_view.GetDocument())
         settings->SetModifiedFlag(TRUE);
@@ -405,7 +396,7 @@ int CAIGainCommand::ReacquireCell(const QString& type, const QString& model, int
         ShowCommandFailed(*link, QStringLiteral("L7M 67"), MB_ICONWARNING);
         return kFailed;
     }
-    doc->m_nTuneResultView = kReceiving;
+    doc->m_nTuneResultView = Step::kReceiving;
     m_view.ShowProgress(doc);
     int status = kFailed;
     {
@@ -433,7 +424,7 @@ void CAIGainCommand::OnScoreTableClosed()
     CRvSpeedDoc* doc = Doc();
     if (!doc)
         return;
-    doc->m_nTuneResultView = kNoResult;
+    doc->m_nTuneResultView = Step::kNoResult;
     if (ScoreDlg().GetTuningRunFlag() == 1) {
         if (CMSCommDlg* link = GetCommDlg()) {
             doc->GetTuner().RestoreParameters(link);

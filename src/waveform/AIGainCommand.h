@@ -10,6 +10,7 @@
 // strings its steps together on the page and tells the user what failed.
 #include "platform/Types.h"
 #include "waveform/AIGainScoreMatrixDlg.h"
+#include "waveform/AIGainSearch.h"
 
 #include <QString>
 #include <memory>
@@ -28,8 +29,11 @@ public:
     static constexpr UINT IDS_APPLIED = 6032;
     static constexpr UINT IDS_OTHER_MODEL = 6038;
     static constexpr UINT IDS_COMMAND_FAILED = 3111;
-    // Statuses of ReacquireCell.
-    enum { kMeasured = 0, kOutOfRange = 1, kAlarm = 2, kFailed = 4 };
+    // Statuses of ReacquireCell: those of the search's cell measurement.
+    static constexpr int kMeasured = CAIGainSearch::kMeasured;
+    static constexpr int kOutOfRange = CAIGainSearch::kOutOfRange;
+    static constexpr int kAlarm = CAIGainSearch::kCheckAlarm;
+    static constexpr int kFailed = CAIGainSearch::kFailed;
 
     explicit CAIGainCommand(CRvSpeedView& view);
     ~CAIGainCommand() override;

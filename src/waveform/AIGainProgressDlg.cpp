@@ -6,6 +6,7 @@
 #include "platform/StringTable.h"
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
+#include "waveform/AIGainViewServices.h"
 #include "waveform/RvSpeedDoc.h"
 
 #include <QApplication>
@@ -171,15 +172,15 @@ void CAIGainProgressDlg::SetStatus(int state)
         return;
     }
     switch (static_cast<qint16>(state)) {
-    case 1: m_strStatus = LoadStringId(6034); break;
-    case 2: m_strStatus = LoadStringId(6048); break;
-    case 3: m_strStatus = LoadStringId(6035); break;
-    case 4: m_strStatus = Format(LoadStringId(6046), 1); break;
-    case 5: m_strStatus = Format(LoadStringId(6047), 1); break;
-    case 6: m_strStatus = Format(LoadStringId(6046), 2); break;
-    case 7: m_strStatus = Format(LoadStringId(6047), 2); break;
-    case 8: m_strStatus = LoadStringId(3004); break;
-    case 9: m_strStatus = LoadStringId(6061); break;
+    case CAIGainViewServices::kFirstStageDone: m_strStatus = LoadStringId(6034); break;
+    case CAIGainViewServices::kAutoTuning: m_strStatus = LoadStringId(6048); break;
+    case CAIGainViewServices::kAlarmCheck: m_strStatus = LoadStringId(6035); break;
+    case CAIGainViewServices::kSpeedSearch1: m_strStatus = Format(LoadStringId(6046), 1); break;
+    case CAIGainViewServices::kAdjustSearch1: m_strStatus = Format(LoadStringId(6047), 1); break;
+    case CAIGainViewServices::kSpeedSearch2: m_strStatus = Format(LoadStringId(6046), 2); break;
+    case CAIGainViewServices::kAdjustSearch2: m_strStatus = Format(LoadStringId(6047), 2); break;
+    case CAIGainViewServices::kReceiving: m_strStatus = LoadStringId(3004); break;
+    case CAIGainViewServices::kAreaSweep: m_strStatus = LoadStringId(6061); break;
     default: break;
     }
 }

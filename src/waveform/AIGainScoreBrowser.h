@@ -6,6 +6,7 @@
 // stepped through the connected type's five candidates of each.
 #include "platform/PlotCanvas.h"
 #include "platform/Types.h"
+#include "waveform/AIGainGrid.h"
 
 #include <QString>
 #include <array>
@@ -16,7 +17,7 @@ class CRvSpeedDoc;
 class CAIGainScoreBrowser {
 public:
     static constexpr int kCandidates = 5;
-    static constexpr int kHeader = 2;   // header rows and columns before the cells
+    static constexpr int kHeader = AIGainGrid::kHeader;   // header rows and columns before the cells
     enum List { Prm67 = 0, Prm72 = 1 };
 
     // Cell back colours.
@@ -49,7 +50,6 @@ public:
     void FillCandidateLists(const QString& model);
     QString GetPrm67Text() const { return m_strPrm67; }
     QString GetPrm72Text() const { return m_strPrm72; }
-    int GetIndex(List list) const { return m_index[list]; }
     QString GetCandidate(List list, int index) const;
     // A spin step: a positive delta moves one candidate back, a negative one
     // forward, each within the list; false for 0 (nothing to do).

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kHeader = CAIGainScoreBrowser::kHeader;
-constexpr int kSide = 16;
+constexpr int kSide = AIGainGrid::kSide;
 constexpr int kFileFailureBox = MB_OK | MB_ICONERROR;
 
 const QString& TmpFileFailure()

@@ -9,6 +9,7 @@
 // Cell arguments are (G1, G2); outside 0..15 accessors do nothing or return
 // 0, 0.0 or null.
 #include "platform/Types.h"
+#include "waveform/AIGainGrid.h"
 #include "waveform/AIGainSpeedRecord.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ class CArchive;
 
 class CAIGainScoreMatrixTable {
 public:
-    static constexpr int kSide = 16;
+    static constexpr int kSide = AIGainGrid::kSide;
     static constexpr int kCells = kSide * kSide;
 
     // Fresh cells, adopted cell (0, 1), no identity texts, version "1.00".
@@ -29,7 +30,6 @@ public:
 
     // The folder the table's file lives in (the window's AI gain folder, ending in a slash).
     void SetFolder(const QString& folder) { m_strFolder = folder; }
-    const QString& GetFolder() const { return m_strFolder; }
 
     CAIGainSpeedRecord* GetCellRecord(int g1, int g2);
     const CAIGainSpeedRecord* GetCellRecord(int g1, int g2) const;

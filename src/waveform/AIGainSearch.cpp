@@ -5,7 +5,6 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/common/Utilities.h"
 #include "waveform/AIGainRegistry.h"
 #include "waveform/AIGainTuner.h"
 #include "waveform/AIGainViewServices.h"
@@ -78,8 +77,7 @@ int CAIGainSearch::MeasureCell()
     if (!ok) {
         t.Record().m_nScore = -1;
         t.Record().m_nMeasured = 1;
-        t.StoreCurrentRecord();
-        t.ResetCurrentRecord();
+        t.StoreRecordAndReset();
         return kCheckAlarm;
     }
     if (!t.RunTestMove(m_comm, &m_doc, 1))
@@ -116,10 +114,8 @@ BOOL CAIGainSearch::TuneSelectedArea()
 {
     CAIGainTuner& t = Tuner();
     t.InitResultTable(&m_doc);
-    if (!t.WriteDeviationLimit(m_comm, 1)) {
-        t.SetFailure(CAIGainTuner::kCommandFailed, QString());
+    if (!t.WriteDeviationLimit(m_comm, 1))
         return FALSE;
-    }
     if (!t.PrepareCheckMove(m_comm, &m_doc))
         return FALSE;
     auto marked = [this](int g1, int g2) {
@@ -131,14 +127,12 @@ BOOL CAIGainSearch::TuneSelectedArea()
             break;
         }
     }
-    m_doc.m_nTuneResultView = 9;
+    m_doc.m_nTuneResultView = CAIGainViewServices::kAreaSweep;
     m_services.ShowProgress(&m_doc);
     if (m_services.GetAbortFlag() == 1)
         return TRUE;
-    if (!t.WriteDeviationLimit(m_comm, 0)) {
-        t.SetFailure(CAIGainTuner::kCommandFailed, QString());
+    if (!t.WriteDeviationLimit(m_comm, 0))
         return FALSE;
-    }
     if (!t.StoreProgram(m_comm, &m_doc))
         return FALSE;
 
@@ -167,7 +161,7 @@ BOOL CAIGainSearch::TuneSelectedArea()
         }
     }
     Adopt(bestG1, bestG2);
-    m_doc.m_nTuneResultView = 1;
+    m_doc.m_nTuneResultView = CAIGainViewServices::kFirstStageDone;
     return TRUE;
 }
 
@@ -243,22 +237,19 @@ BOOL CAIGainSearch::TuneByScan()
 {
     CAIGainTuner& t = Tuner();
     t.InitResultTable(&m_doc);
-    if (!t.WriteDeviationLimit(m_comm, 1)) {
-        t.SetFailure(CAIGainTuner::kCommandFailed, QString());
+    if (!t.WriteDeviationLimit(m_comm, 1))
         return FALSE;
-    }
     if (!FindStableG1())
         return FALSE;
     if (m_services.GetAbortFlag() == 1)
         return TRUE;
-    m_doc.m_nTuneResultView = t.Condition().m_nTuningMode == 0 ? 4 : 5;
-    if (!t.WriteDeviationLimit(m_comm, 0)) {
-        t.SetFailure(CAIGainTuner::kCommandFailed, QString());
+    m_doc.m_nTuneResultView = t.Condition().m_nTuningMode == 0 ? CAIGainViewServices::kSpeedSearch1
+                                                                : CAIGainViewServices::kAdjustSearch1;
+    if (!t.WriteDeviationLimit(m_comm, 0))
         return FALSE;
-    }
     if (!SearchG2Line())
         return FALSE;
-    m_doc.m_nTuneResultView = 1;
+    m_doc.m_nTuneResultView = CAIGainViewServices::kFirstStageDone;
     return TRUE;
 }
 
@@ -297,11 +288,7 @@ BOOL CAIGainSearch::ScanStableG2(int& found)
     while (r.m_nG2 >= 0 && r.m_nG2 < kSide && fails < 2) {
         if (AbortRequested())
             return FALSE;
-        const QString caption = GetTimeStampText(1);
-        m_doc.SetCaption(1, caption);
-        r.m_strCaption = caption;
-        m_services.ShowCellCaption(caption);
-        if (!t.ComputeCellGains(&m_doc)) {
+        if (!t.BeginCellRecord(&m_services, &m_doc)) {
             c.m_stable[static_cast<size_t>(r.m_nG2)] = 0;
             break;
         }
@@ -602,9 +589,9 @@ BOOL CAIGainSearch::FinishSearch(int g1, int g2)
     if (c.m_bUsePrm67 && c.m_bUsePrm72)
         return TunePrm67And72(g1, g2, s);
     if (c.m_bUsePrm67)
-        return TunePrm67(g1, g2, s);
+        return TuneSingleStage(67, g1, g2, s);
     if (c.m_bUsePrm72)
-        return TunePrm72(g1, g2, s);
+        return TuneSingleStage(72, g1, g2, s);
     return TRUE;
 }
 
@@ -636,41 +623,23 @@ bool CAIGainSearch::MeasureStage(int g1, int g2, int& score)
     return true;
 }
 
-BOOL CAIGainSearch::TunePrm67(int g1, int g2, int best)
+BOOL CAIGainSearch::TuneSingleStage(int param, int g1, int g2, int best)
 {
     CAIGainScoreMatrixTable& table = Tuner().Table();
+    CRvTypeSpeedMng& mng = m_doc.GetTypeMng();
     for (int step = 0; step < kMaxSteps; ++step) {
         if (AbortRequested())
             return FALSE;
-        const QString next = m_doc.GetTypeMng().GetLowerRange(table.GetFileScaleText());
+        const QString next = param == 67 ? mng.GetLowerRange(table.GetFileScaleText())
+                                         : mng.GetNextTimeScale(table.GetFileFactorText(), m_doc.m_strModel);
         if (next == u"0")
             return TRUE;
-        if (!WriteStageParam(67, next))
+        if (!WriteStageParam(param, next))
             return FALSE;
-        table.SetFileIdentity(next, table.GetFileFactorText());
-        int s = 0;
-        if (!MeasureStage(g1, g2, s))
-            return FALSE;
-        if (s <= best)
-            return TRUE;
-        best = s;
-        table.SetTunedIdentity(table.GetFileScaleText(), table.GetFileFactorText());
-    }
-    return TRUE;
-}
-
-BOOL CAIGainSearch::TunePrm72(int g1, int g2, int best)
-{
-    CAIGainScoreMatrixTable& table = Tuner().Table();
-    for (int step = 0; step < kMaxSteps; ++step) {
-        if (AbortRequested())
-            return FALSE;
-        const QString next = m_doc.GetTypeMng().GetNextTimeScale(table.GetFileFactorText(), m_doc.m_strModel);
-        if (next == u"0")
-            return TRUE;
-        if (!WriteStageParam(72, next))
-            return FALSE;
-        table.SetFileIdentity(table.GetFileScaleText(), next);
+        if (param == 67)
+            table.SetFileIdentity(next, table.GetFileFactorText());
+        else
+            table.SetFileIdentity(table.GetFileScaleText(), next);
         int s = 0;
         if (!MeasureStage(g1, g2, s))
             return FALSE;

@@ -57,8 +57,8 @@ public:
     BOOL EvaluateCandidate(int& best, int& bestG1, int& bestG2);
     BOOL FinishSearch(int g1, int g2);
     // The integral limiter (67) and integral gain multiplier (72) stages at the adopted cell.
-    BOOL TunePrm67(int g1, int g2, int best);
-    BOOL TunePrm72(int g1, int g2, int best);
+    // One of them alone (param 67 or 72): steps it while the score rises.
+    BOOL TuneSingleStage(int param, int g1, int g2, int best);
     BOOL TunePrm67And72(int g1, int g2, int best);
 
     // ---- one cell ----

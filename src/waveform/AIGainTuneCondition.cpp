@@ -1,6 +1,7 @@
 #include "waveform/AIGainTuneCondition.h"
 
 #include "driver/GainPIDModels.h"
+#include "driver/RvTypeCodes.h"
 #include "platform/Format.h"
 #include "shell/common/Utilities.h"
 #include "waveform/DecimalCut.h"
@@ -10,11 +11,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int kTypeRK = 8;
-constexpr int kTypeRP = 9;
-constexpr int kTypeNV = 11;
-constexpr int kTypeYP = 12;
 
 constexpr _STCONDITIONDATA kDefaultConditions[CAIGainTuneCondition::kConditions] = {
     {1, 30, 3, 10}, {1, 100, 3, 100}, {1, 1, 100, 10}, {0, 30, 1, 0}, {0, 30, 1, 0},
@@ -37,27 +33,27 @@ struct PidFactoryRow {
 template <typename T> CGainPIDTable* Make() { return new (std::nothrow) T; }
 
 const PidFactoryRow kPidFactory[] = {
-    {kTypeRK, "RV3152R", Make<CPIDTableRKRV3152>}, {kTypeRK, "RV3170R", Make<CPIDTableRKRV3170>},
-    {kTypeRK, "RV710VR", Make<CPIDTableRKRV710V>}, {kTypeRK, "RV7152R", Make<CPIDTableRKRV7152>},
-    {kTypeRK, "RV7190R", Make<CPIDTableRKRV7190>}, {kTypeRK, "RV7230R", Make<CPIDTableRKRV7230>},
-    {kTypeRP, "RV3108R", Make<CPIDTableRPRV3108>}, {kTypeRP, "RV3116R", Make<CPIDTableRPRV3116>},
-    {kTypeRP, "RV3124R", Make<CPIDTableRPRV3124>}, {kTypeRP, "RV5102R", Make<CPIDTableRPRV5102>},
-    {kTypeRP, "RV5104R", Make<CPIDTableRPRV5104>}, {kTypeRP, "RV5106R", Make<CPIDTableRPRV5106>},
-    {kTypeRP, "RV7103R", Make<CPIDTableRPRV7103>}, {kTypeRP, "RV7108R", Make<CPIDTableRKRV7108>},
-    {kTypeRP, "RV7116R", Make<CPIDTableRPRV7116>}, {kTypeRP, "RV7124R", Make<CPIDTableRPRV7124>},
-    {kTypeNV, "RV8101N", Make<CPIDTableNVRV8101>}, {kTypeNV, "RV8103N", Make<CPIDTableNVRV8103>},
-    {kTypeYP, "RV9108Y", Make<CPIDTableYPRV9108>}, {kTypeYP, "RV9116Y", Make<CPIDTableYPRV9116>},
+    {RvType::RK, "RV3152R", Make<CPIDTableRKRV3152>}, {RvType::RK, "RV3170R", Make<CPIDTableRKRV3170>},
+    {RvType::RK, "RV710VR", Make<CPIDTableRKRV710V>}, {RvType::RK, "RV7152R", Make<CPIDTableRKRV7152>},
+    {RvType::RK, "RV7190R", Make<CPIDTableRKRV7190>}, {RvType::RK, "RV7230R", Make<CPIDTableRKRV7230>},
+    {RvType::RP, "RV3108R", Make<CPIDTableRPRV3108>}, {RvType::RP, "RV3116R", Make<CPIDTableRPRV3116>},
+    {RvType::RP, "RV3124R", Make<CPIDTableRPRV3124>}, {RvType::RP, "RV5102R", Make<CPIDTableRPRV5102>},
+    {RvType::RP, "RV5104R", Make<CPIDTableRPRV5104>}, {RvType::RP, "RV5106R", Make<CPIDTableRPRV5106>},
+    {RvType::RP, "RV7103R", Make<CPIDTableRPRV7103>}, {RvType::RP, "RV7108R", Make<CPIDTableRKRV7108>},
+    {RvType::RP, "RV7116R", Make<CPIDTableRPRV7116>}, {RvType::RP, "RV7124R", Make<CPIDTableRPRV7124>},
+    {RvType::NV, "RV8101N", Make<CPIDTableNVRV8101>}, {RvType::NV, "RV8103N", Make<CPIDTableNVRV8103>},
+    {RvType::YP, "RV9108Y", Make<CPIDTableYPRV9108>}, {RvType::YP, "RV9116Y", Make<CPIDTableYPRV9116>},
 };
 
 } // namespace
 
-CAIGainTuneCondition::CAIGainTuneCondition() { SetDefaults(kTypeRP); }
+CAIGainTuneCondition::CAIGainTuneCondition() { SetDefaults(RvType::RP); }
 
 CAIGainTuneCondition::~CAIGainTuneCondition() = default;
 
 void CAIGainTuneCondition::SetDefaults(int typeCode)
 {
-    const bool yp = typeCode == kTypeYP;
+    const bool yp = typeCode == RvType::YP;
     m_dSamplePeriod = 0.0;
     m_nPulsesPerRev = 0;
     m_strTestMove.clear();

@@ -247,14 +247,17 @@ BOOL CAIGainTuner::WriteMotionParameters(CMSCommDlg* comm, int form)
 
 BOOL CAIGainTuner::WriteDeviationLimit(CMSCommDlg* comm, int which)
 {
-    if (!comm)
+    if (!comm) {
+        SetFailure(kCommandFailed, QString());
         return FALSE;
+    }
     const int limit = which == 1 ? m_condition.m_nCheckDeviation : m_condition.m_nMotorDeviation;
     const QString command = Format("L7M 19 %ld", limit);
     QString text = command + QStringLiteral("\r\n");
     if (comm->QueryInPlace(text))
         return TRUE;
     ShowCommandFailed(comm, command, MB_ICONWARNING);
+    SetFailure(kCommandFailed, QString());
     return FALSE;
 }
 
@@ -540,15 +543,11 @@ int CAIGainTuner::CheckAlarm(CMSCommDlg* comm, CRvSpeedDoc* doc)
     }
 }
 
-BOOL CAIGainTuner::RunCheckMove(CMSCommDlg* comm, CRvSpeedDoc* doc, int& ok, int form)
+BOOL CAIGainTuner::StartMove(CMSCommDlg* comm, int program, int deviationLimit)
 {
-    if (!comm || !doc)
-        return FALSE;
     comm->ServoOff(0);
-    if (form == 1 && !WriteDeviationLimit(comm, 1)) {
-        SetFailure(kCommandFailed, QString());
+    if (deviationLimit >= 0 && !WriteDeviationLimit(comm, deviationLimit))
         return FALSE;
-    }
     if (!WritePidGains(comm)) {
         SetFailure(kPidNotWritten, QString());
         return FALSE;
@@ -556,7 +555,7 @@ BOOL CAIGainTuner::RunCheckMove(CMSCommDlg* comm, CRvSpeedDoc* doc, int& ok, int
     comm->ServoOn(0);
     // A program that was not selected or not started has not moved: its
     // alarm check would judge a move that never ran.
-    if (!SelectProgram(comm, m_condition.m_nProgramNo + 1)) {
+    if (!SelectProgram(comm, program)) {
         SetFailure(kCommandFailed, QStringLiteral("L16"));
         return FALSE;
     }
@@ -565,6 +564,15 @@ BOOL CAIGainTuner::RunCheckMove(CMSCommDlg* comm, CRvSpeedDoc* doc, int& ok, int
         SetFailure(kCommandFailed, QStringLiteral("S1"));
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CAIGainTuner::RunCheckMove(CMSCommDlg* comm, CRvSpeedDoc* doc, int& ok, int form)
+{
+    if (!comm || !doc)
+        return FALSE;
+    if (!StartMove(comm, m_condition.m_nProgramNo + 1, form == 1 ? 1 : -1))
+        return FALSE;
     Wait(static_cast<DWORD>(std::ceil(2 * m_condition.m_dCheckTime)) * 1000);
     switch (CheckAlarm(comm, doc)) {
     case kAlarmNone: ok = 1; return TRUE;
@@ -578,25 +586,8 @@ BOOL CAIGainTuner::RunTestMove(CMSCommDlg* comm, CRvSpeedDoc* doc, int form)
 {
     if (!comm || !doc)
         return FALSE;
-    comm->ServoOff(0);
-    if (form == 1 && !WriteDeviationLimit(comm, 0)) {
-        SetFailure(kCommandFailed, QString());
+    if (!StartMove(comm, m_condition.m_nProgramNo, form == 1 ? 0 : -1))
         return FALSE;
-    }
-    if (!WritePidGains(comm)) {
-        SetFailure(kPidNotWritten, QString());
-        return FALSE;
-    }
-    comm->ServoOn(0);
-    if (!SelectProgram(comm, m_condition.m_nProgramNo)) {
-        SetFailure(kCommandFailed, QStringLiteral("L16"));
-        return FALSE;
-    }
-    QString start = QStringLiteral("S1\r\n");
-    if (!comm->QueryInPlace(start)) {
-        SetFailure(kCommandFailed, QStringLiteral("S1"));
-        return FALSE;
-    }
     const double seconds = m_condition.GetMonitorInterval() + m_condition.m_dMoveTime + GetAIGainWaitTime();
     Wait(static_cast<DWORD>(std::clamp(seconds * 1000, 0.0, 60000.0)));
     switch (CheckAlarm(comm, doc)) {

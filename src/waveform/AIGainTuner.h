@@ -95,7 +95,8 @@ public:
     // Cam curve, in-position range and sampling, 13 := 2 and 47 := 0; form 1
     // writes the working values ("L7M"), any other the stored ones ("L7").
     BOOL WriteMotionParameters(CMSCommDlg* comm, int form);
-    // Parameter 19 := the check deviation limit (which = 1) or the motor one.
+    // Parameter 19 := the check deviation limit (which = 1) or the motor one;
+    // a refusal is shown and is failure code 1.
     BOOL WriteDeviationLimit(CMSCommDlg* comm, int which);
     // The drive preparation of a run: the motion parameters and parameter 67
     // at the type's full scale. 1 done; 0 after a refusal, which has been
@@ -189,6 +190,9 @@ private:
     // Writes the response level back with the servo on; FALSE when that
     // cannot be done safely or the write was refused.
     BOOL RestoreResponseLevel(CMSCommDlg* comm, const QString& value);
+    // Servo off, parameter 19 (WriteDeviationLimit's which; -1 leaves it),
+    // the cell's gains, servo on, then program n selected and started.
+    BOOL StartMove(CMSCommDlg* comm, int program, int deviationLimit);
     // An "L6" reading in degrees; FALSE when the query failed or gave no number.
     BOOL ReadPosition(CMSCommDlg* comm, double& position);
 

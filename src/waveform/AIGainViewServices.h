@@ -10,6 +10,21 @@ class QWidget;
 
 class CAIGainViewServices {
 public:
+    // The step a run is at, as the speed document's m_nTuneResultView holds
+    // it and the progress box tells it.
+    enum ProgressStep {
+        kNoResult = 0,
+        kFirstStageDone = 1,
+        kAutoTuning = 2,
+        kAlarmCheck = 3,
+        kSpeedSearch1 = 4,     // the scan's line of test moves
+        kAdjustSearch1 = 5,
+        kSpeedSearch2 = 6,     // the climb to better neighbours
+        kAdjustSearch2 = 7,
+        kReceiving = 8,
+        kAreaSweep = 9,
+    };
+
     virtual ~CAIGainViewServices() = default;
 
     // Captures both traces of the working record's cell, judges and stores

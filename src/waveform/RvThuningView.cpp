@@ -1,6 +1,7 @@
 #include "waveform/RvThuningView.h"
 
 #include "driver/CommDlgAccess.h"
+#include "platform/Dialog.h"
 #include "platform/DialogTexts.h"
 #include "shell/MainFrame.h"
 #include "shell/RvDocManager.h"
@@ -61,12 +62,12 @@ CRvThuningView::CRvThuningView(QWidget* parent) : CView(parent)
 {
     auto label = [this](int id, const QString& text) {
         auto* l = new QLabel(text, this);
-        l->setObjectName(QStringLiteral("ctl%1").arg(id));
+        l->setObjectName(DlgItemObjectName(id));
         return l;
     };
     auto group = [&](int id, const char* title, const Row* rows, int count) {
         auto* box = new QGroupBox(DialogText(IDD, id, QString::fromUtf8(title)), this);
-        box->setObjectName(QStringLiteral("ctl%1").arg(id));
+        box->setObjectName(DlgItemObjectName(id));
         auto* grid = new QGridLayout(box);
         grid->setHorizontalSpacing(16);
         for (int i = 0; i < count; ++i) {
@@ -91,7 +92,7 @@ CRvThuningView::CRvThuningView(QWidget* parent) : CView(parent)
 
     auto* top = new QHBoxLayout;
     auto* update = new QPushButton(DialogText(IDD, 1577, QStringLiteral("Update")), this);
-    update->setObjectName(QStringLiteral("ctl1577"));
+    update->setObjectName(DlgItemObjectName(1577));
     connect(update, &QPushButton::clicked, this, [this] { OnUpdateStatus(); });
     top->addWidget(update);
     top->addSpacing(24);
@@ -127,7 +128,7 @@ CRvThuningDoc* CRvThuningView::GetThuningDoc() const
     return GetDocument() ? dynamic_cast<CRvThuningDoc*>(GetDocument()->m_subDocs.Tuning()) : nullptr;
 }
 
-QLabel* CRvThuningView::Label(int id) const { return findChild<QLabel*>(QStringLiteral("ctl%1").arg(id)); }
+QLabel* CRvThuningView::Label(int id) const { return findChild<QLabel*>(DlgItemObjectName(id)); }
 
 QString CRvThuningView::ValueText(int id) const
 {
@@ -137,7 +138,7 @@ QString CRvThuningView::ValueText(int id) const
 
 bool CRvThuningView::IsShown(int id) const
 {
-    const QWidget* w = findChild<QWidget*>(QStringLiteral("ctl%1").arg(id));
+    const QWidget* w = findChild<QWidget*>(DlgItemObjectName(id));
     return w && !w->isHidden();
 }
 

@@ -1,5 +1,6 @@
 #include "waveform/TuningStatusReader.h"
 
+#include "driver/DriverOperation.h"
 #include "driver/MSCommDlg.h"
 #include "driver/WaitCursor.h"
 #include "editdata/EditDataNumbers.h"
@@ -86,12 +87,8 @@ void CTuningStatusReader::Update(CMSCommDlg* link, CRvThuningDoc& doc, CRvSuiteD
     result = Result();
     if (!link)
         return;
-    while (!link->IsPortOpen()) {
-        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
-            return;
-        CWaitCursor wait;
-        link->Reset();
-    }
+    if (!CDriverOperation().EnsureConnected(link))
+        return;
     if (!IdentifyDriver(link, doc, settings))
         return;
     if (!doc.m_typeMng.CheckNewGenType(1)) {
