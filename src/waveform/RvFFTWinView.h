@@ -76,7 +76,6 @@ public:
 
     int GetTimerId() const { return m_nTimerId; }
     CAIFilterProgressDlg* GetProgressDlg() const { return m_pProgress.get(); }
-    int& AbortFlag() { return m_nAbort; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
