@@ -47,8 +47,8 @@ public:
     void OnSingleScope();
     void OnDoubleScope();
     void OnResetGraphs();
-    void OnSelectSlot1();
-    void OnSelectSlot2();
+    void OnSelectSlot1() { SelectSlot(1); }
+    void OnSelectSlot2() { SelectSlot(2); }
     void OnAbout();
 
     // The driver-identity step of the page; TRUE when the driver was identified.
@@ -86,6 +86,8 @@ private:
     CMSCommDlg* EnsureLink();
     void UpdateAllViews();
     void ShowSlots();
+    // Shows the slot chosen in the display's chooser.
+    void SelectSlot(int display);
     void StopTimer();
 
     // How often a running capture is looked at: often enough that the
