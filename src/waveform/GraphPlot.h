@@ -34,12 +34,6 @@ public:
 
     void SetFrame(int width, int height, int left, int bottom, int scale);
     void SetFrame(int width, int height, int left, int bottom, int scale, int mode);
-    int GetWidth() const { return m_nWidth; }
-    int GetHeight() const { return m_nHeight; }
-    int GetLeft() const { return m_nLeft; }
-    int GetBottom() const { return m_nBottom; }
-    int GetScale() const { return m_nScale; }
-    int GetMode() const { return m_nMode; }
     int GetCentre() const { return m_nBottom - m_nHeight / 2; }
 
     void DrawFrame(CPlotCanvas& dc);

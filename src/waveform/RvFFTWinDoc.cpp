@@ -25,20 +25,6 @@ const QString kTmpFailure = QStringLiteral("Tmp file I/O failure");
 
 int CodePage() { return AfxGetRvSuiteApp().GetCodePage(); }
 
-enum class Form { None, Single, Section, Text };
-
-Form FormOfPath(const QString& path)
-{
-    const QString ext = PathExtension(path);
-    if (ext == u".rva" || ext == u".RVA")
-        return Form::Section;
-    if (ext == u".rvf" || ext == u".RVF")
-        return Form::Single;
-    if (ext == u".txt" || ext == u".TXT")
-        return Form::Text;
-    return Form::None;
-}
-
 // The filter parameter texts: printed name and the value of a new document.
 struct FilterInfo {
     const char* name;
@@ -174,49 +160,32 @@ void CRvFFTWinDoc::CopyDisplay()
 
 BOOL CRvFFTWinDoc::StoreSlotFile(const QString& path, int display)
 {
-    CFile file;
-    if (path.isEmpty() || !file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-        return FALSE;
-    try {
+    return WithFileArchive(path, true, [&](CArchive& ar) {
         const Display& d = GetDisplay(display);
         CCharacterCodeConvert convert(CodePage());
-        CArchive ar(&file, CArchive::store, 4096);
         convert.WriteString(ar, kSlotVersion);
         convert.WriteString(ar, d.label);
         WriteTrace(ar, d.wave.data(), kSamples);
         WriteTrace(ar, d.gain.data(), kBins);
         WriteTrace(ar, d.phase.data(), kBins);
         ar << CodePage();
-        ar.Close();
-        file.Close();
-    } catch (const CException&) {
-        file.Abort();
-        return FALSE;
-    }
-    return TRUE;
+    });
 }
 
 BOOL CRvFFTWinDoc::LoadSlotFile(const QString& path, int display)
 {
-    CFile file;
-    if (path.isEmpty() || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
-        return FALSE;
     Slot s;
-    try {
+    const BOOL read = WithFileArchive(path, false, [&](CArchive& ar) {
         CCharacterCodeConvert convert(CodePage());
-        CArchive ar(&file, CArchive::load, 4096);
         QString version;
         convert.ReadString(ar, version);
         convert.ReadString(ar, s.label);
         ReadTrace(ar, s.wave.data(), kSamples);
         ReadTrace(ar, s.gain.data(), kBins);
         ReadTrace(ar, s.phase.data(), kBins);
-        ar.Close();
-        file.Close();
-    } catch (const CException&) {
-        file.Abort();
+    });
+    if (!read)
         return FALSE;
-    }
     Display& d = GetDisplay(display);
     d.label = s.label;
     d.wave = s.wave;
@@ -272,20 +241,20 @@ void CRvFFTWinDoc::Serialize(CArchive& ar)
 {
     const CFile* file = ar.GetFile();
     const QString path = file ? file->GetFilePath() : QString();
-    switch (FormOfPath(path)) {
-    case Form::Single:
+    switch (WaveFileFormOf(path, u".rvf")) {
+    case WaveFileForm::Single:
         ar.IsStoring() ? StoreSingle(ar) : LoadSingle(ar);
         return;
-    case Form::Section:
+    case WaveFileForm::Section:
         ar.IsStoring() ? StoreSection(ar) : LoadSection(ar);
         return;
-    case Form::Text:
+    case WaveFileForm::Text:
         if (ar.IsStoring()) {
             StoreText(ar);
             return;
         }
         break;
-    case Form::None:
+    case WaveFileForm::None:
         break;
     }
     // No form fits the name: neither a save nor a load may pretend to have worked.

@@ -4,6 +4,7 @@
 #include "driver/MSCommDlg.h"
 #include "driver/WaitCursor.h"
 #include "platform/AppPrinter.h"
+#include "platform/Dialog.h"
 #include "platform/DialogRunner.h"
 #include "platform/DialogTexts.h"
 #include "platform/Format.h"
@@ -49,7 +50,7 @@ QString Text136(int id, const char* fallback) { return DialogText(CRvFFTWinView:
 
 template <class W> W* Named(W* w, int id)
 {
-    w->setObjectName(QStringLiteral("ctl%1").arg(id));
+    w->setObjectName(DlgItemObjectName(id));
     return w;
 }
 
@@ -363,30 +364,18 @@ void CRvFFTWinView::OnResetGraphs()
     UpdateAllViews();
 }
 
-void CRvFFTWinView::OnSelectSlot1()
+void CRvFFTWinView::SelectSlot(int display)
 {
     CRvFFTWinDoc* doc = GetFFTDoc();
     if (!doc)
         return;
-    const int n = GetComboSelData(m_pSlot1);
-    if (n == doc->GetSlot(1))
+    const int n = GetComboSelData(display == 1 ? m_pSlot1 : m_pSlot2);
+    if (n == doc->GetSlot(display))
         return;
-    doc->RestoreSlot(doc->GetSlotFilePath(n), 1);
-    doc->SetSlot(1, n);
-    UpdateAllViews();
-}
-
-void CRvFFTWinView::OnSelectSlot2()
-{
-    CRvFFTWinDoc* doc = GetFFTDoc();
-    if (!doc)
-        return;
-    const int n = GetComboSelData(m_pSlot2);
-    if (n == doc->GetSlot(2))
-        return;
-    doc->RestoreSlot(doc->GetSlotFilePath(n), 2);
-    doc->SetSlot(2, n);
-    if (doc->m_bDoubleGraph)
+    doc->RestoreSlot(doc->GetSlotFilePath(n), display);
+    doc->SetSlot(display, n);
+    // Display 2 is seen only with two graphs.
+    if (display == 1 || doc->m_bDoubleGraph)
         UpdateAllViews();
 }
 

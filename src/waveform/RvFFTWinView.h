@@ -47,8 +47,8 @@ public:
     void OnSingleScope();
     void OnDoubleScope();
     void OnResetGraphs();
-    void OnSelectSlot1();
-    void OnSelectSlot2();
+    void OnSelectSlot1() { SelectSlot(1); }
+    void OnSelectSlot2() { SelectSlot(2); }
     void OnAbout();
 
     // The driver-identity step of the page; TRUE when the driver was identified.
@@ -76,7 +76,6 @@ public:
 
     int GetTimerId() const { return m_nTimerId; }
     CAIFilterProgressDlg* GetProgressDlg() const { return m_pProgress.get(); }
-    int& AbortFlag() { return m_nAbort; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -87,6 +86,8 @@ private:
     CMSCommDlg* EnsureLink();
     void UpdateAllViews();
     void ShowSlots();
+    // Shows the slot chosen in the display's chooser.
+    void SelectSlot(int display);
     void StopTimer();
 
     // How often a running capture is looked at: often enough that the

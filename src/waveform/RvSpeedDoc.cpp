@@ -27,20 +27,6 @@ const QString kTmpFailure = QStringLiteral("Tmp file I/O failure");
 
 int CodePage() { return AfxGetRvSuiteApp().GetCodePage(); }
 
-enum class Form { None, Single, Section, Text };
-
-Form FormOfPath(const QString& path)
-{
-    const QString ext = PathExtension(path);
-    if (ext == u".rva" || ext == u".RVA")
-        return Form::Section;
-    if (ext == u".rvs" || ext == u".RVS")
-        return Form::Single;
-    if (ext == u".txt" || ext == u".TXT")
-        return Form::Text;
-    return Form::None;
-}
-
 } // namespace
 
 // One graph as a file carries it.
@@ -226,36 +212,12 @@ void CRvSpeedDoc::SerializeWave(CArchive& ar, int channel)
 
 BOOL CRvSpeedDoc::SaveWaveFile(const QString& path, int channel)
 {
-    CFile file;
-    if (path.isEmpty() || !file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-        return 0;
-    try {
-        CArchive ar(&file, CArchive::store, 4096);
-        SerializeWave(ar, channel);
-        ar.Close();
-        file.Close();
-    } catch (const CException&) {
-        file.Abort();
-        return 0;
-    }
-    return 1;
+    return WithFileArchive(path, true, [&](CArchive& ar) { SerializeWave(ar, channel); });
 }
 
 BOOL CRvSpeedDoc::LoadWaveFile(const QString& path, int channel)
 {
-    CFile file;
-    if (path.isEmpty() || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
-        return 0;
-    try {
-        CArchive ar(&file, CArchive::load, 4096);
-        SerializeWave(ar, channel);
-        ar.Close();
-        file.Close();
-    } catch (const CException&) {
-        file.Abort();
-        return 0;
-    }
-    return 1;
+    return WithFileArchive(path, false, [&](CArchive& ar) { SerializeWave(ar, channel); });
 }
 
 BOOL CRvSpeedDoc::StoreWave(int n, int channel)
@@ -308,20 +270,20 @@ void CRvSpeedDoc::Serialize(CArchive& ar)
 {
     const CFile* file = ar.GetFile();
     const QString path = file ? file->GetFilePath() : QString();
-    switch (FormOfPath(path)) {
-    case Form::Single:
+    switch (WaveFileFormOf(path, u".rvs")) {
+    case WaveFileForm::Single:
         ar.IsStoring() ? StoreSingle(ar) : LoadSingle(ar);
         return;
-    case Form::Section:
+    case WaveFileForm::Section:
         ar.IsStoring() ? StoreSection(ar) : LoadSection(ar);
         return;
-    case Form::Text:
+    case WaveFileForm::Text:
         if (ar.IsStoring()) {
             StoreText(ar);
             return;
         }
         break;
-    case Form::None:
+    case WaveFileForm::None:
         break;
     }
     // No form fits the name: neither a save nor a load may pretend to have worked.

@@ -18,8 +18,6 @@ public:
 
     void SetBuddy(QLineEdit* buddy);
     void SetRange(int lower, int upper);
-    int GetLower() const { return m_nLower; }
-    int GetUpper() const { return m_nUpper; }
     void SetWrap(bool wrap) { m_bWrap = wrap; }
     void SetPos(int pos);
     int GetPos() const { return m_nPos; }

@@ -107,7 +107,6 @@ public:
     int IsMForm() const { return m_bMForm; }
     // TRUE while a pass is running (timer 1 set).
     BOOL IsCapturing() const { return m_nTimer1 != 0; }
-    UINT GetTimerInterval() const { return m_nTimerInterval; }
 
     // 1 when the graph-number dialog of the last monitor start was cancelled.
     static int MonitorStartCancelled();

@@ -1,5 +1,6 @@
 #include "waveform/WaveformArchive.h"
 #include "platform/Archive.h"
+#include "platform/File.h"
 
 #include <QtEndian>
 #include <cstdlib>
@@ -48,4 +49,35 @@ QString PathExtension(const QString& path)
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     const qsizetype dot = path.lastIndexOf(u'.');
     return dot > slash ? path.mid(dot) : QString();
+}
+
+WaveFileForm WaveFileFormOf(const QString& path, QStringView singleExt)
+{
+    const QString ext = PathExtension(path);
+    if (ext == u".rva" || ext == u".RVA")
+        return WaveFileForm::Section;
+    if (ext == singleExt || ext == singleExt.toString().toUpper())
+        return WaveFileForm::Single;
+    if (ext == u".txt" || ext == u".TXT")
+        return WaveFileForm::Text;
+    return WaveFileForm::None;
+}
+
+BOOL WithFileArchive(const QString& path, bool store, const std::function<void(CArchive&)>& body)
+{
+    CFile file;
+    const UINT flags = store ? CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive
+                             : CFile::modeRead | CFile::shareDenyWrite;
+    if (path.isEmpty() || !file.Open(path, flags))
+        return FALSE;
+    try {
+        CArchive ar(&file, store ? CArchive::store : CArchive::load, 4096);
+        body(ar);
+        ar.Close();
+        file.Close();
+    } catch (const CException&) {
+        file.Abort();
+        return FALSE;
+    }
+    return TRUE;
 }

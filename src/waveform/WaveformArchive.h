@@ -1,7 +1,12 @@
 #pragma once
 // Small helpers the waveform files share: traces of doubles written and read
-// in one block, and the version number a file's version text carries.
+// in one block, the version number a file's version text carries, the form a
+// file's name asks for and a record file read or written whole.
+#include "platform/Types.h"
+
 #include <QString>
+#include <QStringView>
+#include <functional>
 
 class CArchive;
 
@@ -15,3 +20,14 @@ double VersionNumber(const QString& versionText);
 // A path's extension as the system gives it (from the last point of the file
 // name), or empty.
 QString PathExtension(const QString& path);
+
+// The forms of a waveform document's files, told by the final extension in
+// all-lower or all-upper spelling: the container's section (".rva"), the
+// document's own single file (singleExt, given in lower case) or the text
+// export (".txt").
+enum class WaveFileForm { None, Single, Section, Text };
+WaveFileForm WaveFileFormOf(const QString& path, QStringView singleExt);
+// Opens the file at path (created when storing) and runs body on an archive
+// of it; FALSE when the path is empty, the file cannot be opened or body
+// throws a CException.
+BOOL WithFileArchive(const QString& path, bool store, const std::function<void(CArchive&)>& body);

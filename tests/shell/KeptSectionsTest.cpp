@@ -1,51 +1,11 @@
-#include "platform/Archive.h"
-#include "platform/File.h"
 #include "platform/MessageBox.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
-#include "shell/RvSuiteFileAccess.h"
 #include "shell/SubDocSet.h"
+#include "support/ContainerFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-void WriteContainer(const QString& path, const QList<QPair<int, QByteArray>>& sections)
-{
-    CRvSuiteFileAccess access;
-    access.SetVersionText(QStringLiteral("Ver 2.30"));
-    for (const auto& [id, bytes] : sections)
-        access.OpenSectionForWrite(id)->Write(bytes.constData(), static_cast<UINT>(bytes.size()));
-    CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
-    CArchive ar(&file, CArchive::store);
-    ASSERT_EQ(access.Write(ar), 0);
-    ar.Close();
-    file.Close();
-}
-
-QByteArray SectionOf(const QString& path, int id)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead))
-        return {};
-    CArchive ar(&file, CArchive::load);
-    CRvSuiteFileAccess access;
-    if (access.Read(ar) != 0)
-        return {};
-    CArchive* section = access.FindSection(id);
-    QByteArray bytes;
-    char buffer[256];
-    while (section)
-        if (const UINT n = section->Read(buffer, sizeof buffer))
-            bytes.append(buffer, static_cast<qsizetype>(n));
-        else
-            break;
-    return bytes;
-}
-
-} // namespace
 
 // A container written by a full installation holds waveform and check
 // sections that this program has no page for yet: saving it again must keep

@@ -3,13 +3,10 @@
 // hand-written byte fixtures.
 #include "FFTTestSupport.h"
 
-#include "platform/Archive.h"
-#include "platform/File.h"
-#include "platform/MemFile.h"
 #include "shell/PageViews.h"
 #include "shell/RvSuiteDoc.h"
-#include "shell/RvSuiteFileAccess.h"
 #include "shell/SubDocSet.h"
+#include "support/ContainerFile.h"
 #include "waveform/FFTRegistration.h"
 
 #include <QDir>
@@ -19,42 +16,6 @@
 namespace {
 
 QByteArray Fixture(const char* name) { return LoadWaveFixture(QString::fromLatin1(name)); }
-
-void LoadSection(CRvFFTWinDoc& doc, const QByteArray& bytes)
-{
-    CMemFile file(bytes);
-    file.SetFilePath(QStringLiteral("x.rva"));
-    CArchive ar(&file, CArchive::load);
-    doc.Serialize(ar);
-}
-
-QByteArray StoreSection(CRvFFTWinDoc& doc)
-{
-    CMemFile file;
-    file.SetFilePath(QStringLiteral("x.rva"));
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
-
-QByteArray SectionOf(const QString& path, int id)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead))
-        return {};
-    CArchive ar(&file, CArchive::load);
-    CRvSuiteFileAccess access;
-    if (access.Read(ar) != 0)
-        return {};
-    QByteArray bytes;
-    if (CArchive* section = access.FindSection(id)) {
-        char buffer[65536];
-        while (const UINT n = section->Read(buffer, sizeof buffer))
-            bytes.append(buffer, static_cast<qsizetype>(n));
-    }
-    return bytes;
-}
 
 // A display filled as the fixtures' slot: wave 2.5, gain 0.75, phase -90.
 void FillFixtureData(CRvFFTWinDoc& doc, int display, const QString& label)

@@ -5,9 +5,6 @@
 #include "FFTTestSupport.h"
 #include "support/FileMutator.h"
 
-#include "platform/Archive.h"
-#include "platform/MemFile.h"
-
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <random>
@@ -78,19 +75,6 @@ protected:
         return refused;
     }
 };
-
-bool ReadSection(CRvFFTWinDoc& doc, const QByteArray& bytes)
-{
-    try {
-        CMemFile file(bytes);
-        file.SetFilePath(QStringLiteral("x.rva"));
-        CArchive ar(&file, CArchive::load);
-        doc.Serialize(ar);
-        return true;
-    } catch (const CException&) {
-        return false;
-    }
-}
 
 } // namespace
 

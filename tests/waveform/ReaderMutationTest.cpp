@@ -7,8 +7,6 @@
 #include "WaveformTestSupport.h"
 #include "support/FileMutator.h"
 
-#include "platform/Archive.h"
-#include "platform/MemFile.h"
 #include "waveform/RvSpeedDoc.h"
 
 #include <QDirIterator>
@@ -176,19 +174,6 @@ TEST_F(ReaderMutationTest, SingleGraphFile)
                                 return m_doc->OnOpenDocument(path) != 0;
                             });
     EXPECT_GT(refused, 20);
-}
-
-bool ReadSection(CRvSpeedDoc& doc, const QByteArray& bytes)
-{
-    try {
-        CMemFile file(bytes);
-        file.SetFilePath(QStringLiteral(".rva"));
-        CArchive ar(&file, CArchive::load);
-        doc.Serialize(ar);
-        return true;
-    } catch (const CException&) {
-        return false;
-    }
 }
 
 std::vector<qsizetype> SectionHotspots(qsizetype size)

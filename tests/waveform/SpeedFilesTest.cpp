@@ -1,11 +1,8 @@
 #include "WaveformTestSupport.h"
 
-#include "platform/Archive.h"
-#include "platform/File.h"
-#include "platform/MemFile.h"
 #include "shell/RvSuiteDoc.h"
-#include "shell/RvSuiteFileAccess.h"
 #include "shell/SubDocSet.h"
+#include "support/ContainerFile.h"
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/WaveformRegistration.h"
 
@@ -14,55 +11,6 @@
 #include <memory>
 
 namespace {
-
-void LoadSection(CRvSpeedDoc& doc, const QByteArray& bytes)
-{
-    CMemFile file(bytes);
-    file.SetFilePath(QStringLiteral(".rva"));
-    CArchive ar(&file, CArchive::load);
-    doc.Serialize(ar);
-}
-
-QByteArray StoreSection(CRvSpeedDoc& doc)
-{
-    CMemFile file;
-    file.SetFilePath(QStringLiteral(".rva"));
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
-
-void WriteContainer(const QString& path, int id, const QByteArray& section)
-{
-    CRvSuiteFileAccess access;
-    access.SetVersionText(QStringLiteral("Ver 2.30"));
-    access.OpenSectionForWrite(id)->Write(section.constData(), static_cast<UINT>(section.size()));
-    CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
-    CArchive ar(&file, CArchive::store);
-    ASSERT_EQ(access.Write(ar), 0);
-    ar.Close();
-    file.Close();
-}
-
-QByteArray SectionOf(const QString& path, int id)
-{
-    CFile file;
-    if (!file.Open(path, CFile::modeRead))
-        return {};
-    CArchive ar(&file, CArchive::load);
-    CRvSuiteFileAccess access;
-    if (access.Read(ar) != 0)
-        return {};
-    QByteArray bytes;
-    if (CArchive* section = access.FindSection(id)) {
-        char buffer[65536];
-        while (const UINT n = section->Read(buffer, sizeof buffer))
-            bytes.append(buffer, static_cast<qsizetype>(n));
-    }
-    return bytes;
-}
 
 QStringList FilesBelow(const QString& folder)
 {
@@ -250,7 +198,7 @@ TEST_F(SpeedContainerTest, ASectionWithResultTablesLoadsAndSavesUnchanged)
 {
     const QByteArray section = SectionWithTables();
     const QString in = Path("in.rva"), out = Path("out.rva");
-    WriteContainer(in, 2, section);
+    WriteContainer(in, {{2, section}});
 
     CRvSuiteDoc doc;
     doc.SetWorkFolder(Work());
@@ -274,7 +222,7 @@ TEST_F(SpeedContainerTest, ASectionWithResultTablesLoadsAndSavesUnchanged)
 TEST_F(SpeedContainerTest, SavingAContainerLeavesTheTunersTableAsItWas)
 {
     const QString in = Path("in.rva");
-    WriteContainer(in, 2, SectionWithTables());
+    WriteContainer(in, {{2, SectionWithTables()}});
     CRvSuiteDoc doc;
     doc.SetWorkFolder(Work());
     ASSERT_TRUE(doc.OnOpenDocument(in));
@@ -308,7 +256,7 @@ TEST_F(SpeedContainerTest, EachDocumentKeepsItsGraphsInItsOwnWindowsFolder)
     QDir().mkpath(other);
     AfxGetRvSuiteApp().SetWorkFolder(other);
     const QString in = Path("in.rva");
-    WriteContainer(in, 2, LoadWaveFixture(QStringLiteral("section-v150-noai.hex")));
+    WriteContainer(in, {{2, LoadWaveFixture(QStringLiteral("section-v150-noai.hex"))}});
 
     CRvSuiteDoc doc;
     doc.SetWorkFolder(Work());
