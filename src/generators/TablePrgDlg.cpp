@@ -320,7 +320,7 @@ void CTablePrgDlg::SetupGrid()
         m_grid->SetColAlignment(c, kColumns[c].alignment);
         SetColumnWidthFor(m_grid, c, kColumns[c].width, texts.ColumnTexts(c) << headers[c]);
     }
-    KeepColumnsInView(m_grid);
+    m_grid->KeepColumnsInView();
     m_grid->SetDisplaySetting(71, 0);
     m_grid->SetDisplaySetting(61, 1);
     m_grid->SetDisplaySetting(103, 1);
