@@ -574,7 +574,7 @@ void CTablePrgDlg::OnCancel()
 bool CTablePrgDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        ShowExplanation(watched->objectName().mid(3).toInt());
+        ShowExplanation(DlgItemId(watched));
     } else if (event->type() == QEvent::FocusOut) {
         // Focus that goes to a message box or a list's popup is no move
         // between fields: the explanation stays.
