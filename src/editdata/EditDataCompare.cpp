@@ -1,6 +1,7 @@
 #include "editdata/EditDataCompare.h"
 
 #include "driver/MSCommDlg.h"
+#include "driver/PanelExchange.h"
 #include "driver/RvTypeSBookMng.h"
 #include "editdata/EditDataNumbers.h"
 #include "editdata/EditDataSet.h"
@@ -43,11 +44,6 @@ bool IsGainParam(int n)
     return n != kGainResultParam && IsIn(std::begin(kGainGroup), std::end(kGainGroup), n);
 }
 
-bool Accepted(const QString& reply)
-{
-    return !reply.isEmpty() && reply != u"*" && reply != u"Com Err";
-}
-
 bool HasLineBreak(const QString& text)
 {
     return text.contains(u'\r') || text.contains(u'\n');
@@ -60,7 +56,7 @@ bool Exchange(CMSCommDlg& link, const QString& command, QString* reply = nullptr
     const QString answer = link.RecvData();
     if (reply)
         *reply = answer;
-    return Accepted(answer);
+    return !IsFailedReply(answer);
 }
 
 using PointTable = CSBookPointTableTransfer;
