@@ -6,6 +6,7 @@
 #include "editdata/EditDataNumbers.h"
 #include "editdata/EditDataSet.h"
 #include "editdata/PointTableRange.h"
+#include "editdata/SBookHelpers.h"
 #include "editdata/SBookPointTableTransfer.h"
 #include "editdata/SBookProgramTransfer.h"
 #include "editdata/SBookWinDoc.h"
@@ -42,11 +43,6 @@ bool IsFilterParam(int n)
 bool IsGainParam(int n)
 {
     return n != kGainResultParam && IsIn(std::begin(kGainGroup), std::end(kGainGroup), n);
-}
-
-bool HasLineBreak(const QString& text)
-{
-    return text.contains(u'\r') || text.contains(u'\n');
 }
 
 // One command line and its reply; the reply when accepted.

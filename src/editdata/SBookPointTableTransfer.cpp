@@ -113,7 +113,7 @@ int CSBookPointTableTransfer::StorePointTableToDriver()
     int ok = 1;
     auto write = [&](int param, const QString& value) {
         // A setting holding a line break would make further commands.
-        if (value.contains(u'\r') || value.contains(u'\n')) {
+        if (HasLineBreak(value)) {
             ok = 0;
             return;
         }
