@@ -166,9 +166,7 @@ void CSBookPointTableTransfer::OnReadPointTbl()
     if (m_doc.m_bPointTable != 0) {
         if (AfxMessageBox(3015, MB_OKCANCEL) != IDOK)
             return;
-        m_doc.m_commonRow = _STPOINTTBL(-1);
-        for (int i = 0; i < CSBookWinDoc::kPointRows; ++i)
-            m_doc.m_rows[i] = _STPOINTTBL(static_cast<std::int16_t>(i));
+        m_doc.EmptyPointTableRows();
     }
     if (ReadPointTableFromDriver())
         ViewBox(3026, MB_OK);
