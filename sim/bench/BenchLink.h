@@ -6,10 +6,13 @@
 #include "driver/MSCommDlg.h"
 #include "editdata/SBookViewServices.h"
 #include "platform/Format.h"
+#include "platform/MessageBox.h"
 #include "platform/SerialPort.h"
 #include "platform/TermiosSerialBackend.h"
+#include "shell/RvSuiteApp.h"
 #include "shell/common/Utilities.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -190,6 +193,24 @@ inline std::vector<long> BaudsFromArguments(int argc, char** argv, std::vector<l
     for (int i = 1; i < argc; ++i)
         bauds.push_back(std::atol(argv[i]));
     return bauds.empty() ? defaults : bauds;
+}
+
+// The run of a transfer benchmark once its table's heading is printed: the
+// settings in a temporary folder, nobody to answer a message, and runOne at
+// each baud rate named on the command line (or the benchmark's own). The exit
+// code is 1 when any run failed.
+inline int RunAtEachBaud(int argc, char** argv, std::vector<long> defaults,
+                         const std::function<bool(const QString& rvsim, const QTemporaryDir& dir, long baud)>& runOne)
+{
+    QTemporaryDir dir;
+    UseTemporarySettings(dir);
+    AfxGetRvSuiteApp().SetCodePage(1252);
+    ScriptedMessageBoxes boxes;  // nobody is there to answer
+    const QString rvsim = QCoreApplication::applicationDirPath() + QStringLiteral("/rvsim");
+    int failures = 0;
+    for (long baud : BaudsFromArguments(argc, argv, std::move(defaults)))
+        failures += runOne(rvsim, dir, baud) ? 0 : 1;
+    return failures ? 1 : 0;
 }
 
 } // namespace bench

@@ -21,7 +21,6 @@
 #include "editdata/SaveToRvDlg.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageBox.h"
-#include "shell/RvSuiteApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -89,19 +88,8 @@ bool RunOne(const QString& rvsim, const QTemporaryDir& dir, long baud)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    bench::UseTemporarySettings(dir);
-    AfxGetRvSuiteApp().SetCodePage(1252);
-    ScriptedMessageBoxes boxes;  // nobody is there to answer
-    const QString rvsim = QCoreApplication::applicationDirPath() + QStringLiteral("/rvsim");
-
-    const std::vector<long> bauds = bench::BaudsFromArguments(argc, argv, {115200, 9600});
-
     std::printf("%8s %10s %10s %10s %8s %9s %6s\n", "baud", "bytes", "seconds", "wire s", "ratio", "programs",
                 "store");
     std::fflush(stdout);
-    int failures = 0;
-    for (long baud : bauds)
-        failures += RunOne(rvsim, dir, baud) ? 0 : 1;
-    return failures ? 1 : 0;
+    return bench::RunAtEachBaud(argc, argv, {115200, 9600}, RunOne);
 }

@@ -74,7 +74,6 @@ public:
     QTabWidget* TabControl() const { return m_tab; }
     const CEditDataCompare::CopyList& CopyList() const { return m_copyList; }
     int GetMismatchOnly() const { return m_bMismatchOnly; }
-    int GetCurTab() const { return m_nCurTab; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

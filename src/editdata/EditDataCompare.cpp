@@ -1,11 +1,13 @@
 #include "editdata/EditDataCompare.h"
 
 #include "driver/MSCommDlg.h"
+#include "driver/PanelExchange.h"
 #include "driver/RvTypeSBookMng.h"
 #include "editdata/EditDataNumbers.h"
 #include "editdata/EditDataSet.h"
 #include "editdata/PointTableRange.h"
 #include "editdata/SBookHelpers.h"
+#include "editdata/SBookPointTableTransfer.h"
 #include "editdata/SBookProgramTransfer.h"
 #include "editdata/SBookWinDoc.h"
 #include "generators/codec/EqualSegmentRecogniser.h"
@@ -43,16 +45,6 @@ bool IsGainParam(int n)
     return n != kGainResultParam && IsIn(std::begin(kGainGroup), std::end(kGainGroup), n);
 }
 
-bool Accepted(const QString& reply)
-{
-    return !reply.isEmpty() && reply != u"*" && reply != u"Com Err";
-}
-
-bool HasLineBreak(const QString& text)
-{
-    return text.contains(u'\r') || text.contains(u'\n');
-}
-
 // One command line and its reply; the reply when accepted.
 bool Exchange(CMSCommDlg& link, const QString& command, QString* reply = nullptr)
 {
@@ -60,31 +52,10 @@ bool Exchange(CMSCommDlg& link, const QString& command, QString* reply = nullptr
     const QString answer = link.RecvData();
     if (reply)
         *reply = answer;
-    return Accepted(answer);
+    return !IsFailedReply(answer);
 }
 
-// Codes travel as unsigned 16-bit numbers.
-QString CodeText(std::int16_t code)
-{
-    return Format(QStringLiteral("%d"), static_cast<int>(static_cast<std::uint16_t>(code)));
-}
-
-QString Thousandths(const QString& setting)
-{
-    return Format(QStringLiteral("%.0f"), LeadingDouble(setting) * 1000.0);
-}
-
-QString FromThousandths(const QString& reply)
-{
-    QString text = Format(QStringLiteral("%.3f"), LeadingDouble(reply) / 1000.0);
-    TrimTrailingZeros(text);
-    return text;
-}
-
-bool Setting1InDegrees(const _STPOINTTBL& row, const _STPOINTTBL& common)
-{
-    return row.unit1 == 1 || (row.unit1 == 0 && common.unit1 == 1);
-}
+using PointTable = CSBookPointTableTransfer;
 
 bool HasUnits(std::int16_t order)
 {
@@ -638,7 +609,7 @@ int CEditDataCompare::WritePointTableHeader(CMSCommDlg& link, _STPOINTTBL common
 {
     const std::int16_t codes[] = {commonRow.order, commonRow.unit1, commonRow.unit2};
     for (int i = 0; i < 3; ++i)
-        if (!Exchange(link, Format(QStringLiteral("L7 %d %s\r\n"), 197 + i, CodeText(codes[i]))))
+        if (!Exchange(link, Format(QStringLiteral("L7 %d %s\r\n"), 197 + i, PointTable::CodeText(codes[i]))))
             return 0;
     return 1;
 }
@@ -665,16 +636,18 @@ int CEditDataCompare::WritePointTableRow(CMSCommDlg& link, int k, _STPOINTTBL ro
             return false;  // never sent: it would make further commands
         return Exchange(link, Format(QStringLiteral("L7 %d "), param) + value + QStringLiteral("\r\n"));
     };
-    if (!write(base, CodeText(row.order)))
+    if (!write(base, PointTable::CodeText(row.order)))
         return 0;
-    if (HasUnits(row.order) && (!write(base + 1, CodeText(row.unit1)) || !write(base + 2, CodeText(row.unit2))))
+    if (HasUnits(row.order)
+        && (!write(base + 1, PointTable::CodeText(row.unit1)) || !write(base + 2, PointTable::CodeText(row.unit2))))
         return 0;
     if (HasSetting1(row.order)) {
-        const QString v = Setting1InDegrees(row, commonRow) ? Thousandths(row.value1) : row.value1;
+        const QString v =
+            PointTable::IsSetting1Scaled(row, commonRow) ? PointTable::ScaledToDriver(row.value1) : row.value1;
         if (!write(base + 3, v))
             return 0;
     }
-    if (HasUnits(row.order) && !write(base + 4, Thousandths(row.value2)))
+    if (HasUnits(row.order) && !write(base + 4, PointTable::ScaledToDriver(row.value2)))
         return 0;
     return 1;
 }
@@ -700,12 +673,13 @@ int CEditDataCompare::ReadPointTableRow(CMSCommDlg& link, int k, _STPOINTTBL* ro
     if (HasSetting1(row->order)) {
         if (!read(base + 3))
             return 0;
-        row->value1 = Setting1InDegrees(*row, commonRow) ? FromThousandths(reply) : reply;
+        row->value1 =
+            PointTable::IsSetting1Scaled(*row, commonRow) ? PointTable::ScaledFromDriver(reply) : reply;
     }
     if (HasUnits(row->order)) {
         if (!read(base + 4))
             return 0;
-        row->value2 = FromThousandths(reply);
+        row->value2 = PointTable::ScaledFromDriver(reply);
     }
     return 1;
 }

@@ -6,10 +6,8 @@
 #include "platform/VSFlexGrid.h"
 
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -67,10 +65,6 @@ void CParamSaveDlg::SetUpGrid(UINT thirdHeaderId)
     m_grid->SetColWidth(0, 900);
     m_grid->SetColWidth(1, 3200);
     m_grid->SetColWidth(2, 800);
-    // The three columns fit without scrolling sideways.
-    m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + m_grid->verticalScrollBar()->sizeHint().width()
-                            + 2 * m_grid->frameWidth()
-                            + (!m_grid->verticalHeader()->isHidden() ? m_grid->verticalHeader()->width() : 0));
     m_grid->SetColAlignment(0, CVSFlexGrid::AlignCenter);
     m_grid->SetColAlignment(2, CVSFlexGrid::AlignCenter);
     m_grid->SetRow(0);
@@ -120,9 +114,7 @@ void CParamSaveDlg::FitColumns()
         if (widest + padding > m_grid->columnWidth(col))
             m_grid->setColumnWidth(col, widest + padding);
     }
-    m_grid->setMinimumWidth(m_grid->horizontalHeader()->length() + m_grid->verticalScrollBar()->sizeHint().width()
-                            + 2 * m_grid->frameWidth()
-                            + (!m_grid->verticalHeader()->isHidden() ? m_grid->verticalHeader()->width() : 0));
+    m_grid->KeepColumnsInView();
 }
 
 QString CParamSaveDlg::ThirdCell(int number) const

@@ -12,7 +12,6 @@
 #include "editdata/SBookProgramTransfer.h"
 #include "editdata/SBookViewServices.h"
 #include "editdata/SBookWinDoc.h"
-#include "generators/codec/PointTableRow.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
@@ -28,13 +27,6 @@ bool IsComparableType(const QString& type)
         if (type == LoadStringId(id))
             return true;
     return false;
-}
-
-void ResetPointTable(CSBookWinDoc& doc)
-{
-    doc.m_commonRow = _STPOINTTBL(-1);
-    for (int c = 0; c < CSBookWinDoc::kPointRows; ++c)
-        doc.m_rows[c] = _STPOINTTBL(static_cast<std::int16_t>(c));
 }
 
 } // namespace
@@ -65,7 +57,7 @@ void CSBookCompare::ResetEditData(CSBookWinDoc* doc)
         doc->m_strStoreReply[i].clear();
     }
     doc->m_bPointTable = 0;
-    ResetPointTable(*doc);
+    doc->EmptyPointTableRows();
 }
 
 int CSBookCompare::PageSetOf(bool params, bool programs, bool pointTable)
@@ -120,7 +112,7 @@ void CSBookCompare::CompareWithDriver(int mode)
     }
     if (mode == CompareAll || mode == ComparePointTable) {
         if (IsPointTableCapable(m_doc) && DriverSupportsPointTable(m_doc)) {
-            ResetPointTable(m_doc);
+            m_doc.EmptyPointTableRows();
             if (CSBookPointTableTransfer(m_link, m_doc, m_view).ReadPointTableFromDriver() == 1)
                 pointTable = true;
             else

@@ -23,6 +23,11 @@ BOOL FindToken(const QString& word, const QString& list)
     return FALSE;
 }
 
+bool HasLineBreak(const QString& text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
+
 void TrimTrailingZeros(QString& text)
 {
     while (text.endsWith(u'0'))

@@ -12,6 +12,9 @@ class CSBookWinDoc;
 // A list of five characters or fewer holds no word.
 BOOL FindToken(const QString& word, const QString& list);
 
+// Whether text holds a CR or LF: sent inside a command it would make further commands.
+bool HasLineBreak(const QString& text);
+
 // Drops trailing "0" characters and then a trailing ".": 12.500 -> 12.5.
 void TrimTrailingZeros(QString& text);
 

@@ -22,26 +22,9 @@ int RowParam(int r, int k)
     return 199 + 5 * r + k;
 }
 
-QString CodeText(std::int16_t code)
-{
-    return Format(QStringLiteral("%d"), static_cast<unsigned>(static_cast<std::uint16_t>(code)));
-}
-
 std::int16_t CodeFromReply(const QString& reply)
 {
     return static_cast<std::int16_t>(LeadingLong(reply));
-}
-
-QString ScaledFromDriver(const QString& reply)
-{
-    QString text = Format(QStringLiteral("%.3f"), LeadingDouble(reply) / 1000.0);
-    TrimTrailingZeros(text);
-    return text;
-}
-
-QString ScaledToDriver(const QString& setting)
-{
-    return Format(QStringLiteral("%.0f"), LeadingDouble(setting) * 1000.0);
 }
 
 bool IsTimeOrSpeedUnit(std::int16_t code)
@@ -50,6 +33,23 @@ bool IsTimeOrSpeedUnit(std::int16_t code)
 }
 
 } // namespace
+
+QString CSBookPointTableTransfer::CodeText(std::int16_t code)
+{
+    return Format(QStringLiteral("%d"), static_cast<unsigned>(static_cast<std::uint16_t>(code)));
+}
+
+QString CSBookPointTableTransfer::ScaledFromDriver(const QString& reply)
+{
+    QString text = Format(QStringLiteral("%.3f"), LeadingDouble(reply) / 1000.0);
+    TrimTrailingZeros(text);
+    return text;
+}
+
+QString CSBookPointTableTransfer::ScaledToDriver(const QString& setting)
+{
+    return Format(QStringLiteral("%.0f"), LeadingDouble(setting) * 1000.0);
+}
 
 bool CSBookPointTableTransfer::IsSetting1Scaled(const _STPOINTTBL& row, const _STPOINTTBL& common)
 {
@@ -113,7 +113,7 @@ int CSBookPointTableTransfer::StorePointTableToDriver()
     int ok = 1;
     auto write = [&](int param, const QString& value) {
         // A setting holding a line break would make further commands.
-        if (value.contains(u'\r') || value.contains(u'\n')) {
+        if (HasLineBreak(value)) {
             ok = 0;
             return;
         }
@@ -166,9 +166,7 @@ void CSBookPointTableTransfer::OnReadPointTbl()
     if (m_doc.m_bPointTable != 0) {
         if (AfxMessageBox(3015, MB_OKCANCEL) != IDOK)
             return;
-        m_doc.m_commonRow = _STPOINTTBL(-1);
-        for (int i = 0; i < CSBookWinDoc::kPointRows; ++i)
-            m_doc.m_rows[i] = _STPOINTTBL(static_cast<std::int16_t>(i));
+        m_doc.EmptyPointTableRows();
     }
     if (ReadPointTableFromDriver())
         ViewBox(3026, MB_OK);

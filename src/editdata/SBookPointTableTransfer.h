@@ -5,6 +5,8 @@
 // degrees, rpm or seconds travel in thousandths.
 #include "editdata/SBookTransferBase.h"
 
+#include <cstdint>
+
 struct _STPOINTTBL;
 
 class CSBookPointTableTransfer : public CSBookTransferBase {
@@ -23,6 +25,12 @@ public:
     // Whether setting 1 / setting 2 of a row travels in thousandths.
     static bool IsSetting1Scaled(const _STPOINTTBL& row, const _STPOINTTBL& common);
     static bool IsSetting2Scaled(const _STPOINTTBL& row, const _STPOINTTBL& common);
+    // A scaled setting as the driver takes it ("90" -> "90000") and as the
+    // edit data keeps it ("90000" -> "90", no trailing zeros).
+    static QString ScaledToDriver(const QString& setting);
+    static QString ScaledFromDriver(const QString& reply);
+    // A code as it travels: an unsigned 16-bit number.
+    static QString CodeText(std::int16_t code);
 
 private:
     // Both commands first: port, identification with the type check, capability.

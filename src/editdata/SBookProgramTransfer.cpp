@@ -18,11 +18,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTransfer, "rv.editdata.transfer")
 
-bool HasLineBreak(const QString& text)
-{
-    return text.contains(u'\r') || text.contains(u'\n');
-}
-
 // A directory entry that names a program slot: 1 to 3 digits.
 bool ParseProgramNumber(const QString& field, int& number)
 {

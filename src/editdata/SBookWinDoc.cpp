@@ -122,13 +122,18 @@ void CSBookWinDoc::ResetScope(int scope)
     }
     if (scope == ScopeAll || scope == ScopeKeepType || scope == ScopePointTable) {
         m_bPointTable = 0;
-        m_commonRow = _STPOINTTBL(-1);
-        for (int c = 0; c < kPointRows; ++c)
-            m_rows[c] = _STPOINTTBL(static_cast<std::int16_t>(c));
+        EmptyPointTableRows();
     }
     m_nClearScope = 0;
     m_strIfSpec.clear();
     m_strFirmware = kFirmwareAfterReset;
+}
+
+void CSBookWinDoc::EmptyPointTableRows()
+{
+    m_commonRow = _STPOINTTBL(-1);
+    for (int c = 0; c < kPointRows; ++c)
+        m_rows[c] = _STPOINTTBL(static_cast<std::int16_t>(c));
 }
 
 void CSBookWinDoc::UpdateTypeManager()

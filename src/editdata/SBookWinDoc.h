@@ -50,6 +50,8 @@ public:
 
     // Recounts the programs and the equal-segment records.
     void RecountPrograms();
+    // The common row and the 64 rows emptied, each keeping its number.
+    void EmptyPointTableRows();
 
     // The edit data as a container stores it. Two equal records mean the
     // user's data is the same; what files do not keep (the store replies,

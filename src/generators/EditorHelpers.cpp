@@ -10,9 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -38,13 +36,6 @@ void SetColumnWidthFor(CVSFlexGrid* grid, int column, long twips, const QStringL
 {
     grid->SetColWidth(column, twips);
     grid->WidenColToShow(column, texts);
-}
-
-void KeepColumnsInView(CVSFlexGrid* grid)
-{
-    grid->setMinimumWidth(grid->horizontalHeader()->length() + grid->verticalScrollBar()->sizeHint().width()
-                          + 2 * grid->frameWidth()
-                          + (!grid->verticalHeader()->isHidden() ? grid->verticalHeader()->width() : 0));
 }
 
 void FitDroppedWidth(QComboBox* box)

@@ -43,9 +43,6 @@ int SelectedComboCode(const QComboBox* box, int fallback = -1);
 // Grid columns: a column keeps its designed width (in twips) unless a text it
 // can show needs more room in the grid's font; then it takes that room.
 void SetColumnWidthFor(CVSFlexGrid* grid, int column, long twips, const QStringList& texts);
-// The grid at least as wide as its columns side by side, so that it never
-// scrolls sideways.
-void KeepColumnsInView(CVSFlexGrid* grid);
 
 // The explanation line: line feeds of any form become line breaks.
 void SetExplanationText(QPlainTextEdit* line, const QString& text);

@@ -232,7 +232,7 @@ void CPointTblDlg::SetupGrid()
         SetColumnWidthFor(m_grid, c, LoadStringId(kColumns[c].width).trimmed().toLong(),
                           m_vocabulary.ColumnTexts(c) << header);
     }
-    KeepColumnsInView(m_grid);
+    m_grid->KeepColumnsInView();
 }
 
 void CPointTblDlg::FillGrid()

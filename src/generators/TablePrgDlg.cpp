@@ -320,7 +320,7 @@ void CTablePrgDlg::SetupGrid()
         m_grid->SetColAlignment(c, kColumns[c].alignment);
         SetColumnWidthFor(m_grid, c, kColumns[c].width, texts.ColumnTexts(c) << headers[c]);
     }
-    KeepColumnsInView(m_grid);
+    m_grid->KeepColumnsInView();
     m_grid->SetDisplaySetting(71, 0);
     m_grid->SetDisplaySetting(61, 1);
     m_grid->SetDisplaySetting(103, 1);
@@ -574,7 +574,7 @@ void CTablePrgDlg::OnCancel()
 bool CTablePrgDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        ShowExplanation(watched->objectName().mid(3).toInt());
+        ShowExplanation(DlgItemId(watched));
     } else if (event->type() == QEvent::FocusOut) {
         // Focus that goes to a message box or a list's popup is no move
         // between fields: the explanation stays.

@@ -85,9 +85,6 @@ public:
     // column can be made wide enough for all of them. Needs the lists.
     QStringList ColumnTexts(int column) const;
 
-    const QHash<QString, CMBDATA_ARRAY>& ComboLists() const { return m_comboLists; }
-    const QHash<QString, CValueInfo>& ValueInfos() const { return m_valueInfos; }
-
     long maxPulse = 9999999;
     long pulsesPerTurn = 540672;
     double maxDegree = 6658.38;

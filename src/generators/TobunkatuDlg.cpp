@@ -730,8 +730,7 @@ bool CTobunkatuDlg::eventFilter(QObject* watched, QEvent* event)
         // between fields.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool between = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        auto* w = qobject_cast<QWidget*>(watched);
-        const int id = w ? w->objectName().mid(3).toInt() : 0;
+        const int id = DlgItemId(watched);
         if (between) {
             m_bInHandler = true;
             if (focusIn && id == kNumber)

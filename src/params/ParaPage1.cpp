@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,15 +100,7 @@ void CParaPage1::CreateControls()
     auto* grid = new QGridLayout;
     MakeRows(grid, 0, Rows());
     // Parameter 11: the box "Infinity" and the value it stands for.
-    auto* infinity = NewControl<QCheckBox>(kInfinityBox);
-    infinity->setText(Text(kInfinityBox, QStringLiteral("Infinity")));
-    auto* infinityEdit = NewControl<QLineEdit>(kInfinityEdit);
-    infinityEdit->setReadOnly(true);
-    infinityEdit->setMaximumWidth(100);
-    infinityEdit->hide();
-    auto* answerRow = qobject_cast<QHBoxLayout*>(grid->itemAtPosition(10, 1)->layout());
-    answerRow->insertWidget(0, infinityEdit);
-    grid->addWidget(infinity, 10, 2);
+    auto* infinity = MakeStandInBox(grid, 10, kInfinityBox, QStringLiteral("Infinity"), kInfinityEdit);
     ExplainOnFocus(infinity, [] { return LoadStringId(4167); });
     connect(infinity, &QCheckBox::clicked, this, [this] { OnInfinityClicked(); });
     connect(GetDlgItemAs<QCheckBox>(kHomeOffsetBox), &QCheckBox::clicked, this, [this] { OnHomeOffsetStoreClicked(); });

@@ -6,9 +6,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,15 +100,8 @@ void CParaPage2::CreateControls()
     auto* grid = new QGridLayout;
     MakeRows(grid, 0, Rows());
     // Parameter 21: the box "Deceleration with maximum torque" and the rate it stands for.
-    auto* maxTorque = NewControl<QCheckBox>(kMaxTorqueBox);
-    maxTorque->setText(Text(kMaxTorqueBox, QStringLiteral("Deceleration with maximum torque")));
-    auto* maxTorqueEdit = NewControl<QLineEdit>(kMaxTorqueEdit);
-    maxTorqueEdit->setReadOnly(true);
-    maxTorqueEdit->setMaximumWidth(100);
-    maxTorqueEdit->hide();
-    auto* decelRow = qobject_cast<QHBoxLayout*>(grid->itemAtPosition(0, 1)->layout());
-    decelRow->insertWidget(0, maxTorqueEdit);
-    grid->addWidget(maxTorque, 0, 2);
+    auto* maxTorque = MakeStandInBox(grid, 0, kMaxTorqueBox, QStringLiteral("Deceleration with maximum torque"),
+                                     kMaxTorqueEdit);
     const Row& decel = Rows().front();
     ExplainOnFocus(maxTorque, [this, &decel] { return Explanation(decel, false); });
     connect(maxTorque, &QCheckBox::clicked, this, [this] { OnMaxTorqueDecelClicked(); });

@@ -273,6 +273,19 @@ void CParaPageBase::ExchangeChoice(CDataExchange* pDX, int id, QString& value)
     combo->setCurrentIndex(found);
 }
 
+QCheckBox* CParaPageBase::MakeStandInBox(QGridLayout* grid, int line, int boxId, const QString& fallback, int editId)
+{
+    auto* box = NewControl<QCheckBox>(boxId);
+    box->setText(Text(boxId, fallback));
+    auto* edit = NewControl<QLineEdit>(editId);
+    edit->setReadOnly(true);
+    edit->setMaximumWidth(100);
+    edit->hide();
+    qobject_cast<QHBoxLayout*>(grid->itemAtPosition(line, 1)->layout())->insertWidget(0, edit);
+    grid->addWidget(box, line, 2);
+    return box;
+}
+
 void CParaPageBase::ShowRow(const Row& row, bool show)
 {
     for (int id : {row.box, row.control, row.spin, row.unitId > 0 ? row.unitId : 0})

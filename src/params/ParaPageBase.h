@@ -13,6 +13,7 @@
 
 class CDataExchange;
 class CNumberSpin;
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -111,6 +112,10 @@ protected:
     // selected; reading takes the selected item's whole text, and a list with
     // nothing selected leaves the value as it was.
     static void ExchangeChoice(CDataExchange* pDX, int id, QString& value);
+    // A check box in the grid's third column on line, and a read-only edit,
+    // hidden, in front of that line's edit: ticked, the box stands for a fixed
+    // value, which the edit shows in place of the row's own.
+    QCheckBox* MakeStandInBox(QGridLayout* grid, int line, int boxId, const QString& fallback, int editId);
     // Hides or shows a row's controls.
     void ShowRow(const Row& row, bool show);
     // Shows text in static 1103 whenever the widget gets the focus.

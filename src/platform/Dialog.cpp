@@ -21,6 +21,13 @@
 
 QString DlgItemObjectName(int id) { return QStringLiteral("ctl") + QString::number(id); }
 
+int DlgItemId(const QObject* control)
+{
+    if (!control || !control->objectName().startsWith(QStringLiteral("ctl")))
+        return 0;
+    return control->objectName().mid(3).toInt();
+}
+
 QWidget* FindDlgItem(const QWidget* parent, int id)
 {
     return parent ? parent->findChild<QWidget*>(DlgItemObjectName(id)) : nullptr;

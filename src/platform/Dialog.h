@@ -38,6 +38,8 @@ class QPushButton;
 // The control with object name "ctl<id>" inside parent (nullptr when none).
 QWidget* FindDlgItem(const QWidget* parent, int id);
 QString DlgItemObjectName(int id);
+// The id in a control's object name "ctl<id>"; 0 for anything else.
+int DlgItemId(const QObject* control);
 
 // The text of a control as the Windows control would give it: an edit's text
 // (multi-line edits with "\r\n" line ends), a combo box's edit text or selected

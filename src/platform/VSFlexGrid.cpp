@@ -579,6 +579,12 @@ void CVSFlexGrid::WidenColToShow(int col, const QStringList& texts)
     setColumnWidth(col, width);
 }
 
+void CVSFlexGrid::KeepColumnsInView()
+{
+    setMinimumWidth(horizontalHeader()->length() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth()
+                    + (!verticalHeader()->isHidden() ? verticalHeader()->width() : 0));
+}
+
 void CVSFlexGrid::SetMergeCells(int mode)
 {
     m_mergeMode = mode;

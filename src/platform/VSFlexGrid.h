@@ -139,6 +139,9 @@ public:
     // Widens the column (never narrows it) until each text shows whole in
     // the grid's font.
     void WidenColToShow(int col, const QStringList& texts);
+    // At least as wide as the columns side by side, so that the grid never
+    // scrolls sideways.
+    void KeepColumnsInView();
     int MergeCells() const { return m_mergeMode; }
     void SetMergeCells(int mode);
     bool MergeCol(int col) const;

@@ -570,8 +570,9 @@ TEST(CopyParameters, GroupsGoOnAfterARefusalHalfWay)
         EXPECT_EQ(t.CommandsStartingWith(QStringLiteral("L7")).size(), static_cast<qsizetype>(c.group.size()));
         for (const int n : c.group) {
             const bool red = std::find(c.stillRed.begin(), c.stillRed.end(), n) != c.stillRed.end();
-            if (n != 79)
+            if (n != 79) {
                 EXPECT_EQ(t.ParamMarks()[n], red ? 0 : 1) << n;
+            }
             EXPECT_EQ(t.DP()[n] == t.EP()[n], !red) << n;
         }
     }

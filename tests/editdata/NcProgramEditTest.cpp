@@ -64,8 +64,9 @@ TEST(NcPrgEditFilter, TypedCharacters)
         const QString text = QString::fromLatin1(c.text);
         const auto r = CNcPrgEdit::FilterChar(text, c.start, c.end, QLatin1Char(c.ch));
         EXPECT_EQ(Applied(text, r, &caret), QString::fromLatin1(c.result)) << c.text << " + " << c.ch;
-        if (r)
+        if (r) {
             EXPECT_EQ(caret, c.caret) << c.text << " + " << c.ch;
+        }
     }
 }
 
