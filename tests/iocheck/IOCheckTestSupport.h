@@ -24,18 +24,6 @@
 
 inline QByteArray LoadIOFixture(const QString& name) { return LoadHexFixture(name, QStringLiteral("iocheck")); }
 
-// The record read as the container's section; false when the reader refused
-// the bytes.
-inline bool TryLoadSection(CRvIOChkDoc& doc, const QByteArray& bytes)
-{
-    try {
-        LoadSection(doc, bytes);
-        return true;
-    } catch (const CException&) {
-        return false;
-    }
-}
-
 // A test with its own data and config folders, code page 1252, English
 // strings and every message box recorded.
 class IOCheckTest : public ::testing::Test {

@@ -162,16 +162,18 @@ TEST(FieldbusCommands, DialogsOpenWithTheFieldsTheRegisterGives)
         c.bus.queue(r.dialogs, [&](CDialog& d) {
             boxesBeforeDialog = r.link.BoxIds();
             EXPECT_EQ(d.GetDlgItemText(c.bus.stationId), QString::fromLatin1(c.shown));
-            if (c.bus.type == RvType::RK && !c.driver)
+            if (c.bus.type == RvType::RK && !c.driver) {
                 EXPECT_EQ(d.IsDlgButtonChecked(2130), 1u);
+            }
             d.OnCancel();
         });
         RunCommand(r, c.bus.command);
         EXPECT_EQ(boxesBeforeDialog, c.boxes);
         for (const MessageBoxRecord& box : r.link.boxes().Records())
             EXPECT_EQ(box.Icon(), MB_ICONWARNING);
-        if (!c.driver)
+        if (!c.driver) {
             EXPECT_EQ(r.Edit().m_strParam[61], QString::fromLatin1(c.editData));
+        }
     }
 }
 

@@ -194,8 +194,9 @@ TEST(ActuatorModel, GainGridScoresBestInsideAndItsMostAggressiveCellsAlarm)
     EXPECT_GE(best, 90);
     auto nearCorner = [](int g) { return g <= 1 || g >= 14; };
     for (const auto& [cell, score] : scores)
-        if (score == best)
+        if (score == best) {
             EXPECT_FALSE(nearCorner(cell.first) && nearCorner(cell.second)) << cell.first << "," << cell.second;
+        }
     for (const auto& cell : {std::pair{15, 15}, {14, 15}, {15, 14}, {15, 13}})
         EXPECT_EQ(scores[cell], -1) << cell.first << "," << cell.second;
     // Gains matter: the measured cells spread from poor to good.

@@ -4,6 +4,7 @@
 // refuses the bytes.
 #include "platform/Archive.h"
 #include "platform/Document.h"
+#include "platform/Exception.h"
 #include "platform/MemFile.h"
 
 #include <QByteArray>
@@ -24,4 +25,15 @@ inline QByteArray StoreSection(CDocument& doc)
     doc.Serialize(ar);
     ar.Close();
     return file.Detach();
+}
+
+// As LoadSection; false when the reader refused the bytes.
+inline bool TryLoadSection(CDocument& doc, const QByteArray& bytes)
+{
+    try {
+        LoadSection(doc, bytes);
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
 }

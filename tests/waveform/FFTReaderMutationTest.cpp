@@ -106,6 +106,6 @@ TEST_F(FFTReaderMutationTest, ContainerSection)
     for (qsizetype at = 52; at < 52 + 10 * 12099; at += 12099)
         spots.push_back(at);
     const int refused = Run(LoadWaveFixture(QStringLiteral("fft-section.hex")), 203, 120, spots,
-                            [&](const QByteArray& bytes) { return ReadSection(Doc(), bytes); });
+                            [&](const QByteArray& bytes) { return TryLoadSection(Doc(), bytes); });
     EXPECT_GT(refused, 20);
 }

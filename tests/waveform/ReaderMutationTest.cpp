@@ -192,7 +192,7 @@ TEST_F(ReaderMutationTest, ContainerSection)
 {
     const QByteArray valid = LoadWaveFixture(QStringLiteral("section-v150-noai.hex"));
     const int refused = Run(valid, 103, 150, SectionHotspots(valid.size()),
-                            [&](const QByteArray& bytes) { return ReadSection(*m_doc, bytes); });
+                            [&](const QByteArray& bytes) { return TryLoadSection(*m_doc, bytes); });
     EXPECT_GT(refused, 20);
 }
 
@@ -201,7 +201,7 @@ TEST_F(ReaderMutationTest, ContainerSectionWithAResultTable)
     const QByteArray valid = LoadWaveFixture(QStringLiteral("section-v150-head.hex"))
                            + SectionTable("100000", "1.0", 7.0) + IntBytes(1);
     const int refused = Run(valid, 104, 25, SectionHotspots(valid.size()),
-                            [&](const QByteArray& bytes) { return ReadSection(*m_doc, bytes); });
+                            [&](const QByteArray& bytes) { return TryLoadSection(*m_doc, bytes); });
     EXPECT_GT(refused, 2);
     // Staging never outlives a read.
     EXPECT_FALSE(QFileInfo::exists(Work() + QStringLiteral("/AIGainLoad")));

@@ -157,8 +157,9 @@ TEST(SemiAutoTuning, OnlyAModeCommandIsSentBack)
         const QStringList commands = t.Commands();
         const QString last = commands.back();
         EXPECT_EQ(last != u"S3 G91.1G105G11A90f0.5", c.sentBack) << last.toStdString();
-        if (c.sentBack)
+        if (c.sentBack) {
             EXPECT_EQ(last, QString::fromLatin1(c.reply));
+        }
     }
 }
 

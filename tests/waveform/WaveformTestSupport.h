@@ -4,6 +4,7 @@
 // document's container section read and written in memory.
 #include "editdata/HexFixture.h"
 #include "support/FileBytes.h"
+#include "support/SectionBytes.h"
 #include "platform/Archive.h"
 #include "platform/Document.h"
 #include "platform/MemFile.h"
@@ -40,38 +41,6 @@ inline QByteArray DoubleBytes(double v)
 }
 
 inline QByteArray LoadWaveFixture(const QString& name) { return LoadHexFixture(name, QStringLiteral("waveform")); }
-
-// The bytes read into the document as its container section; what the
-// document throws goes to the caller.
-inline void LoadSection(CDocument& doc, const QByteArray& bytes)
-{
-    CMemFile file(bytes);
-    file.SetFilePath(QStringLiteral("x.rva"));
-    CArchive ar(&file, CArchive::load);
-    doc.Serialize(ar);
-}
-
-// As LoadSection; false when the document refused the bytes.
-inline bool ReadSection(CDocument& doc, const QByteArray& bytes)
-{
-    try {
-        LoadSection(doc, bytes);
-        return true;
-    } catch (const CException&) {
-        return false;
-    }
-}
-
-// The document's container section.
-inline QByteArray StoreSection(CDocument& doc)
-{
-    CMemFile file;
-    file.SetFilePath(QStringLiteral("x.rva"));
-    CArchive ar(&file, CArchive::store);
-    doc.Serialize(ar);
-    ar.Close();
-    return file.Detach();
-}
 
 // A test with its own data folder and work folder, code page 1252, English
 // strings, and every message box recorded.
