@@ -56,9 +56,11 @@ void CAIGainRegistry::Load(CAIGainTuneCondition& condition)
             char16_t buffer[128] = {};
             if (registry.Read(id, buffer) != 0)
                 continue;
-            const std::string text = QString::fromUtf16(buffer).toStdString();
-            const double v = std::strtod(text.c_str(), nullptr);
-            if (std::isfinite(v))
+            const std::string text = QString::fromUtf16(buffer).trimmed().toStdString();
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            // Only a whole finite number replaces the member: empty or other text read as 0.
+            if (!text.empty() && end == text.c_str() + text.size() && std::isfinite(v))
                 *weight = v;
             continue;
         }

@@ -215,11 +215,13 @@ TEST_F(TuneConditionTest, RegistryKeepsTheSettingsBetweenRuns)
     EXPECT_EQ(loaded.GetConditionData(9), (_STCONDITIONDATA{1, 500, 20, 30}));
 
     // A weight that is not a number leaves the default.
-    const QString bad = QStringLiteral("nan");
-    ASSERT_EQ(registry.Write(10, bad.utf16(), static_cast<unsigned>((bad.size() + 1) * 2)), 0);
-    CAIGainTuneCondition again;
-    CAIGainRegistry::Load(again);
-    EXPECT_EQ(again.m_dStab2Weight, 0.02);
+    for (const QString& bad : {QStringLiteral("nan"), QString(), QStringLiteral("abc"), QStringLiteral("0.3x")}) {
+        SCOPED_TRACE(bad.toStdString());
+        ASSERT_EQ(registry.Write(10, bad.utf16(), static_cast<unsigned>((bad.size() + 1) * 2)), 0);
+        CAIGainTuneCondition again;
+        CAIGainRegistry::Load(again);
+        EXPECT_EQ(again.m_dStab2Weight, 0.02);
+    }
 }
 
 TEST_F(TuneConditionTest, WithoutStoredSettingsTheDefaultsStay)
