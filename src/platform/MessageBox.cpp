@@ -165,3 +165,12 @@ int ScriptedMessageBoxes::Respond(const MessageBoxRecord& record)
     const UINT b = record.Buttons();
     return (b == MB_YESNO || b == MB_YESNOCANCEL) ? IDYES : IDOK;
 }
+
+bool EndShownMessageBox(const QString& text)
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->text() != text)
+        return false;
+    box->done(QMessageBox::Ok);
+    return true;
+}

@@ -36,6 +36,10 @@ int RvMessageBox(QWidget* owner, const QString& text, const QString& caption, UI
 // As above, remembering the string id the text came from.
 int RvMessageBoxId(QWidget* owner, UINT id, const QString& text, const QString& caption, UINT nType);
 
+// Ends the box on screen that shows this text with OK, as if the user had
+// pressed it; false when no such box is up.
+bool EndShownMessageBox(const QString& text);
+
 // The box as it is shown for the record (caption, text, icon, buttons), not yet
 // run; the caller owns it.
 QMessageBox* NewMessageBox(QWidget* owner, const MessageBoxRecord& record);

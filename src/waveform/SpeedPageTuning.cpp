@@ -1,13 +1,11 @@
 #include "waveform/SpeedPageTuning.h"
 
 #include "driver/MSCommDlg.h"
+#include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "waveform/AutoTuningSequence.h"
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/SemiAutoTuning.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 namespace {
 constexpr UINT IDS_RECEIVING_BOX = 3004;
@@ -49,7 +47,5 @@ void CSpeedPageTuning::OnSemiAutoTuning(CSpeedCapture::Page& page, CSpeedCapture
 
 void CSpeedPageTuning::CloseReceivingBox()
 {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box && box->text() == LoadStringId(IDS_RECEIVING_BOX))
-        box->done(QMessageBox::Ok);
+    EndShownMessageBox(LoadStringId(IDS_RECEIVING_BOX));
 }
