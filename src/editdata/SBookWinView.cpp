@@ -31,8 +31,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -357,23 +355,16 @@ int CSBookWinView::PrintText(QPrinter* printer, const QString& text)
 
 void CSBookWinView::OnFilePrint()
 {
-    QPrinter& printer = AppPrinter();
-    QPrintDialog dlg(&printer, this);
-    if (RunModal(dlg) == IDOK)
-        PrintText(&printer, ListingText());
+    PrintAskingPrinter(this, [this](QPrinter* p) { PrintText(p, ListingText()); });
 }
 
 void CSBookWinView::OnFilePrintDirect()
 {
-    QPrinter& printer = AppPrinter();
-    if (printer.isValid())
-        PrintText(&printer, ListingText());
+    PrintOnAppPrinter([this](QPrinter* p) { PrintText(p, ListingText()); });
 }
 
 void CSBookWinView::OnFilePrintPreview()
 {
-    QPrintPreviewDialog dlg(&AppPrinter(), this);
     const QString text = ListingText();
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [text](QPrinter* p) { PrintText(p, text); });
-    RunModal(dlg);
+    ShowPrintPreview(this, [&text](QPrinter* p) { PrintText(p, text); });
 }

@@ -27,8 +27,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -411,22 +409,15 @@ void CRvIOChkView::OnFilePrint()
     if (RunModal(memo) != IDOK)
         return;
     doc->m_strMemo = memo.m_strMemo;
-    QPrinter& printer = AppPrinter();
-    QPrintDialog dlg(&printer, this);
-    if (RunModal(dlg) == IDOK)
-        PrintTo(&printer);
+    PrintAskingPrinter(this, [this](QPrinter* p) { PrintTo(p); });
 }
 
 void CRvIOChkView::OnFilePrintDirect()
 {
-    QPrinter& printer = AppPrinter();
-    if (printer.isValid())
-        PrintTo(&printer);
+    PrintOnAppPrinter([this](QPrinter* p) { PrintTo(p); });
 }
 
 void CRvIOChkView::OnFilePrintPreview()
 {
-    QPrintPreviewDialog dlg(&AppPrinter(), this);
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* p) { PrintTo(p); });
-    RunModal(dlg);
+    ShowPrintPreview(this, [this](QPrinter* p) { PrintTo(p); });
 }

@@ -34,8 +34,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -552,18 +550,13 @@ void CRvFFTWinView::OnFilePrint()
     CRvFFTWinDoc* doc = GetFFTDoc();
     if (!doc)
         return;
-    QPrinter& printer = AppPrinter();
-    QPrintDialog dlg(&printer, this);
-    if (RunModal(dlg) == IDOK)
-        PrintTo(&printer, *doc);
+    PrintAskingPrinter(this, [doc](QPrinter* p) { PrintTo(p, *doc); });
 }
 
 void CRvFFTWinView::OnFilePrintDirect()
 {
-    CRvFFTWinDoc* doc = GetFFTDoc();
-    QPrinter& printer = AppPrinter();
-    if (doc && printer.isValid())
-        PrintTo(&printer, *doc);
+    if (CRvFFTWinDoc* doc = GetFFTDoc())
+        PrintOnAppPrinter([doc](QPrinter* p) { PrintTo(p, *doc); });
 }
 
 void CRvFFTWinView::OnFilePrintPreview()
@@ -571,7 +564,5 @@ void CRvFFTWinView::OnFilePrintPreview()
     CRvFFTWinDoc* doc = GetFFTDoc();
     if (!doc)
         return;
-    QPrintPreviewDialog dlg(&AppPrinter(), this);
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [doc](QPrinter* p) { PrintTo(p, *doc); });
-    RunModal(dlg);
+    ShowPrintPreview(this, [doc](QPrinter* p) { PrintTo(p, *doc); });
 }

@@ -28,8 +28,6 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -417,24 +415,17 @@ void CRvSpeedView::OnFilePrint()
         doc->m_strMemo = setup.m_strMemo;
         settings->SetModifiedFlag(TRUE);
     }
-    QPrinter& printer = AppPrinter();
-    QPrintDialog dlg(&printer, this);
-    if (RunModal(dlg) == IDOK)
-        PrintPage(&printer);
+    PrintAskingPrinter(this, [this](QPrinter* p) { PrintPage(p); });
 }
 
 void CRvSpeedView::OnFilePrintDirect()
 {
-    QPrinter& printer = AppPrinter();
-    if (printer.isValid())
-        PrintPage(&printer);
+    PrintOnAppPrinter([this](QPrinter* p) { PrintPage(p); });
 }
 
 void CRvSpeedView::OnFilePrintPreview()
 {
-    QPrintPreviewDialog dlg(&AppPrinter(), this);
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* p) { PrintPage(p); });
-    RunModal(dlg);
+    ShowPrintPreview(this, [this](QPrinter* p) { PrintPage(p); });
 }
 
 BOOL CRvSpeedView::PrintPage(QPrinter* printer)
