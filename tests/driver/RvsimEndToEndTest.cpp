@@ -7,6 +7,7 @@
 #include "engine/SimEngine.h"
 #include "platform/ComPortMap.h"
 #include "shell/common/Utilities.h"
+#include "support/RvsimProcess.h"
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
@@ -42,27 +43,11 @@ protected:
     // Starts rvsim and returns its COM number (0 on failure).
     int StartSim()
     {
-        m_sim.setProgram(QStringLiteral(RV_BINARY_DIR "/bin/rvsim"));
-        m_sim.setArguments({"--series", "RP", "--baud", "115200"});
-        m_sim.start();
-        if (!m_sim.waitForStarted(5000) || !m_sim.waitForReadyRead(5000))
-            return 0;
-        const QString banner = QString::fromLocal8Bit(m_sim.readLine());
+        const QString banner = StartRvsim(m_sim, {"--series", "RP", "--baud", "115200"});
         const auto m = QRegularExpression(QStringLiteral("device (\\S+), COM(\\d+)")).match(banner);
         return m.hasMatch() ? m.captured(2).toInt() : 0;
     }
 
-    static bool PumpUntil(const std::function<bool()>& done, int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
-    }
     ScopedEnv m_env;
     QTemporaryDir m_dir;
     QProcess m_sim;

@@ -5,6 +5,7 @@
 #include "driver/RvTypeCodes.h"
 #include "engine/SimEngine.h"
 #include "shell/common/Utilities.h"
+#include "support/RvsimProcess.h"
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
@@ -44,24 +45,7 @@ protected:
     // Starts rvsim; returns its banner line (empty when it did not start).
     QString StartSim(const QStringList& options)
     {
-        m_sim.setProgram(QStringLiteral(RV_BINARY_DIR "/bin/rvsim"));
-        m_sim.setArguments(QStringList({"--baud", "115200"}) + options);
-        m_sim.start();
-        if (!m_sim.waitForStarted(5000) || !m_sim.waitForReadyRead(5000))
-            return {};
-        return QString::fromLocal8Bit(m_sim.readLine()).trimmed();
-    }
-
-    static bool PumpUntil(const std::function<bool()>& done, int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > ms)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
+        return StartRvsim(m_sim, QStringList({"--baud", "115200"}) + options).trimmed();
     }
 
     ScopedEnv m_env;
