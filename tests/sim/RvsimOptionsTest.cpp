@@ -9,7 +9,6 @@
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
