@@ -314,16 +314,19 @@ void CAutoThurnDlg::MarkStored() {}
 int CAutoThurnDlg::IsManualMethod() { return 0; }
 BOOL CAutoThurnDlg::StepByKey(int, int) { return FALSE; }
 
+// A gain the driver holds may lie outside the dialog's range (PRM81 goes to
+// 512, the edit to 256): the range message shows, but the dialog still ends,
+// or an alarm could never be reset from it.
 void CAutoThurnDlg::OnAlarmReset()
 {
-    if (UpdateData(TRUE))
-        EndDialog(kAlarmReset);
+    UpdateData(TRUE);
+    EndDialog(kAlarmReset);
 }
 
 void CAutoThurnDlg::OnWrite()
 {
-    if (UpdateData(TRUE))
-        EndDialog(kWrite);
+    UpdateData(TRUE);
+    EndDialog(kWrite);
 }
 
 void CAutoThurnDlg::OnWriteCheck()

@@ -44,8 +44,8 @@ public:
     // 1 while the NV type's Manual method is chosen.
     virtual int IsManualMethod();
 
-    // Buttons "Alarm reset" and "Write"; they end the dialog only when the
-    // values pass their checks.
+    // Buttons "Alarm reset" and "Write": the values are taken and checked
+    // (a failed check shows its message), and the dialog ends either way.
     void OnAlarmReset();
     void OnWrite();
     // Check boxes 1148 to 1150.

@@ -447,6 +447,30 @@ TEST(AutoTuning, AlarmResetSkipsTheReadingsButShowsTheNewAlarmStatus)
     EXPECT_EQ(run.TickOf(QStringLiteral("L1"), 1) - run.TickOf(QStringLiteral("S7")), 4000u);
 }
 
+TEST(AutoTuning, AGainOutsideTheDialogsRangeDoesNotBlockAlarmResetOrWrite)
+{
+    // PRM81 may hold up to 512 on the RP type; the dialog's edit takes 0 to 256.
+    const struct {
+        int result;
+        const char* sent;
+    } cases[] = {{CAutoThurnDlg::kAlarmReset, "S7"}, {CAutoThurnDlg::kWrite, "L7 81 300.000000"}};
+    for (Entry entry : {Entry::Speed, Entry::Listing}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << Name(entry) << " result " << c.result);
+            TuningRun run(entry, RvType::RP);
+            run.engine().SetParam(81, QStringLiteral("300"));
+            run.Press(c.result);
+            run.Run();
+            ASSERT_EQ(run.Boxes(), std::vector<int>{61715});
+            EXPECT_TRUE(run.LastBox().text.contains(QStringLiteral("256")));
+            EXPECT_TRUE(run.Commands().contains(QString::fromLatin1(c.sent)));
+            // Back to the dialog for the next pass, then Close (unscripted).
+            ASSERT_EQ(run.dialogs().Records().size(), 2u);
+            EXPECT_EQ(run.dialogs().Records()[0].result, c.result);
+        }
+    }
+}
+
 TEST(AutoTuning, StoreOfTheNvGainSwitch)
 {
     {
@@ -619,22 +643,26 @@ TEST(AutoTuningDialog, LevelsStopAtTheirLimitsBySpinAndArrowKeys)
     EXPECT_EQ(p.m_nResponse, 5);
 }
 
-TEST(AutoTuningDialog, WriteAndAlarmResetStayOpenWhenAValueFailsItsCheck)
+TEST(AutoTuningDialog, WriteAndAlarmResetEndEvenWhenAValueFailsItsCheck)
 {
-    ScriptedMessageBoxes boxes;
-    CAutoThurnRPTypeDlg d;
-    d.OnInitDialog();
-    d.SetDlgItemText(1151, QStringLiteral("40"));   // integral gain above 32
-    d.OnAlarmReset();
-    EXPECT_FALSE(d.IsEnded());
-    d.OnWrite();
-    EXPECT_FALSE(d.IsEnded());
-    EXPECT_EQ(boxes.Records().size(), 2u);
-    d.SetDlgItemText(1151, QStringLiteral("3.5"));
-    d.OnAlarmReset();
-    EXPECT_TRUE(d.IsEnded());
-    EXPECT_EQ(d.GetModalResult(), CAutoThurnDlg::kAlarmReset);
-    EXPECT_DOUBLE_EQ(d.m_dPrm80, 3.5);
+    const struct {
+        void (CAutoThurnDlg::*press)();
+        int result;
+    } buttons[] = {{&CAutoThurnDlg::OnAlarmReset, CAutoThurnDlg::kAlarmReset},
+                   {&CAutoThurnDlg::OnWrite, CAutoThurnDlg::kWrite}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.result);
+        ScriptedMessageBoxes boxes;
+        CAutoThurnRPTypeDlg d;
+        d.OnInitDialog();
+        d.SetDlgItemText(1151, QStringLiteral("40"));   // integral gain above 32
+        (d.*b.press)();
+        // The range message, and the dialog ends all the same.
+        ASSERT_EQ(boxes.Ids(), std::vector<int>{61715});
+        EXPECT_TRUE(boxes.Records()[0].text.contains(QStringLiteral("32")));
+        EXPECT_TRUE(d.IsEnded());
+        EXPECT_EQ(d.GetModalResult(), b.result);
+    }
 }
 
 TEST(AutoTuningDialog, NvMethodsDefaultsAndTheStoredFlag)
