@@ -131,8 +131,8 @@ void CSetFilterDlg::OnEditKillFocus(int editId)
         return;
     m_bCheckingFocus = true;
     // The edit that fails gets its default back, which need not be the one
-    // just left: a gain of 0 read from the driver must not wipe the
-    // frequency the user has just typed.
+    // just left: a value out of range read from the driver must not wipe
+    // the frequency the user has just typed.
     CDataExchange dx(this, TRUE);
     try {
         DoDataExchange(&dx);
@@ -187,7 +187,8 @@ void CSetFilterDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, 1029, m_bNotch1);
     DDX_Check(pDX, 1031, m_bNotch2);
     DDX_Text(pDX, 1981, m_nGain);
-    DDV_MinMaxInt(pDX, m_nGain, 1, 2000);
+    // 0 is the random gain a driver holds at its defaults.
+    DDV_MinMaxInt(pDX, m_nGain, 0, 2000);
     DDX_Text(pDX, 1034, m_fQ1);
     DDV_MinMaxFloat(pDX, m_fQ1, 0.1f, 9.9f);
     DDX_Text(pDX, 1035, m_fQ2);

@@ -387,12 +387,44 @@ TEST_F(FFTPageTest, SetFilterDialogChecksWhatIsTyped)
     EXPECT_FALSE(dlg.GetDlgItem(1030)->isEnabled());
 }
 
+TEST_F(FFTPageTest, SetFilterOnADriverAtItsDefaultsAcceptsItsRandomGainOfZero)
+{
+    Open();
+    Link().engine().SetParam(66, QStringLiteral("1"));
+    Link().engine().SetParam(69, QStringLiteral("0"));
+    std::vector<int> boxesBeforeOk;
+    int result = 0;
+    m_dialogs.On<CSetFilterDlg>([&](CSetFilterDlg& d) {
+        d.CheckDlgButton(1029, 1);
+        d.OnFilterCheck(1029);
+        boxesBeforeOk = Link().BoxIds();
+        d.OnOK();
+        result = d.GetModalResult();
+    });
+    Link().ClearTranscript();
+    View().OnSetFilter();
+    EXPECT_TRUE(boxesBeforeOk.empty());
+    EXPECT_EQ(result, IDOK);
+    const QStringList writes = Only(Link().Transcript(), {"L7 "});
+    EXPECT_TRUE(writes.contains(QStringLiteral("L7 69 0\r\n")));
+    EXPECT_TRUE(writes.contains(QStringLiteral("L7 66 5\r\n")));   // notch 1 now on
+
+    // The dialog's range ends at 2000 and takes nothing below 0.
+    for (const char* refused : {"-1", "2001"}) {
+        CSetFilterDlg dlg;
+        dlg.OnInitDialog();
+        dlg.SetDlgItemText(1981, QString::fromLatin1(refused));
+        dlg.OnOK();
+        EXPECT_FALSE(dlg.IsEnded()) << refused;
+    }
+}
+
 TEST_F(FFTPageTest, SetFilterKeepsATypedFrequencyWhenAnotherEditFails)
 {
-    // A driver may hold a random gain of 0, outside the dialog's 1..2000.
+    // A driver may hold a random gain outside the dialog's 0..2000.
     CSetFilterDlg dlg;
     dlg.m_nEnableBits = 1 | 4;
-    dlg.m_nGain = 0;
+    dlg.m_nGain = 2001;
     dlg.OnInitDialog();
     dlg.SetDlgItemText(1030, QStringLiteral("305"));
     dlg.OnEditKillFocus(1030);
