@@ -19,7 +19,28 @@ CPainterCanvas::CPainterCanvas(QPainter* painter) : m_painter(painter)
     }
 }
 
-CPainterCanvas::~CPainterCanvas() = default;
+CPainterCanvas::~CPainterCanvas()
+{
+    if (m_clipSaved)
+        m_painter->restore();
+}
+
+void CPainterCanvas::ClipChanged()
+{
+    if (!m_painter)
+        return;
+    // The painter's own clip comes back with its saved state.
+    if (m_clipSaved) {
+        m_painter->restore();
+        m_clipSaved = false;
+    }
+    const QRect& clip = GetClipRect();
+    if (clip.isNull())
+        return;
+    m_painter->save();
+    m_clipSaved = true;
+    m_painter->setClipRect(clip, Qt::IntersectClip);
+}
 
 void CPainterCanvas::ApplyPen(COLORREF colour, const CanvasPen& pen)
 {

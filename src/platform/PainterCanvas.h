@@ -3,7 +3,7 @@
 // The painter stays the caller's; the canvas sets its pen, brush, font and
 // composition for each call and draws lines without antialiasing, pixel for
 // pixel like the platform's device context (a line stops short of its end
-// point).
+// point). A clip rectangle is laid over whatever clip the painter had.
 #include "platform/PlotCanvas.h"
 
 #include <QFont>
@@ -21,6 +21,7 @@ protected:
     void DrawPolygon(const QPoint* points, int count) override;
     void DrawText(QPoint at, const QString& text) override;
     void FillRect(const QRect& rect, COLORREF colour) override;
+    void ClipChanged() override;
 
 private:
     void ApplyPen(COLORREF colour, const CanvasPen& pen);
@@ -29,4 +30,5 @@ private:
 
     QPainter* m_painter;
     QFont m_defaultFont;
+    bool m_clipSaved = false;   // the painter's state was saved under our clip
 };

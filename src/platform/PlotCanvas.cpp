@@ -13,6 +13,14 @@ UINT CPlotCanvas::SetTextAlign(UINT flags) { return std::exchange(m_textAlign, f
 int CPlotCanvas::SetROP2(int rop) { return std::exchange(m_rop, rop); }
 CanvasFont CPlotCanvas::SelectFont(const CanvasFont& font) { return std::exchange(m_font, font); }
 
+QRect CPlotCanvas::SetClipRect(const QRect& rect)
+{
+    const QRect previous = std::exchange(m_clip, rect);
+    if (previous != rect)
+        ClipChanged();
+    return previous;
+}
+
 void CPlotCanvas::LineTo(int x, int y)
 {
     const QPoint to(x, y);

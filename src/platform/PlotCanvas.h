@@ -10,7 +10,8 @@
 //     routine can put back what it changed;
 //   - MoveTo sets the current position, LineTo draws from it to a point and
 //     makes that point current;
-//   - TextOut places text by the alignment flags (TA_*), like the platform.
+//   - TextOut places text by the alignment flags (TA_*), like the platform;
+//   - a clip rectangle, when set, cuts everything drawn to it.
 //
 // Two back ends: CPainterCanvas (screen, printer, image, through QPainter)
 // and CRecordingCanvas (tests compare what was drawn, coordinate by
@@ -93,6 +94,10 @@ public:
     int GetROP2() const { return m_rop; }
     CanvasFont SelectFont(const CanvasFont& font);
     const CanvasFont& GetFont() const { return m_font; }
+    // Nothing is drawn outside the rectangle (device units, its edges
+    // included); a null rectangle lifts the clip. Returns the previous one.
+    QRect SetClipRect(const QRect& rect);
+    const QRect& GetClipRect() const { return m_clip; }
 
     void MoveTo(int x, int y) { m_current = QPoint(x, y); }
     void MoveTo(QPoint p) { m_current = p; }
@@ -110,6 +115,8 @@ protected:
     virtual void DrawPolygon(const QPoint* points, int count) = 0;
     virtual void DrawText(QPoint at, const QString& text) = 0;
     virtual void FillRect(const QRect& rect, COLORREF colour) = 0;
+    // The clip rectangle has changed.
+    virtual void ClipChanged() {}
 
 private:
     // The platform's initial device context: black pen, white brush, black
@@ -122,5 +129,6 @@ private:
     UINT m_textAlign = TA_LEFT | TA_TOP;
     int m_rop = R2_COPYPEN;
     CanvasFont m_font;
+    QRect m_clip;
     QPoint m_current;
 };

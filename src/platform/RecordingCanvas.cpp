@@ -11,6 +11,7 @@ CRecordingCanvas::Item CRecordingCanvas::Stamp(Item::Kind kind) const
     item.align = GetTextAlign();
     item.rop = GetROP2();
     item.font = GetFont();
+    item.clip = GetClipRect();
     return item;
 }
 

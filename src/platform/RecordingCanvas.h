@@ -21,6 +21,7 @@ public:
         UINT align = 0;
         int rop = R2_COPYPEN;
         CanvasFont font;
+        QRect clip;                  // the clip rectangle in force, null: none
     };
 
     CRecordingCanvas();

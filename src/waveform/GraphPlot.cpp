@@ -49,6 +49,19 @@ private:
     UINT m_align;
 };
 
+// Cuts what is drawn to a rectangle while it lives, then puts back the clip before.
+class ClipGuard {
+public:
+    ClipGuard(CPlotCanvas& dc, const QRect& rect) : m_dc(dc), m_previous(dc.SetClipRect(rect)) {}
+    ~ClipGuard() { m_dc.SetClipRect(m_previous); }
+    ClipGuard(const ClipGuard&) = delete;
+    ClipGuard& operator=(const ClipGuard&) = delete;
+
+private:
+    CPlotCanvas& m_dc;
+    QRect m_previous;
+};
+
 // trunc(v) as a count of grid steps, 0 when it cannot be one.
 int GridStep(double v)
 {
@@ -85,6 +98,12 @@ void CGraphPlot::SetFrame(int width, int height, int left, int bottom, int scale
 {
     SetFrame(width, height, left, bottom, scale);
     m_nMode = mode;
+}
+
+QRect CGraphPlot::GetFrameRect() const
+{
+    const int S = m_nScale;
+    return QRect(QPoint(S * m_nLeft, S * (m_nBottom - m_nHeight)), QPoint(S * (m_nLeft + m_nWidth), S * m_nBottom));
 }
 
 int CGraphPlot::Round(double v)
@@ -243,6 +262,9 @@ void CGraphPlot::DrawMaximum(CPlotCanvas& dc, double value, int x, int y, const 
     const int S = m_nScale, L = m_nLeft, B = m_nBottom, H = m_nHeight;
     dc.SetTextAlign(TA_BASELINE);
     dc.TextOut(S * (L + 190), S * (B - H), Format(QStringLiteral(" Maximum value = %5.1f   %s"), value, label));
+    // A maximum beyond the scale has no place in the frame to mark.
+    if (!GetFrameRect().contains(x, y))
+        return;
     const QPoint triangle[3] = {{x, y}, {x + 3 * S, y - 5 * S}, {x - 3 * S, y - 5 * S}};
     dc.SelectPen(CanvasPen::SolidPen(dc.GetTextColor() == kBlack ? kBlue : kYellow));
     dc.Polygon(triangle, 3);
@@ -320,6 +342,7 @@ void CGraphPlot::DrawSpeedTraces(CPlotCanvas& dc, const double* second, const do
 
     QPoint marker(X(ax, 0), y(0.0));
     if (o < kSamples) {
+        ClipGuard clip(dc, GetFrameRect());
         dc.MoveTo(X(ax, 0), y(o == 0 ? 0.0 : first[o - 1]));
         for (int j = 0; j < ax.n && o + j < kSamples; ++j)
             dc.LineTo(X(ax, j + 1), y(first[o + j]));
@@ -352,6 +375,7 @@ void CGraphPlot::DrawAcceleration(CPlotCanvas& dc, const double* second, double 
     const int S = m_nScale, C = GetCentre(), o = ax.o;
     const Samples a = SmoothedCopy(second, filterPasses);
     auto at = [&](int i) { return a[static_cast<size_t>(i)]; };
+    ClipGuard clip(dc, GetFrameRect());
     dc.SelectPen(CanvasPen::SolidPen(kMagenta));
     const double d0 = o > 0 && o < kSamples ? at(o) - at(o - 1) : 0.0;
     dc.MoveTo(X(ax, 1), Round((C - d0 * ax.k * 10) * S));
@@ -395,26 +419,29 @@ void CGraphPlot::DrawMovement(CPlotCanvas& dc, const double* second, double time
         return QPoint(Round(q.x() + static_cast<double>(yEdge - q.y()) / g), yEdge);
     };
 
-    dc.SelectPen(CanvasPen::SolidPen(dc.GetTextColor() == kBlack ? kBlue : kYellow));
-    bool running = false;
-    for (int j = 1; j <= ax.n && o + j - 1 < kSamples; ++j) {
-        const size_t idx = static_cast<size_t>(o + j - 1);
-        const int c = Round((position[idx] - base) * f / 100);
-        const int q = Round(c - a[idx] * f / 100);
-        const QPoint current(X(ax, j), y(c));
-        const QPoint previous(X(ax, j - 1), y(q));
-        const bool currentInside = std::abs(c) < fullScale;
-        const bool previousInside = std::abs(q) < fullScale;
-        if (currentInside) {
-            if (!running) {
-                dc.MoveTo(previousInside ? current : crossing(previous, current, q > 0 ? topY : bottomY));
-                running = true;
+    {
+        ClipGuard clip(dc, GetFrameRect());
+        dc.SelectPen(CanvasPen::SolidPen(dc.GetTextColor() == kBlack ? kBlue : kYellow));
+        bool running = false;
+        for (int j = 1; j <= ax.n && o + j - 1 < kSamples; ++j) {
+            const size_t idx = static_cast<size_t>(o + j - 1);
+            const int c = Round((position[idx] - base) * f / 100);
+            const int q = Round(c - a[idx] * f / 100);
+            const QPoint current(X(ax, j), y(c));
+            const QPoint previous(X(ax, j - 1), y(q));
+            const bool currentInside = std::abs(c) < fullScale;
+            const bool previousInside = std::abs(q) < fullScale;
+            if (currentInside) {
+                if (!running) {
+                    dc.MoveTo(previousInside ? current : crossing(previous, current, q > 0 ? topY : bottomY));
+                    running = true;
+                }
+                dc.LineTo(current);
+            } else {
+                if (previousInside)
+                    dc.MoveTo(crossing(previous, current, c > 0 ? topY : bottomY));
+                running = false;
             }
-            dc.LineTo(current);
-        } else {
-            if (previousInside)
-                dc.MoveTo(crossing(previous, current, c > 0 ? topY : bottomY));
-            running = false;
         }
     }
     DrawMovingAngle(dc, total * 360 / m_nMode, angleShift);
@@ -446,6 +473,7 @@ void CGraphPlot::DrawWave(CPlotCanvas& dc, const double* samples, int n, const Q
     DrawFrame(dc);
     DrawGrid(dc, -1);
     if (samples && n > 0) {
+        ClipGuard clip(dc, GetFrameRect());
         const double p = static_cast<double>(m_nWidth) / n;
         dc.MoveTo(Round((L + p) * S), Round(C * static_cast<double>(S)));
         for (int r = 1; r <= n - 10; ++r)
@@ -475,14 +503,17 @@ void CGraphPlot::DrawGain(CPlotCanvas& dc, const double* gain, int n, const QStr
     DrawGrid(dc, -n / 500.0);
     QPoint marker(S * L, S * B);
     QString label;
-    for (int i = 0; gain && i < kBins; ++i) {
-        const int x = S * (L + 2 * i);
-        const int top = Round((B - gain[i] * g) * S);
-        dc.MoveTo(x, S * B);
-        dc.LineTo(x, top);
-        if (gain[i] == peak) {
-            marker = QPoint(x, top);
-            label = Format(QStringLiteral("%.0f(Hz)"), (i + 1) * df);
+    if (gain) {
+        ClipGuard clip(dc, GetFrameRect());
+        for (int i = 0; i < kBins; ++i) {
+            const int x = S * (L + 2 * i);
+            const int top = Round((B - gain[i] * g) * S);
+            dc.MoveTo(x, S * B);
+            dc.LineTo(x, top);
+            if (gain[i] == peak) {
+                marker = QPoint(x, top);
+                label = Format(QStringLiteral("%.0f(Hz)"), (i + 1) * df);
+            }
         }
     }
     DrawLeftScale(dc, h, 0, B);
@@ -497,6 +528,7 @@ void CGraphPlot::DrawPhase(CPlotCanvas& dc, const double* phase, int n, const QS
     DrawFrame(dc);
     DrawGrid(dc, -n / 500.0);
     if (phase) {
+        ClipGuard clip(dc, GetFrameRect());
         dc.MoveTo(S * (L + 2), Round((C - phase[0] * k) * S));
         for (int i = 1; i < kBins; ++i)
             dc.LineTo(S * (L + 2 * i + 2), Round((C - phase[i] * k) * S));
@@ -547,6 +579,7 @@ void CGraphPlot::DrawGainLog(CPlotCanvas& dc, const double* gain, int n, const Q
     QPoint marker;
     QString label;
     if (gain && df > 0) {
+        ClipGuard clip(dc, GetFrameRect());
         marker = QPoint(LogX(df), Round((zeroY - d[0] * g) * S));
         label = Format(QStringLiteral("%.0f(Hz)"), df);
         dc.MoveTo(marker);
@@ -574,6 +607,7 @@ void CGraphPlot::DrawPhaseLog(CPlotCanvas& dc, const double* phase, int n, const
     DrawFrame(dc);
     DrawLogGrid(dc, m_nHeight * 0.25, C, 180);
     if (phase && df > 0) {
+        ClipGuard clip(dc, GetFrameRect());
         dc.MoveTo(LogX(df), Round((C - phase[0] * k) * S));
         for (int i = 2; i <= kBins; ++i)
             dc.LineTo(LogX(i * df), Round((C - phase[i - 1] * k) * S));

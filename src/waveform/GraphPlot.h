@@ -12,6 +12,10 @@
 // every other one is computed in double. Coordinates are kept within
 // +-16777216, so absurd data cannot overflow them.
 //
+// Traces (and the maximum's marker) stay inside the frame: a value beyond
+// the scale is cut at the frame's edge rather than drawn over the texts
+// around the plot.
+//
 // Every operation draws at once and puts back the pen and the text alignment
 // it changed. Text colour, background and alignment are the caller's (the
 // frame and some traces choose their colour from the text colour: black
@@ -35,6 +39,8 @@ public:
     void SetFrame(int width, int height, int left, int bottom, int scale);
     void SetFrame(int width, int height, int left, int bottom, int scale, int mode);
     int GetCentre() const { return m_nBottom - m_nHeight / 2; }
+    // The frame in device units, its edges included.
+    QRect GetFrameRect() const;
 
     void DrawFrame(CPlotCanvas& dc);
     // Dotted grid, red centre line and axis labels. x > 0: time labels

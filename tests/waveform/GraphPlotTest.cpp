@@ -1,8 +1,12 @@
+#include "platform/PainterCanvas.h"
 #include "platform/RecordingCanvas.h"
 #include "waveform/GraphPlot.h"
 
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -17,6 +21,19 @@ using Trace = std::array<double, 1000>;
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kCyan = RGB(0, 255, 255);
 const CanvasPen kTracePen = CanvasPen::SolidPen(kCyan);
+// The pens of the speed plot's traces: first capture (the caller's), second
+// capture, acceleration, movement.
+const CanvasPen kTracePens[] = {kTracePen, CanvasPen::SolidPen(RGB(0, 255, 0)), CanvasPen::SolidPen(RGB(255, 0, 255)),
+                                CanvasPen::SolidPen(RGB(255, 255, 0))};
+
+// A 50 rpm wave (2 ms a sample) in both captures.
+std::array<double, 1000> FiftyRpmWave()
+{
+    std::array<double, 1000> wave{};
+    for (size_t i = 0; i < wave.size(); ++i)
+        wave[i] = 901.12 * std::sin(static_cast<double>(i) / 40.0);
+    return wave;
+}
 
 struct Segment {
     QPoint from, to;
@@ -220,6 +237,86 @@ TEST_F(GraphPlotTest, MovementIsClippedAtTheFrameEvenForShallowCrossings)
     EXPECT_EQ(angle->from, QPoint(50, 280));
 }
 
+// After AI gain tuning the page may be left at +-2 rpm while the wave is 50 rpm.
+TEST_F(GraphPlotTest, TracesBeyondTheScaleAreCutAtTheFrameAndTheTextsAroundItAreNot)
+{
+    const Trace wave = FiftyRpmWave();
+    CGraphPlot plot;
+    plot.SetFrame(500, 400, 50, 440, 1);
+    const QRect frame(QPoint(50, 40), QPoint(550, 440));
+    EXPECT_EQ(plot.GetFrameRect(), frame);
+    plot.DrawSpeedWave(m_dc, wave.data(), wave.data(), 1, 50, 1, 1, 1, 1, 1, 0, 0, 2.0, 0, QStringLiteral("No.1"));
+
+    int traceLines = 0, beyond = 0;
+    for (const Item& i : m_dc.Items()) {
+        const bool trace = i.kind == Item::Line && std::find(std::begin(kTracePens), std::end(kTracePens), i.pen) !=
+                                                       std::end(kTracePens);
+        if (trace) {
+            ++traceLines;
+            EXPECT_EQ(i.clip, frame);
+            beyond += frame.contains(i.to) ? 0 : 1;
+        } else {
+            // Frame, grid, scales, titles and the maximum's text keep their places, uncut.
+            EXPECT_TRUE(i.clip.isNull()) << i.kind << " " << i.text.toStdString();
+        }
+    }
+    EXPECT_GT(traceLines, 2000);
+    EXPECT_GT(beyond, 1000);   // without the clip they would run over the texts
+    EXPECT_TRUE(m_dc.GetClipRect().isNull());
+    // The maximum lies off the scale: its value is written, its marker has no place.
+    bool valueShown = false;
+    for (const Item& t : m_dc.Texts())
+        valueShown |= t.text.startsWith(QStringLiteral(" Maximum value =")) && t.text.contains(QStringLiteral("50.0"));
+    EXPECT_TRUE(valueShown);
+    EXPECT_TRUE(m_dc.Polygons().empty());
+    EXPECT_TRUE(m_dc.LinesWithPen(CanvasPen::DotPen(kCyan)).empty());
+
+    // The FFT plots cut their traces to their frames as well.
+    CRecordingCanvas fft;
+    fft.SetTextColor(kWhite);
+    fft.SelectPen(kTracePen);
+    m_plot.DrawWave(fft, wave.data(), 500, QString());
+    m_plot.DrawPhaseLog(fft, wave.data(), 512, QString());
+    const std::vector<Item> fftLines = fft.LinesWithPen(kTracePen);
+    ASSERT_EQ(fftLines.size(), 490u + 255u);
+    for (const Item& l : fftLines)
+        EXPECT_EQ(l.clip, m_plot.GetFrameRect());
+}
+
+TEST_F(GraphPlotTest, OnAPainterNoTraceShowsOutsideTheFrameNorOutsideThePaintersOwnClip)
+{
+    const Trace wave = FiftyRpmWave();
+    QImage image(600, 500, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    CGraphPlot plot;
+    plot.SetFrame(500, 400, 50, 440, 1);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(QRect(0, 0, 300, 500));   // the pane's own drawing area
+        CPainterCanvas dc(&painter);
+        dc.SetTextColor(kWhite);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE | TA_CENTER);
+        dc.SelectPen(kTracePen);
+        plot.DrawSpeedWave(dc, wave.data(), wave.data(), 1, 50, 1, 1, 1, 1, 1, 0, 0, 2.0, 0, QString());
+    }
+    const QRect frame = plot.GetFrameRect();
+    const QRgb traceColours[] = {qRgb(0, 255, 255), qRgb(0, 255, 0), qRgb(255, 0, 255), qRgb(255, 255, 0)};
+    int inside = 0, outside = 0, pastClip = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (x >= 300)
+                pastClip += p != qRgb(0, 0, 0) ? 1 : 0;
+            if (std::find(std::begin(traceColours), std::end(traceColours), p) != std::end(traceColours))
+                (frame.contains(x, y) ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(pastClip, 0);
+}
+
 TEST_F(GraphPlotTest, SpeedPlotWithoutAUsableScaleDrawsNoTraceAndNoBadNumber)
 {
     Trace second{}, first{};
@@ -366,7 +463,7 @@ TEST_F(GraphPlotTest, PhasePlotsSpanPlusMinus180Degrees)
     EXPECT_EQ(lines[254].to, QPoint(502, 240));   // 512 Hz
 }
 
-TEST_F(GraphPlotTest, EveryOperationPutsBackThePenAndTheAlignment)
+TEST_F(GraphPlotTest, EveryOperationPutsBackThePenTheAlignmentAndTheClip)
 {
     Trace trace{};
     trace[10] = 50;
@@ -389,13 +486,16 @@ TEST_F(GraphPlotTest, EveryOperationPutsBackThePenAndTheAlignment)
         [&](CPlotCanvas& dc) { m_plot.DrawGainLog(dc, bins.data(), 512, "c"); },
         [&](CPlotCanvas& dc) { m_plot.DrawPhaseLog(dc, bins.data(), 512, "c"); },
     };
+    const QRect callersClip(0, 0, 300, 300);
     for (size_t i = 0; i < std::size(operations); ++i) {
         CRecordingCanvas dc;
         dc.SelectPen(kTracePen);
         dc.SetTextAlign(align);
+        dc.SetClipRect(callersClip);
         operations[i](dc);
         EXPECT_EQ(dc.GetPen(), kTracePen) << i;
         EXPECT_EQ(dc.GetTextAlign(), align) << i;
+        EXPECT_EQ(dc.GetClipRect(), callersClip) << i;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/SpeedDisplay.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -224,6 +225,22 @@ TEST_F(SpeedDisplayTest, PaneShowsOneOrTwoScopesAndTheCursor)
         EXPECT_EQ(text->align, TA_BASELINE);
         EXPECT_EQ(dc.GetTextAlign(), static_cast<UINT>(TA_BASELINE | TA_CENTER));
     }
+}
+
+TEST_F(SpeedDisplayTest, EachScopesTracesAreCutToItsOwnFrame)
+{
+    doc->m_bDoubleScope = 1;
+    doc->m_dRpmScale = 50;
+    CRecordingCanvas dc;
+    CSpeedDisplay::DrawPane(dc, *doc, QRect(0, 0, 800, 600));
+    std::vector<QRect> clips;
+    for (const Item& i : dc.Items())
+        if (!i.clip.isNull() && std::find(clips.begin(), clips.end(), i.clip) == clips.end())
+            clips.push_back(i.clip);
+    const std::vector<QRect> frames = {QRect(QPoint(50, 32), QPoint(550, 212)), QRect(QPoint(50, 278), QPoint(550, 458))};
+    EXPECT_EQ(clips, frames);
+    // The cursor and its text are not part of a trace.
+    EXPECT_TRUE(dc.LinesWithPen(CanvasPen::DotPen(RGB(0, 255, 255))).back().clip.isNull());
 }
 
 TEST_F(SpeedDisplayTest, CursorTextOfAZeroIntervalShowsZero)
