@@ -442,7 +442,7 @@ BOOL CRvSpeedView::PrintPage(QPrinter* printer)
     if (!painter.isActive())
         return FALSE;
     CPainterCanvas canvas(&painter);
-    CSpeedDisplay::DrawPrintPage(canvas, *doc, m_nPrintScale, LoadStringId(IDS_PRINT_FONT));
+    CSpeedDisplay::DrawPrintPage(canvas, *doc, m_nPrintScale, LoadStringId(IDS_PRINT_FONT), dpi);
     return TRUE;
 }
 

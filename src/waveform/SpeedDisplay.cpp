@@ -251,7 +251,21 @@ QString CSpeedDisplay::PrintMemo(const CRvSpeedDoc& doc, const QString& document
     return Format(QStringLiteral("%s %s"), doc.m_strModel, documentTitle);
 }
 
-void CSpeedDisplay::DrawPrintPage(CPlotCanvas& dc, CRvSpeedDoc& doc, int scale, const QString& fontFace)
+int CSpeedDisplay::PrintFontTenths(int scale, int dpi)
+{
+    const int s = std::max(scale, 1);
+    int tenths = std::min(15 * s, 180);
+    // The page is laid out in plot units, which grow with the printer's
+    // resolution, and leaves 15 of them between text lines; the font fills
+    // that as it does on a 600 dpi page (12.5 plot units to the em). Points
+    // are fixed in inches, so on a finer printer the same size would be more
+    // plot units and the labels would run into each other.
+    if (dpi > 600)
+        tenths = std::min(tenths, std::max(1, 15 * s * 600 / dpi));
+    return tenths;
+}
+
+void CSpeedDisplay::DrawPrintPage(CPlotCanvas& dc, CRvSpeedDoc& doc, int scale, const QString& fontFace, int dpi)
 {
     const int s = std::max(scale, 1);
     CGraphPlot plot(PlotMode(doc));
@@ -260,7 +274,7 @@ void CSpeedDisplay::DrawPrintPage(CPlotCanvas& dc, CRvSpeedDoc& doc, int scale, 
     dc.SetTextColor(kBlack);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextAlign(TA_BASELINE | TA_CENTER);
-    dc.SelectFont(CanvasFont{fontFace, std::min(15 * s, 180)});
+    dc.SelectFont(CanvasFont{fontFace, PrintFontTenths(s, dpi)});
     // Channel 1 only, also in double scope.
     plot.DrawSpeedWave(dc, doc.m_trace1Second.data(), doc.m_trace1First.data(), doc.m_dTimeScale, doc.m_dRpmScale,
                        doc.m_dPulseScale, doc.m_bShowMax, doc.m_bShowSpeed1, doc.m_bShowAccel, doc.m_bShowMove1,

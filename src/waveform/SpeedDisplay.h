@@ -70,6 +70,11 @@ public:
     static int PrintScale(int physicalWidth, int physicalHeight, int offsetX, int offsetY);
     // The memo the print setup proposes.
     static QString PrintMemo(const CRvSpeedDoc& doc, const QString& documentTitle);
-    // Channel 1 with its caption, memo and serial number, black on white.
-    static void DrawPrintPage(CPlotCanvas& dc, CRvSpeedDoc& doc, int scale, const QString& fontFace);
+    // The printed texts' size in tenths of a point on a page of that
+    // resolution (dots per inch): 15 a scale step, at most 18 points, and no
+    // larger in plot units than on a 600 dpi page.
+    static int PrintFontTenths(int scale, int dpi);
+    // Channel 1 with its caption, memo and serial number, black on white, on
+    // a page of that resolution.
+    static void DrawPrintPage(CPlotCanvas& dc, CRvSpeedDoc& doc, int scale, const QString& fontFace, int dpi);
 };

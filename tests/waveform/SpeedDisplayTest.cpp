@@ -8,7 +8,11 @@
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/SpeedDisplay.h"
 
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPrinter>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -237,7 +241,8 @@ TEST_F(SpeedDisplayTest, EachScopesTracesAreCutToItsOwnFrame)
     for (const Item& i : dc.Items())
         if (!i.clip.isNull() && std::find(clips.begin(), clips.end(), i.clip) == clips.end())
             clips.push_back(i.clip);
-    const std::vector<QRect> frames = {QRect(QPoint(50, 32), QPoint(550, 212)), QRect(QPoint(50, 278), QPoint(550, 458))};
+    const std::vector<QRect> frames = {QRect(QPoint(50, 32), QPoint(550, 212)),
+                                       QRect(QPoint(50, 278), QPoint(550, 458))};
     EXPECT_EQ(clips, frames);
     // The cursor and its text are not part of a trace.
     EXPECT_TRUE(dc.LinesWithPen(CanvasPen::DotPen(RGB(0, 255, 255))).back().clip.isNull());
@@ -294,13 +299,16 @@ TEST_F(SpeedDisplayTest, PrintedPageIsChannelOneWithItsTextsAtTheScale)
     doc->m_strMemo = QStringLiteral("axis 2");
     doc->m_strSerialNo = QStringLiteral("SN0042");
     doc->m_bDoubleScope = 1;
+    // 15 tenths of a point a scale step up to 18 points; a printer finer than
+    // 600 dpi gets the size that is as many plot units as at 600 dpi.
     const struct {
-        int scale, fontTenths;
-    } cases[] = {{1, 15}, {3, 45}, {12, 180}, {13, 180}};
+        int scale, dpi, fontTenths;
+    } cases[] = {{1, 96, 15}, {3, 300, 45}, {4, 300, 60}, {12, 600, 180}, {13, 600, 180}, {16, 1200, 120},
+                 {33, 2400, 123}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.scale);
+        SCOPED_TRACE(testing::Message() << c.scale << " at " << c.dpi);
         CRecordingCanvas dc;
-        CSpeedDisplay::DrawPrintPage(dc, *doc, c.scale, QStringLiteral("MS PGothic"));
+        CSpeedDisplay::DrawPrintPage(dc, *doc, c.scale, QStringLiteral("MS PGothic"), c.dpi);
         const int s = c.scale;
         const struct {
             QString text;
@@ -321,6 +329,69 @@ TEST_F(SpeedDisplayTest, PrintedPageIsChannelOneWithItsTextsAtTheScale)
         const std::vector<Item> frame = dc.LinesWithPen(CanvasPen::SolidPen(RGB(0, 0, 0)));
         ASSERT_FALSE(frame.empty());
         EXPECT_EQ(frame.front().from, QPoint(50 * s, 40 * s));
+    }
+}
+
+TEST_F(SpeedDisplayTest, PrintedTextsDoNotRunIntoEachOtherOnThePrinter)
+{
+    // The fullest page: a 50 rpm wave with its maximum and every trace, the
+    // widest scale values, a caption, and a memo with a descender and CJK.
+    for (size_t i = 0; i < doc->m_trace1Second.size(); ++i)
+        doc->m_trace1First[i] = doc->m_trace1Second[i] = 901.12 * std::sin(static_cast<double>(i) / 40.0);
+    doc->m_dRpmScale = 1;
+    doc->m_dPulseScale = 0.05;
+    doc->m_bShowMax = doc->m_bShowSpeed1 = doc->m_bShowAccel = doc->m_bShowMove1 = 1;
+    doc->SetCaption(1, QStringLiteral("No.1 Fri Jan  2 03:04:05 2026"));
+    doc->m_strMemo = QStringLiteral("RV7124R Setting jog \u8A2D\u5B9A");
+    doc->m_strSerialNo = QStringLiteral("SN0042");
+
+    const struct {
+        QPageSize::PageSizeId size;
+        QPageLayout::Orientation orientation;
+        int dpi;
+    } pages[] = {{QPageSize::A4, QPageLayout::Portrait, 1200},
+                 {QPageSize::A4, QPageLayout::Landscape, 1200},
+                 {QPageSize::Letter, QPageLayout::Portrait, 600}};
+    for (const auto& page : pages) {
+        // The English and the Japanese module's face.
+        for (const QString face :
+             {QStringLiteral("MS PGothic"), QStringLiteral("\uFF2D\uFF33\uFF30 \u30B4\u30B7\u30C3\u30AF")}) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageSize(QPageSize(page.size));
+            printer.setPageOrientation(page.orientation);
+            printer.setResolution(page.dpi);
+            const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+            const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
+            const int scale = CSpeedDisplay::PrintScale(paper.width(), paper.height(), printable.left(),
+                                                        printable.top());
+            SCOPED_TRACE(testing::Message() << page.size << " " << page.orientation << " at " << page.dpi
+                                            << " dpi, scale " << scale);
+            CRecordingCanvas dc;
+            CSpeedDisplay::DrawPrintPage(dc, *doc, scale, face, printer.resolution());
+
+            // Where each text puts ink, placed by its alignment as the painter places it.
+            std::vector<std::pair<QString, QRect>> ink;
+            for (const Item& t : dc.Texts()) {
+                if (t.text.trimmed().isEmpty())
+                    continue;
+                QFont font(t.font.face);
+                font.setPointSizeF(t.font.pointTenths / 10.0);
+                const QFontMetrics metrics(font, &printer);
+                int x = t.from.x();
+                if ((t.align & TA_HORZMASK) == TA_CENTER)
+                    x -= metrics.horizontalAdvance(t.text) / 2;
+                int baseline = t.from.y();
+                if ((t.align & TA_VERTMASK) == TA_TOP)
+                    baseline += metrics.ascent();
+                ink.emplace_back(t.text, metrics.tightBoundingRect(t.text).translated(x, baseline));
+            }
+            ASSERT_GT(ink.size(), 20u);
+            for (size_t i = 0; i < ink.size(); ++i)
+                for (size_t j = i + 1; j < ink.size(); ++j)
+                    EXPECT_FALSE(ink[i].second.intersects(ink[j].second))
+                        << "\"" << ink[i].first.toStdString() << "\" and \"" << ink[j].first.toStdString() << "\"";
+        }
     }
 }
 
