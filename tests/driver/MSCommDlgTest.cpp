@@ -50,7 +50,7 @@ protected:
     }
     ScopedEnv m_env;
     QTemporaryDir m_dir;
-    QStringList m_systemPorts;
+    ComPortMap::SystemPortList m_systemPorts;
 };
 
 TEST_F(LinkSetupTest, SettingsTextFromSettingIni)
@@ -94,7 +94,7 @@ TEST_F(LinkSetupTest, InitUsesStoredPortElseLowestListedPort)
     }
     {
         ASSERT_EQ(SaveLastComPort(0), 0);
-        m_systemPorts = {QStringLiteral("ttyS3"), QStringLiteral("ttyS6")};
+        m_systemPorts = {{.portName = QStringLiteral("ttyS3")}, {.portName = QStringLiteral("ttyS6")}};
         CMSCommDlg dlg;
         dlg.OnInitDialog();
         EXPECT_EQ(dlg.Comm().GetCommPort(), 4);
