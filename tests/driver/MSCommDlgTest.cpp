@@ -332,6 +332,18 @@ TEST(MSCommDlg, ErrorEventClosesThePortWithoutAMessage)
     EXPECT_TRUE(link.boxes().Records().empty());
 }
 
+TEST(MSCommDlg, ErrorEventOfAPortSinceReopenedIsDropped)
+{
+    // The event belonged to the port that was closed; the one opened since is fine.
+    SimLink link;
+    link.backend().InjectError(CommEvent::Overrun);
+    link.dlg().Reset();
+    link.Pump();
+    EXPECT_TRUE(link.dlg().IsPortOpen());
+    QString reply;
+    EXPECT_TRUE(link.dlg().Query("L21\r\n", reply));
+}
+
 TEST(MSCommDlg, ResetReopensAndDisconnectMarksOffline)
 {
     SimLink link(RvType::RP, SimLink::Port::Closed);
