@@ -339,7 +339,7 @@ QString CMSCommDlg::OpenFailureText() const
     case PortOpenFailure::NoDevice:
         return LoadStringId(kNoDeviceId).arg(f.device);
     case PortOpenFailure::Busy:
-        if (f.holderPid > 0)
+        if (f.holderPid > 0 && !f.holder.isEmpty())
             return LoadStringId(kBusyHolderId).arg(f.device, f.holder, QString::number(f.holderPid));
         return LoadStringId(kBusyId).arg(f.device);
     case PortOpenFailure::StopBits:
