@@ -2,11 +2,18 @@
 
 #include "platform/ComPortMap.h"
 #include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "shell/common/Utilities.h"
 
 #include <QComboBox>
-#include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
+
+namespace {
+
+constexpr UINT kSerialNumberId = 62426;
+
+} // namespace
 
 int PortNumberFromName(const QString& data)
 {
@@ -52,6 +59,22 @@ std::vector<int> PortSetNumbers(const ComPortListing& listing)
     return ports;
 }
 
+QString PortToolTip(int port)
+{
+    // The device itself, not the link that maps the number; then the adapter.
+    const ComPortMap::PortDescription d = ComPortMap::Describe(port);
+    QStringList lines{d.device};
+    QStringList adapter;
+    for (const QString& part : {d.manufacturer, d.description})
+        if (!part.isEmpty() && !adapter.contains(part))
+            adapter << part;
+    if (!adapter.isEmpty())
+        lines << adapter.join(QStringLiteral(", "));
+    if (!d.serialNumber.isEmpty())
+        lines << LoadStringId(kSerialNumberId).arg(d.serialNumber);
+    return lines.join(u'\n');
+}
+
 int AddComPortItems(QComboBox* combo, std::vector<int> ports, int selected)
 {
     std::sort(ports.begin(), ports.end());
@@ -59,12 +82,7 @@ int AddComPortItems(QComboBox* combo, std::vector<int> ports, int selected)
     for (int port : ports) {
         combo->addItem(Format("COM%d", port), port);
         const int index = combo->count() - 1;
-        // The tooltip names the device itself, not the link that maps the number.
-        QString device = ComPortMap::DevicePath(port);
-        const QFileInfo info(device);
-        if (info.isSymLink())
-            device = info.symLinkTarget();
-        combo->setItemData(index, device, Qt::ToolTipRole);
+        combo->setItemData(index, PortToolTip(port), Qt::ToolTipRole);
         if (port == selected && selectedIndex < 0)
             selectedIndex = index;
     }

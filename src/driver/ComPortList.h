@@ -20,6 +20,9 @@ int PortNumberFromName(const QString& data);
 // The port numbers the port setting dialog lists: those read, and 0 for
 // each value that could not be read.
 std::vector<int> PortSetNumbers(const ComPortListing& listing);
-// Adds "COM%d" for each port (item data: the number; tooltip: the device),
+// The tooltip of a port's item: the device it reaches and, when the system
+// reports one, the adapter (maker, product, serial number), a line each.
+QString PortToolTip(int port);
+// Adds "COM%d" for each port (item data: the number; tooltip: PortToolTip),
 // selecting the one equal to selected. Returns the index selected, -1 for none.
 int AddComPortItems(QComboBox* combo, std::vector<int> ports, int selected);

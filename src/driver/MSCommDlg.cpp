@@ -20,6 +20,14 @@ namespace {
 const QString kComErr = QStringLiteral("Com Err");
 const QString kSection = QStringLiteral("SerialPortSetting");
 
+// Why a port did not open, with what to do about it.
+constexpr UINT kNoPermissionId = 62420;
+constexpr UINT kNoDeviceId = 62421;
+constexpr UINT kBusyId = 62422;
+constexpr UINT kBusyHolderId = 62423;
+constexpr UINT kStopBitsId = 62424;
+constexpr UINT kOpenFailedId = 62425;
+
 // Signed decimal at the start of a line: blanks, a sign, digits.
 std::int32_t LeadingInt(const QString& s)
 {
@@ -320,6 +328,36 @@ void CMSCommDlg::SetRecvMode(int nMode)
 
 DWORD CMSCommDlg::GetIdleTime() const { return GetTickCount() - m_dwLastActivity; }
 
+QString CMSCommDlg::OpenFailureText() const
+{
+    if (m_comm.GetPortOpen())
+        return QString();
+    const PortOpenFailure& f = m_comm.LastOpenFailure();
+    switch (f.kind) {
+    case PortOpenFailure::Permission:
+        return LoadStringId(kNoPermissionId).arg(f.device, f.group.isEmpty() ? QStringLiteral("dialout") : f.group);
+    case PortOpenFailure::NoDevice:
+        return LoadStringId(kNoDeviceId).arg(f.device);
+    case PortOpenFailure::Busy:
+        if (f.holderPid > 0 && !f.holder.isEmpty())
+            return LoadStringId(kBusyHolderId).arg(f.device, f.holder, QString::number(f.holderPid));
+        return LoadStringId(kBusyId).arg(f.device);
+    case PortOpenFailure::StopBits:
+        return LoadStringId(kStopBitsId);
+    case PortOpenFailure::System:
+        return LoadStringId(kOpenFailedId).arg(f.device, f.systemText);
+    case PortOpenFailure::None:
+        break;
+    }
+    return QString();
+}
+
+QString CMSCommDlg::OpenFailureMessage(UINT id) const
+{
+    const QString reason = OpenFailureText();
+    return reason.isEmpty() ? LoadStringId(id) : LoadStringId(id) + u'\n' + reason;
+}
+
 void CMSCommDlg::FileLine(const QString& line)
 {
     switch (m_nRecvMode) {
@@ -366,10 +404,19 @@ void CMSCommDlg::OnMscomm()
                 FileLine(line);
             if (m_strRecvBuf.size() > kMaxPartialLine)
                 m_strRecvBuf.clear();
+        } else if (event == CommEvent::DeviceLost) {
+            // The device went away (unplugged, hung up): the link is lost as
+            // after a time-out, and the user is told once.
+            if (m_comm.GetPortOpen())
+                ShowTimeOut();
         } else if (event > 1000) {
             qCDebug(lcLink, "communication error event %d", event);
             DisConnect();
         }
+    } catch (const CDeviceLostException& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::OnMscomm");
+        if (m_comm.GetPortOpen())
+            ShowTimeOut();
     } catch (const std::exception& e) {
         ReportCommException(e, __LINE__, "CMSCommDlg::OnMscomm");
         DisConnect();

@@ -59,6 +59,12 @@ public:
     int GetRecvMode() const { return m_nRecvMode; }
     int GetSampleCount() const { return m_nLineCount; }
     DWORD GetIdleTime() const;
+    // Why the last Reset left the port closed and what the user can do, one
+    // line in the interface's language; empty when it opened or the system
+    // gave no reason.
+    QString OpenFailureText() const;
+    // The text of string id, then that reason on a line of its own.
+    QString OpenFailureMessage(UINT id) const;
     // TRUE while an exchange is draining its command (see above).
     BOOL IsBusy() const { return m_nPumpDepth > 0; }
 

@@ -31,7 +31,7 @@ void CSBookLinkPrep::OpenPortAndIdentify()
         m_view.BuildListing();
         ViewBox(3037, MB_OK, MessageCaption());
     } else {
-        ViewBox(3038, MB_ICONWARNING, MessageCaption());
+        ViewBoxText(3038, m_link.OpenFailureMessage(3038), MB_ICONWARNING, MessageCaption());
     }
 }
 

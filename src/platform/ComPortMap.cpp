@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <set>
 #include <unistd.h>
 
 namespace ComPortMap {
@@ -19,14 +21,29 @@ SystemPortLister& Lister()
     return lister;
 }
 
-QStringList SystemPorts()
+SystemPortList ReportedPorts()
 {
-    if (Lister())
-        return Lister()();
-    QStringList names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        names << info.portName();
-    return names;
+    // udev names each USB serial device here by maker, product and serial
+    // number, a name that stays the same across replugging.
+    QHash<QString, QString> stable;
+    const QDir byId(QStringLiteral("/dev/serial/by-id"));
+    for (const QString& name : byId.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString node = QFileInfo(byId.filePath(name)).canonicalFilePath();
+        if (!node.isEmpty() && !stable.contains(node))
+            stable.insert(node, byId.filePath(name));
+    }
+    SystemPortList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        SystemPort p;
+        p.portName = info.portName();
+        p.systemLocation = info.systemLocation();
+        p.stableName = stable.value(QFileInfo(p.systemLocation).canonicalFilePath());
+        p.manufacturer = info.manufacturer();
+        p.description = info.description();
+        p.serialNumber = info.serialNumber();
+        ports << p;
+    }
+    return ports;
 }
 
 // n for "<prefix><n>" with n decimal, no leading zero, 1..MaxPort; else 0.
@@ -57,6 +74,45 @@ QString LinkPath(int com)
     return PortsFolder() + QStringLiteral("/COM") + QString::number(com);
 }
 
+// One COM<n> entry of the ports folder.
+struct Link {
+    int com = 0;
+    QString target;   // where the link points (the entry itself when it is no link)
+    QString node;     // the existing file it leads to; empty when absent
+};
+
+std::vector<Link> ReadLinks()
+{
+    std::vector<Link> links;
+    const QDir dir(PortsFolder());
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const int n = ParseNumbered(name, u"COM", 0);
+        if (!n)
+            continue;
+        const QFileInfo info(dir.filePath(name));
+        links.push_back({n, info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath(),
+                         info.canonicalFilePath()});
+    }
+    return links;
+}
+
+int TtySNumber(const SystemPort& port)
+{
+    return ParseNumbered(port.portName, u"ttyS", 1);
+}
+
+// Whether the link reaches this device: by the name it was made with, or by
+// leading to the same node (a link made by hand to the device node).
+bool Reaches(const Link& link, const SystemPort& port, const QString& node)
+{
+    if (!port.stableName.isEmpty() && link.target == port.stableName)
+        return true;
+    if (!port.systemLocation.isEmpty() && link.target == port.systemLocation)
+        return true;
+    return !node.isEmpty() && link.node == node;
+}
+
 } // namespace
 
 QString PortsFolder()
@@ -74,20 +130,61 @@ QString DevicePath(int com)
     return QStringLiteral("/dev/ttyS") + QString::number(com - 1);
 }
 
+QString DeviceNode(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    QString name = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 16 && QFileInfo(name).isSymLink(); ++hops)
+        name = QFileInfo(name).symLinkTarget();
+    return name;
+}
+
 std::vector<int> ExistingPorts()
 {
+    const std::vector<Link> links = ReadLinks();
+    const SystemPortList reported = SystemPorts();
+
+    // Numbers in use: every link, present or not, and the ttyS ports.
+    std::set<int> taken;
     std::vector<int> ports;
-    const QDir dir(PortsFolder());
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const int n = ParseNumbered(name, u"COM", 0);
-        if (n && QFileInfo::exists(dir.filePath(name))) // follows the link
-            ports.push_back(n);
+    for (const Link& link : links) {
+        taken.insert(link.com);
+        if (!link.node.isEmpty())
+            ports.push_back(link.com);
     }
-    for (const QString& name : SystemPorts()) {
-        if (const int n = ParseNumbered(name, u"ttyS", 1))
+    std::vector<const SystemPort*> unnumbered;
+    for (const SystemPort& port : reported) {
+        if (const int n = TtySNumber(port)) {
+            taken.insert(n);
             ports.push_back(n);
+            continue;
+        }
+        const QString node = QFileInfo(port.systemLocation).canonicalFilePath();
+        const bool known = std::any_of(links.begin(), links.end(),
+                                       [&](const Link& link) { return Reaches(link, port, node); });
+        if (!known && !port.systemLocation.isEmpty())
+            unnumbered.push_back(&port);
     }
+
+    // New devices in a fixed order, so two of them plugged in together are
+    // numbered the same way whichever the system reports first.
+    auto key = [](const SystemPort* p) { return p->stableName.isEmpty() ? p->systemLocation : p->stableName; };
+    std::sort(unnumbered.begin(), unnumbered.end(),
+              [&](const SystemPort* a, const SystemPort* b) { return key(a) < key(b); });
+    int next = FirstAdapterPort;
+    for (const SystemPort* port : unnumbered) {
+        while (next <= MaxPort && taken.count(next))
+            ++next;
+        if (next > MaxPort)
+            break;
+        if (!Register(next, key(port)))
+            continue;
+        taken.insert(next);
+        ports.push_back(next);
+    }
+
     std::sort(ports.begin(), ports.end());
     ports.erase(std::unique(ports.begin(), ports.end()), ports.end());
     return ports;
@@ -127,9 +224,37 @@ bool Unregister(int com)
     return QFile::remove(link);
 }
 
+PortDescription Describe(int com)
+{
+    PortDescription d;
+    const QString path = DevicePath(com);
+    if (path.isEmpty())
+        return d;
+    d.device = DeviceNode(path);
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : QString();
+    const QString node = info.canonicalFilePath();
+    for (const SystemPort& port : SystemPorts()) {
+        const bool same = (!node.isEmpty() && QFileInfo(port.systemLocation).canonicalFilePath() == node)
+                          || (!target.isEmpty() && (target == port.stableName || target == port.systemLocation));
+        if (same) {
+            d.manufacturer = port.manufacturer;
+            d.description = port.description;
+            d.serialNumber = port.serialNumber;
+            break;
+        }
+    }
+    return d;
+}
+
 void SetSystemPortLister(SystemPortLister lister)
 {
     Lister() = std::move(lister);
+}
+
+SystemPortList SystemPorts()
+{
+    return Lister() ? Lister()() : ReportedPorts();
 }
 
 } // namespace ComPortMap

@@ -88,14 +88,23 @@ void CMSComm::SetPortOpen(BOOL open)
     }
     if (m_backend->IsOpen())
         throw CCommException("the port is already open");
+    m_openFailure = PortOpenFailure();
     SerialSettings parsed;
     if (!SerialSettings::Parse(m_settings, parsed))
         throw CCommException("invalid settings text");
     // A Linux serial port has no 1.5 stop bits; the port stays closed.
-    if (parsed.stopBits == u"1.5")
-        throw CCommException("1.5 stop bits are not supported");
+    if (parsed.stopBits == u"1.5") {
+        m_openFailure.kind = PortOpenFailure::StopBits;
+        throw CCommException("1.5 stop bits are not supported", m_openFailure);
+    }
     m_input.clear();
-    m_backend->Open(m_commPort, parsed);
+    try {
+        m_backend->Open(m_commPort, parsed);
+    } catch (const CCommException& e) {
+        m_openFailure = e.Failure();
+        throw;
+    }
+    ++m_openSerial;
 }
 
 BOOL CMSComm::GetPortOpen() const
@@ -190,9 +199,12 @@ void CMSComm::PostEvent(short event)
             return;
         m_receivePosted = true;
     }
-    QMetaObject::invokeMethod(this, [this, event] {
+    QMetaObject::invokeMethod(this, [this, event, serial = m_openSerial] {
         if (event == CommEvent::Receive)
             m_receivePosted = false;
+        // The port it was meant for has been closed and opened again.
+        if (serial != m_openSerial)
+            return;
         m_commEvent = event;
         emit OnComm();
     }, Qt::QueuedConnection);

@@ -30,10 +30,40 @@ constexpr short TxFull = 1010;
 constexpr short DeviceLost = 1011;
 } // namespace CommEvent
 
+// Why a port did not open, as far as the system told.
+struct PortOpenFailure {
+    enum Kind {
+        None,         // it opened, or nothing is known
+        Permission,   // the user may not open the device
+        NoDevice,     // the device is not there (unplugged, simulator not running)
+        Busy,         // another program holds the device
+        StopBits,     // 1.5 stop bits, which a Linux port cannot set
+        System,       // any other refusal; systemText says which
+    };
+    Kind kind = None;
+    QString device;       // the device node (or the missing name the COM number leads to)
+    QString group;        // Permission: the group that owns the device
+    QString holder;       // Busy: the program holding the device's lock, when known
+    qint64 holderPid = 0;
+    QString systemText;   // System: the system's error text
+};
+
 // Thrown by the property accessors when the port cannot do what was asked.
 class CCommException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    CCommException(const std::string& what, PortOpenFailure failure)
+        : std::runtime_error(what), m_failure(std::move(failure)) {}
+    const PortOpenFailure& Failure() const { return m_failure; }
+
+private:
+    PortOpenFailure m_failure;
+};
+
+// Thrown when an open device went away (unplugged, hung up).
+class CDeviceLostException : public CCommException {
+public:
+    using CCommException::CCommException;
 };
 
 // Port parameters parsed from a settings text such as "9600,o,7,1".
@@ -93,6 +123,8 @@ public:
     // Opening uses CommPort and Settings; throws CCommException on failure.
     void SetPortOpen(BOOL open);
     BOOL GetPortOpen() const;
+    // Why the last attempt to open did not succeed (kind None after a success).
+    const PortOpenFailure& LastOpenFailure() const { return m_openFailure; }
     // Text received since the last read; reading empties the buffer.
     QString GetInput();
     void SetOutput(const QString& text);
@@ -121,4 +153,7 @@ private:
     QByteArray m_input;
     short m_commEvent = CommEvent::None;
     bool m_receivePosted = false;
+    // Counts the opens, so an event queued for a port since closed is dropped.
+    quint64 m_openSerial = 0;
+    PortOpenFailure m_openFailure;
 };

@@ -400,7 +400,7 @@ void CChildFrame::OnPortSetting()
     link->Reset();
     if (!link->IsPortOpen()) {
         wait.Restore();
-        RvMessageBoxId(this, 3038, LoadStringId(3038), LoadStringId(3053), MB_OK | MB_ICONWARNING);
+        RvMessageBoxId(this, 3038, link->OpenFailureMessage(3038), LoadStringId(3053), MB_OK | MB_ICONWARNING);
         return;
     }
     CRvDocManager* manager = GetRvDocManager();

@@ -52,7 +52,7 @@ void CRvDocManager::OnFileNew()
                 }
             } else {
                 wait.Restore();
-                AfxMessageBox(3018, MB_ICONERROR);
+                RvMessageBoxId(nullptr, 3018, link->OpenFailureMessage(3018), QString(), MB_ICONERROR);
                 SetOfflineFlag(1);
             }
         } catch (const std::exception&) {

@@ -93,7 +93,7 @@ GalleryScene::GalleryScene() : d(std::make_unique<Impl>())
     d->env.Set("XDG_DATA_HOME", d->dir.filePath(QStringLiteral("data")));
     d->env.Set("RVSUITE_SETTING_INI", d->dir.filePath(QStringLiteral("Setting.ini")));
     // The port lists show the simulator's port and one more.
-    ComPortMap::SetSystemPortLister([] { return QStringList(); });
+    ComPortMap::SetSystemPortLister([] { return ComPortMap::SystemPortList(); });
     for (int n : {1, 3}) {
         const QString device = d->dir.filePath(QStringLiteral("tty%1").arg(n));
         QFile f(device);

@@ -50,7 +50,7 @@ protected:
     }
     ScopedEnv m_env;
     QTemporaryDir m_dir;
-    QStringList m_systemPorts;
+    ComPortMap::SystemPortList m_systemPorts;
 };
 
 TEST_F(LinkSetupTest, SettingsTextFromSettingIni)
@@ -94,7 +94,7 @@ TEST_F(LinkSetupTest, InitUsesStoredPortElseLowestListedPort)
     }
     {
         ASSERT_EQ(SaveLastComPort(0), 0);
-        m_systemPorts = {QStringLiteral("ttyS3"), QStringLiteral("ttyS6")};
+        m_systemPorts = {{.portName = QStringLiteral("ttyS3")}, {.portName = QStringLiteral("ttyS6")}};
         CMSCommDlg dlg;
         dlg.OnInitDialog();
         EXPECT_EQ(dlg.Comm().GetCommPort(), 4);
@@ -330,6 +330,18 @@ TEST(MSCommDlg, ErrorEventClosesThePortWithoutAMessage)
     EXPECT_EQ(link.dlg().GetRecvMode(), 0);
     EXPECT_EQ(link.dlg().m_pLines[0], "1 0 0 0");   // captured data stays
     EXPECT_TRUE(link.boxes().Records().empty());
+}
+
+TEST(MSCommDlg, ErrorEventOfAPortSinceReopenedIsDropped)
+{
+    // The event belonged to the port that was closed; the one opened since is fine.
+    SimLink link;
+    link.backend().InjectError(CommEvent::Overrun);
+    link.dlg().Reset();
+    link.Pump();
+    EXPECT_TRUE(link.dlg().IsPortOpen());
+    QString reply;
+    EXPECT_TRUE(link.dlg().Query("L21\r\n", reply));
 }
 
 TEST(MSCommDlg, ResetReopensAndDisconnectMarksOffline)

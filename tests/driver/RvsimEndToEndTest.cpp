@@ -6,6 +6,7 @@
 #include "driver/RvTypeCodes.h"
 #include "engine/SimEngine.h"
 #include "platform/ComPortMap.h"
+#include "platform/MessageBox.h"
 #include "shell/common/Utilities.h"
 #include "support/RvsimProcess.h"
 #include "support/ScopedEnv.h"
@@ -65,6 +66,7 @@ TEST_F(RvsimEndToEnd, ExchangesCaptureAndDeviceLossOverThePseudoTerminal)
     ini.close();
     ASSERT_EQ(SaveLastComPort(com), 0);
 
+    ScriptedMessageBoxes boxes;
     CMSCommDlg link;
     link.OnInitDialog();
     EXPECT_FALSE(link.IsPortOpen());
@@ -103,12 +105,15 @@ TEST_F(RvsimEndToEnd, ExchangesCaptureAndDeviceLossOverThePseudoTerminal)
     EXPECT_EQ(reply, "1");
 
     // Stopping the simulator removes its COM number; the open port hears of
-    // the lost device as an error event and closes.
+    // the lost device through the event loop, closes and says so once.
+    EXPECT_TRUE(boxes.Records().empty());
     m_sim.terminate();
     ASSERT_TRUE(m_sim.waitForFinished(3000));
     EXPECT_EQ(m_sim.exitCode(), 0);
     EXPECT_FALSE(QFileInfo(ComPortMap::PortsFolder() + QStringLiteral("/COM%1").arg(com)).isSymLink());
     EXPECT_TRUE(PumpUntil([&] { return !link.IsPortOpen(); }, 2000));
+    PumpUntil([] { return false; }, 50);   // any further notice of the loss
+    EXPECT_EQ(boxes.Ids(), std::vector<int>({3018}));
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
         SaveEnv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")));
         SaveEnv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")));
         SaveEnv("RVSUITE_SETTING_INI", m_dir.filePath(QStringLiteral("Setting.ini")));
-        ComPortMap::SetSystemPortLister([] { return QStringList(); });
+        ComPortMap::SetSystemPortLister([] { return ComPortMap::SystemPortList(); });
 
         CRvDocManager* manager = GetRvDocManager();
         manager->SetDriverTypeText(QString());

@@ -4,6 +4,8 @@
 #include "driver/OfflineState.h"
 #include "driver/ComPortList.h"
 #include "driver/PortSetDlg.h"
+#include "platform/StringTable.h"
+#include "platform/TermiosSerialBackend.h"
 #include "shell/CommandIds.h"
 #include "shell/RvNewTypeDlg.h"
 #include "shell/RvSettingDoc.h"
@@ -241,6 +243,33 @@ TEST_F(NewDocumentTest, PortSettingConnectsAndIdentifiesOrReportsThePortThatDidN
     ASSERT_EQ(sim->BoxIds(), std::vector<int>({3038}));
     EXPECT_EQ(sim->boxes().Records()[0].caption, QStringLiteral("Message"));
     EXPECT_EQ(sim->boxes().Records()[0].Icon(), static_cast<UINT>(MB_ICONWARNING));
+}
+
+TEST_F(NewDocumentTest, APortThatDoesNotOpenGivesItsReasonUnderTheMessage)
+{
+    // A real device the user may not open: the online New (3018) and the
+    // port setting (3038) each add why, and what to do, on a line of its own.
+    ScriptedMessageBoxes boxes;
+    CMSCommDlg link;
+    link.Comm().SetBackend(std::make_unique<TermiosSerialBackend>());
+    ScopedCommDlg scoped(&link);
+    AddPort(10);
+    TermiosSerialBackend::SetFaultInjector([](auto step) { return step == TermiosSerialBackend::Step::Open ? EACCES : 0; });
+    ScriptedDialogs dialogs;
+    dialogs.On<CRvNewTypeDlg>([](CRvNewTypeDlg& d) {
+        d.OnOnline();
+        d.OnOK();
+    });
+    dialogs.On<CPortSetDlg>([](CPortSetDlg& d) { d.OnOK(); });
+    main->Commands().Execute(ID_FILE_NEW);
+    main->Commands().Execute(IDM_PORT_SET);
+    TermiosSerialBackend::SetFaultInjector({});
+
+    const QString reason = link.OpenFailureText();
+    EXPECT_TRUE(reason.contains(QStringLiteral("sudo usermod -aG"))) << reason.toStdString();
+    ASSERT_EQ(boxes.Ids(), std::vector<int>({3018, 3038}));
+    EXPECT_EQ(boxes.Records()[0].text, LoadStringId(3018) + u'\n' + reason);
+    EXPECT_EQ(boxes.Records()[1].text, LoadStringId(3038) + u'\n' + reason);
 }
 
 TEST_F(NewDocumentTest, InformationUpdateShowsTheDriverOrDashes)

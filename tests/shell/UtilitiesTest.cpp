@@ -48,7 +48,7 @@ protected:
         f.write(content);
     }
     ScopedEnv m_env;
-    QStringList m_systemPorts;
+    ComPortMap::SystemPortList m_systemPorts;
     QTemporaryDir m_dir;
 };
 
@@ -212,7 +212,9 @@ TEST_F(UtilitiesTest, LowestComPortFromTheMapAndTheSystem)
     EXPECT_EQ(ComPortMap::ExistingPorts(), (std::vector<int>{3, 5}));
 
     // the system's ttyS ports are COM n+1; duplicates collapse
-    m_systemPorts = {QStringLiteral("ttyS4"), QStringLiteral("ttyUSB0"), QStringLiteral("ttyS1")};
+    m_systemPorts = {{.portName = QStringLiteral("ttyS4")},
+                     {.portName = QStringLiteral("ttyUSB0")},
+                     {.portName = QStringLiteral("ttyS1")}};
     EXPECT_EQ(ComPortMap::ExistingPorts(), (std::vector<int>{2, 3, 5}));
     EXPECT_EQ(FindLowestComPort(), 2u);
 

@@ -1,0 +1,306 @@
+// The link on real serial devices: why a port does not open (through the
+// back end's failure seam, a missing device, a held lock), and a device that
+// hangs up in the middle of a transfer (a pseudo-terminal whose other end a
+// stand-in driver closes).
+#include "driver/MSCommDlg.h"
+
+#include "driver/ComPortList.h"
+#include "driver/OfflineState.h"
+#include "platform/Clock.h"
+#include "platform/ComPortMap.h"
+#include "platform/MessageBox.h"
+#include "platform/StringTable.h"
+#include "platform/TermiosSerialBackend.h"
+#include "support/ScopedEnv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString kComErr = QStringLiteral("Com Err");
+
+// COM numbers live in a temporary folder; the link uses the termios back end.
+class SerialDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_env.Set("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")));
+        ComPortMap::SetSystemPortLister([] { return ComPortMap::SystemPortList(); });
+        m_link.Comm().SetBackend(std::make_unique<TermiosSerialBackend>());
+        m_offlineBefore = TheOfflineState().IsOffline();
+    }
+    void TearDown() override
+    {
+        TermiosSerialBackend::SetFaultInjector({});
+        ComPortMap::SetSystemPortLister({});
+        TheOfflineState().SetOffline(m_offlineBefore);
+    }
+    // A file standing in for a device node, registered as COM com.
+    QString FakeDevice(int com)
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("dev")));
+        const QString node = m_dir.filePath(QStringLiteral("dev/ttyUSB0"));
+        QFile f(node);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(ComPortMap::Register(com, node));
+        return QFileInfo(node).canonicalFilePath();
+    }
+
+    QTemporaryDir m_dir;
+    ScopedEnv m_env;
+    ScriptedMessageBoxes m_boxes;
+    CMSCommDlg m_link;
+    int m_offlineBefore = 0;
+};
+
+TEST_F(SerialDeviceTest, APortThatDoesNotOpenSaysWhyAndWhatToDo)
+{
+    const QString node = FakeDevice(10);
+    const QString group = QFileInfo(node).group();
+    const QString missing = m_dir.filePath(QStringLiteral("dev/ttyUSB7"));
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        QString reason;
+    } cases[] = {
+        {"permission",
+         [] { TermiosSerialBackend::SetFaultInjector([](auto step) { return step == TermiosSerialBackend::Step::Open ? EACCES : 0; }); },
+         QStringLiteral("You may not use %1: it belongs to the group %2. Add yourself to that group with "
+                        "\"sudo usermod -aG %2 $USER\", then log out and in again.").arg(node, group)},
+        {"held by another program (TIOCEXCL)",
+         [] { TermiosSerialBackend::SetFaultInjector([](auto step) { return step == TermiosSerialBackend::Step::Open ? EBUSY : 0; }); },
+         node + QStringLiteral(" is in use by another program. Close that program, then try again.")},
+        {"flock held",
+         [] { TermiosSerialBackend::SetFaultInjector([](auto step) { return step == TermiosSerialBackend::Step::Lock ? EWOULDBLOCK : 0; }); },
+         node + QStringLiteral(" is in use by another program. Close that program, then try again.")},
+        {"unplugged",
+         [&] { ASSERT_TRUE(ComPortMap::Register(10, missing)); },
+         missing + QStringLiteral(" is not there: check that the serial adapter is plugged in, then try again.")},
+        {"not a serial device",
+         [] {},
+         QStringLiteral("%1 could not be opened: %2.").arg(node, QString::fromLocal8Bit(std::strerror(ENOTTY)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ComPortMap::Register(10, node));
+        c.arrange();
+        m_link.Connect(10);
+        m_link.Reset();
+        TermiosSerialBackend::SetFaultInjector({});
+        EXPECT_FALSE(m_link.IsPortOpen());
+        EXPECT_EQ(m_link.OpenFailureText(), c.reason);
+        // The message of the caller stays as it is; the reason follows on its own line.
+        EXPECT_EQ(m_link.OpenFailureMessage(3018), LoadStringId(3018) + u'\n' + c.reason);
+    }
+    EXPECT_TRUE(m_boxes.Records().empty());   // opening itself shows nothing
+}
+
+TEST_F(SerialDeviceTest, APortInUseNamesTheProgramHoldingItsLock)
+{
+    const QString node = FakeDevice(10);
+    const QString lockPath = TermiosSerialBackend::LockFilePath(node);
+    ASSERT_FALSE(lockPath.isEmpty());
+    QLockFile other(lockPath);
+    ASSERT_TRUE(other.tryLock(0));
+    m_link.Connect(10);
+    m_link.Reset();
+    EXPECT_FALSE(m_link.IsPortOpen());
+    EXPECT_EQ(m_link.OpenFailureText(),
+              QStringLiteral("%1 is in use by %2 (process %3). Close that program, then try again.")
+                  .arg(node, QCoreApplication::applicationName(), QString::number(::getpid())));
+}
+
+TEST_F(SerialDeviceTest, OneAndAHalfStopBitsSayWhichSettingToChange)
+{
+    FakeDevice(10);
+    m_link.Connect(10);
+    m_link.Comm().SetSettings(QStringLiteral("9600,o,7,1.5"));
+    m_link.Reset();
+    EXPECT_EQ(m_link.OpenFailureText(), QStringLiteral("1.5 stop bits cannot be set on a Linux serial port: set "
+                                                       "StopBit in Setting.ini to 1 (one stop bit) or 3 (two)."));
+}
+
+// ---------------------------------------------------------------------------
+// A driver on the other end of a pseudo-terminal, answering each command
+// line with a fixed reply, that hangs up when told or after a number of
+// commands. It runs in a thread since the link blocks while it waits.
+
+class PtyDriver {
+public:
+    PtyDriver()
+    {
+        int slave = -1;
+        char name[256] = {};
+        if (::openpty(&m_master, &slave, name, nullptr, nullptr) != 0)
+            return;
+        termios raw;
+        ::tcgetattr(slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+        ::close(slave);
+        m_device = QString::fromLocal8Bit(name);
+    }
+    ~PtyDriver()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    QString Device() const { return m_device; }
+    int Answered() const { return m_answered; }
+
+    // Answers commands; with hangUpAt > 0 the master is closed on reading
+    // command hangUpAt, before its reply.
+    void Start(int hangUpAt)
+    {
+        m_thread = std::thread([this, hangUpAt] { Run(hangUpAt); });
+    }
+    // Stops answering and hangs up now (waits until it has).
+    void HangUp()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_master);
+        m_master = -1;
+    }
+
+private:
+    void Run(int hangUpAt)
+    {
+        QByteArray pending;
+        int commands = 0;
+        while (!m_stop) {
+            pollfd p{m_master, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            char buf[512];
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n <= 0)
+                continue;
+            pending.append(buf, n);
+            qsizetype lf;
+            while ((lf = pending.indexOf('\n')) >= 0) {
+                const QByteArray line = pending.left(lf + 1);
+                pending.remove(0, lf + 1);
+                if (++commands == hangUpAt) {
+                    ::close(m_master);
+                    m_master = -1;
+                    return;
+                }
+                const QByteArray reply = line.startsWith("L13") ? "[003] 0 1 5 \r\n" : "0\r\n";
+                if (::write(m_master, reply.constData(), static_cast<size_t>(reply.size())) == reply.size())
+                    ++m_answered;
+            }
+        }
+    }
+
+    int m_master = -1;
+    QString m_device;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_answered{0};
+};
+
+TEST_F(SerialDeviceTest, ADriverThatHangsUpMidTransferEndsAsALostLinkAtOnce)
+{
+    // A read of parameters 1 to 120, as a read-all makes, and a program
+    // store; the driver goes away while a reply is awaited, between two
+    // exchanges while the program dispatches events, or the adapter is
+    // pulled (reading fails with ENODEV).
+    enum class When { AwaitingReply, BetweenExchanges, Unplugged };
+    const struct {
+        const char* name;
+        When when;
+    } cases[] = {{"awaiting a reply", When::AwaitingReply},
+                 {"between exchanges", When::BetweenExchanges},
+                 {"adapter pulled", When::Unplugged}};
+    constexpr int kAnswered = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.Clear();
+        VirtualClock clock;
+        ScopedClock scopedClock(&clock);
+        PtyDriver driver;
+        ASSERT_FALSE(driver.Device().isEmpty());
+        ASSERT_TRUE(ComPortMap::Register(12, driver.Device()));
+        m_link.Connect(12);
+        m_link.Reset();
+        ASSERT_TRUE(m_link.IsPortOpen());
+        TheOfflineState().SetOffline(0);
+        driver.Start(c.when == When::AwaitingReply ? kAnswered + 1 : 0);
+
+        QElapsedTimer real;
+        real.start();
+        const DWORD start = GetTickCount();
+        QStringList replies;
+        for (int n = 1; n <= 120; ++n) {
+            if (c.when == When::BetweenExchanges && n == kAnswered + 1) {
+                driver.HangUp();
+                for (int i = 0; i < 4; ++i)
+                    QCoreApplication::processEvents();
+            }
+            if (c.when == When::Unplugged && n == kAnswered + 1)
+                TermiosSerialBackend::SetFaultInjector(
+                    [](auto step) { return step == TermiosSerialBackend::Step::Read ? ENODEV : 0; });
+            QString reply;
+            m_link.Query(QStringLiteral("L9 %1\r\n").arg(n), reply);
+            replies << reply;
+        }
+        const BOOL stored = m_link.StoreProgram(QStringLiteral("5"), QStringLiteral("G90A10F2;M30;"));
+
+        TermiosSerialBackend::SetFaultInjector({});
+        if (c.when != When::Unplugged) {   // a pulled adapter may still have taken the last command
+            EXPECT_EQ(driver.Answered(), kAnswered);
+        }
+        EXPECT_EQ(replies.mid(0, kAnswered), QStringList(kAnswered, QStringLiteral("0")));
+        EXPECT_EQ(replies.mid(kAnswered), QStringList(120 - kAnswered, kComErr));
+        EXPECT_FALSE(stored);
+        EXPECT_FALSE(m_link.IsPortOpen());
+        EXPECT_EQ(TheOfflineState().IsOffline(), 1);
+        // Told once, as the lost link, before the reply time-out; the store
+        // that follows fails on the closed port (3111).
+        EXPECT_LT(GetTickCount() - start, 10100u);
+        EXPECT_LT(real.elapsed(), 5000);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(m_boxes.Ids(), std::vector<int>({3018, 3111}));
+    }
+}
+
+TEST_F(SerialDeviceTest, PortListTooltipNamesTheDeviceAndTheAdapter)
+{
+    QDir().mkpath(m_dir.filePath(QStringLiteral("dev")));
+    QFile node(m_dir.filePath(QStringLiteral("dev/ttyUSB0")));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    const QString path = QFileInfo(node).canonicalFilePath();
+    ComPortMap::SetSystemPortLister([&] {
+        return ComPortMap::SystemPortList{{QStringLiteral("ttyUSB0"), path, QString(), QStringLiteral("FTDI"),
+                                           QStringLiteral("FT232R USB UART"), QStringLiteral("A50285BI")}};
+    });
+    ASSERT_EQ(ComPortMap::ExistingPorts(), (std::vector<int>{10}));
+    EXPECT_EQ(PortToolTip(10), path + QStringLiteral("\nFTDI, FT232R USB UART\nSerial number: A50285BI"));
+
+    // A pseudo-terminal the simulator registered: the device alone.
+    PtyDriver sim;
+    ASSERT_TRUE(ComPortMap::Register(3, sim.Device()));
+    EXPECT_EQ(PortToolTip(3), sim.Device());
+}
+
+} // namespace
