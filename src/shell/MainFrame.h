@@ -110,7 +110,7 @@ private:
     void FillWindowList(QMenu* menu);
     // Maximised document windows have no caption (the main window shows the
     // title); arranged ones have their own.
-    void OnSubWindowStateChanged(QMdiSubWindow* sub, Qt::WindowStates state);
+    void OnSubWindowStateChanged(QMdiSubWindow* sub);
     // The visible document windows that are (or are not) minimised, the
     // active one first.
     QList<QMdiSubWindow*> ArrangedWindows(bool minimized) const;
