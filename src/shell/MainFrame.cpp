@@ -562,6 +562,13 @@ void CMainFrame::MapCommands()
                     IDC_RIBBON_BTN_WINDOW_SELECT})
         OnUpdate(id, anyWindow);
 
+    // Without a document window no page button is pressed.
+    for (const PageButton& b : kPageButtons)
+        OnUpdate(b.id, [](CCmdUI* ui) {
+            ui->Enable(FALSE);
+            ui->SetCheck(0);
+        });
+
     OnCommand(ID_FILE_CLOSE, [this] {
         if (CChildFrame* child = MDIGetActive())
             if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()))

@@ -86,6 +86,49 @@ TEST_F(ChildFrameTest, EachTabShowsItsPageAndTuningAndMonitorRememberTheirLastPa
     EXPECT_EQ(child->GetRibbonCategory(), 2);
 }
 
+TEST_F(ChildFrameTest, OnlyThePageButtonOfThePageInFrontIsPressed)
+{
+    // The page buttons on the tab shown that look pressed.
+    auto pressed = [this] {
+        std::vector<UINT> ids;
+        for (const PageButton& b : kPageButtons)
+            if (QToolButton* button = main->GetRibbonBar()->FindButton(b.id); button && button->isChecked())
+                ids.push_back(b.id);
+        return ids;
+    };
+    using Ids = std::vector<UINT>;
+    CChildFrame* first = NewDocument();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(main->ActivateCategory(5));
+    EXPECT_EQ(pressed(), Ids({6022}));
+    main->Commands().Execute(6023);
+    EXPECT_EQ(pressed(), Ids({6023}));
+    main->Commands().Execute(6024);
+    EXPECT_EQ(pressed(), Ids({6024}));
+    ASSERT_TRUE(main->ActivateCategory(3));
+    EXPECT_EQ(pressed(), Ids({6011}));
+    main->Commands().Execute(6012);
+    EXPECT_EQ(pressed(), Ids({6012}));
+    // Choosing the page in front again leaves its button pressed.
+    main->Commands().Execute(6012);
+    EXPECT_EQ(pressed(), Ids({6012}));
+
+    // Each window shows its own page's button.
+    CChildFrame* second = NewDocument();
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(main->ActivateCategory(5));
+    EXPECT_EQ(pressed(), Ids({6022}));
+    main->MDIActivate(first);   // back on the Tuning tab with the speed page
+    ASSERT_TRUE(main->ActivateCategory(5));
+    EXPECT_EQ(pressed(), Ids({6024}));
+
+    // Without a window nothing is pressed.
+    main->MdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pressed(), Ids());
+}
+
 TEST_F(ChildFrameTest, ShowCategoryPageSelectsTheTabAndThePage)
 {
     CChildFrame* child = NewDocument();
