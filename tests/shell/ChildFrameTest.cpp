@@ -21,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 
+#include <stdexcept>
+
 namespace {
 
 using ChildFrameTest = MainWindowTest;
@@ -163,14 +165,25 @@ TEST_F(ChildFrameTest, TuningAndFilterCommandsGoToTheFormViewOfTheirPage)
         EXPECT_EQ(child->GetLastTuningPage(), c.page) << c.id;
         EXPECT_TRUE(log.contains(QStringLiteral("cmd %1 %2.0").arg(c.id).arg(c.page))) << log.join(", ").toStdString();
     }
-    // Without the speed view of its subsystem the command switches the page and does nothing else.
-    PageViews::Unregister(4, 0);
+    // A form view that does not carry the command out: the page switches and nothing else happens.
+    PageViews::Register(4, 0, [this] { return new LogView(&log); });
     CChildFrame* second = NewDocument();
     ASSERT_TRUE(second);
     log.clear();
     main->Commands().Execute(6003);
     EXPECT_EQ(second->GetActivePageKind(), 4);
     EXPECT_FALSE(log.join(" ").contains("cmd"));
+}
+
+TEST(PageViewsRegistry, APageWithoutARegisteredViewIsAProgrammingError)
+{
+    PageViews::Unregister(4, 1);
+    EXPECT_THROW(PageViews::Create(4, 1), std::logic_error);
+    // The home and information pages are the shell's own.
+    for (int page : {0, 1}) {
+        std::unique_ptr<CView> view(PageViews::Create(page, 0));
+        EXPECT_NE(view, nullptr);
+    }
 }
 
 TEST_F(ChildFrameTest, CommandLockLeavesOnlyTheScoreTableAndTheToggleImagesAndHoldsTheTab)
