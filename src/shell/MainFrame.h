@@ -27,8 +27,8 @@ class QMdiSubWindow;
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
-    // Makes a modeless driver dialog (parentless). A command whose dialog
-    // has no factory yet stays disabled.
+    // Makes a modeless driver dialog (parentless); the program registers the
+    // three in main. A command whose dialog has no factory stays disabled.
     using DriverDialogFactory = std::function<QWidget*()>;
     static void SetDriverDialogFactory(UINT commandId, DriverDialogFactory factory);
 
