@@ -328,8 +328,8 @@ void CTobunkatuDlg::DoDataExchange(CDataExchange* pDX)
         m_cbMemo->setCurrentIndex(index);
     }
 
-    FloatField(pDX, 1087, s.m_fMoveTime, 0.01f, 100.0f);
     IntField(pDX, 1086, s.m_nSegments, 1, 255);
+    FloatField(pDX, 1087, s.m_fMoveTime, 0.01f, 100.0f);
     FloatField(pDX, 1088, s.m_fDwell, 0.01f, 99.99f);
     FloatField(pDX, 1089, s.m_fDelay, 0.01f, 99.99f);
     FloatField(pDX, 1091, s.m_fMC2Time, 0.01f, 50.0f);

@@ -334,9 +334,18 @@ void CChildFrame::MapCommands()
     // Does something only where the active view handles it.
     OnCommand(IDC_RIBBON_BTN_ORIJINPOS_OFFSET, [] {});
 
-    for (UINT id : {6002u, 6007u, 6008u, 6009u, 6010u, 6011u, 6012u, 6013u, 6014u, 6015u, 6016u, 6018u, 6020u,
-                    6022u, 6023u, 6024u, 6025u, 32778u, 32876u, 32877u, 32883u, 32884u})
+    for (UINT id : {6002u, 6007u, 6008u, 6009u, 6010u, 6014u, 6015u, 6016u, 6018u, 6020u, 32778u, 32876u, 32877u,
+                    32883u, 32884u})
         OnUpdate(id, OnUpdateAlwaysEnabled);
+    // The buttons that choose a page: always enabled, and the one of the page
+    // in front is shown pressed.
+    for (const PageButton& b : kPageButtons) {
+        const int page = b.page;
+        OnUpdate(b.id, [this, page](CCmdUI* ui) {
+            ui->Enable(TRUE);
+            ui->SetCheck(m_pCurrentPage && m_pCurrentPage == GetPageWindow(page) ? 1 : 0);
+        });
+    }
 }
 
 void CChildFrame::ShowTuningPage(int page)

@@ -8,6 +8,7 @@
 // deletes it when it closes.
 #include "platform/CommandRegistry.h"
 #include "platform/Types.h"
+#include "shell/CommandIds.h"
 
 #include <QString>
 #include <QWidget>
@@ -33,6 +34,21 @@ enum PageKind {
     kPageIOCheck = 6,
     kPageResolverCheck = 7,
     kPageCount = 8,
+};
+
+// The ribbon buttons that choose a page, and their page.
+struct PageButton {
+    UINT id;
+    int page;
+};
+inline constexpr PageButton kPageButtons[] = {
+    {IDC_RIBBON_BTN_DISP_THUN_DEF, kPageTuning},
+    {IDC_RIBBON_BTN_DISP_THUN_GAIN, kPageSpeed},
+    {IDC_RIBBON_BTN_DISP_THUN_FFT, kPageFFT},
+    {IDC_RIBBON_BTN_RV_IO, kPageIOCheck},
+    {IDC_RIBBON_BTN_RV_SPEED, kPageSpeed},
+    {IDC_RIBBON_BTN_RV_FFT, kPageFFT},
+    {IDC_RIBBON_BTN_RV_RCHK, kPageResolverCheck},
 };
 
 class CChildFrame : public QWidget, public CCmdTarget {

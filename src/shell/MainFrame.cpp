@@ -333,7 +333,7 @@ CChildFrame* CMainFrame::CreateChildFrame(CRvSuiteDoc* doc)
     m_pMdiArea->addSubWindow(sub);
     connect(child, &CChildFrame::pageChanged, this, [this] { UpdateCommands(); });
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
-            [this, sub](Qt::WindowStates, Qt::WindowStates state) { OnSubWindowStateChanged(sub, state); });
+            [this, sub] { OnSubWindowStateChanged(sub); });
     connect(child, &CChildFrame::titleChanged, this, [this, child, sub] {
         if (child->GetActiveDocument())
             sub->setWindowTitle(child->GetActiveDocument()->GetTitle());
@@ -370,9 +370,12 @@ void CMainFrame::MDIActivate(CChildFrame* child)
     OnSubWindowActivated(sub);
 }
 
-void CMainFrame::OnSubWindowStateChanged(QMdiSubWindow* sub, Qt::WindowStates state)
+void CMainFrame::OnSubWindowStateChanged(QMdiSubWindow* sub)
 {
-    const bool maximized = state.testFlag(Qt::WindowMaximized);
+    // The state the window is in now: the changes arrive nested (activating a
+    // window maximises it while its activation is still being reported), so
+    // the state a report carries may already be past.
+    const bool maximized = sub->isMaximized();
     if (maximized)
         m_bArranged = false;
     const bool frameless = sub->windowFlags().testFlag(Qt::FramelessWindowHint);
@@ -558,6 +561,13 @@ void CMainFrame::MapCommands()
     for (UINT id : {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT, ID_WINDOW_CASCADE, ID_WINDOW_ARRANGE,
                     IDC_RIBBON_BTN_WINDOW_SELECT})
         OnUpdate(id, anyWindow);
+
+    // Without a document window no page button is pressed.
+    for (const PageButton& b : kPageButtons)
+        OnUpdate(b.id, [](CCmdUI* ui) {
+            ui->Enable(FALSE);
+            ui->SetCheck(0);
+        });
 
     OnCommand(ID_FILE_CLOSE, [this] {
         if (CChildFrame* child = MDIGetActive())

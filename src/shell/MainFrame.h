@@ -27,8 +27,8 @@ class QMdiSubWindow;
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
 public:
-    // Makes a modeless driver dialog (parentless). A command whose dialog
-    // has no factory yet stays disabled.
+    // Makes a modeless driver dialog (parentless); the program registers the
+    // three in main. A command whose dialog has no factory stays disabled.
     using DriverDialogFactory = std::function<QWidget*()>;
     static void SetDriverDialogFactory(UINT commandId, DriverDialogFactory factory);
 
@@ -110,7 +110,7 @@ private:
     void FillWindowList(QMenu* menu);
     // Maximised document windows have no caption (the main window shows the
     // title); arranged ones have their own.
-    void OnSubWindowStateChanged(QMdiSubWindow* sub, Qt::WindowStates state);
+    void OnSubWindowStateChanged(QMdiSubWindow* sub);
     // The visible document windows that are (or are not) minimised, the
     // active one first.
     QList<QMdiSubWindow*> ArrangedWindows(bool minimized) const;

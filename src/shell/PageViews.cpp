@@ -4,6 +4,8 @@
 #include "shell/View.h"
 
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -33,7 +35,8 @@ CView* Create(int pageKind, int pane)
         return new CRvHomeView;
     if (pageKind == 1 && pane == 0)
         return new CRvSettingView;
-    return new CPlaceholderView;
+    throw std::logic_error("PageViews: no view registered for page " + std::to_string(pageKind) + " pane " +
+                           std::to_string(pane));
 }
 
 } // namespace PageViews

@@ -62,6 +62,7 @@ private:
     QString m_strWorkFolder;
     std::vector<CView*> m_views;
     // Sections read from a container whose sub-document keeps no record of
-    // its own yet: written back unchanged, so saving never drops them.
+    // its own (HasContainerRecord): written back unchanged, so saving never
+    // drops them.
     QByteArray m_keptSections[7];
 };

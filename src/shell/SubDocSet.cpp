@@ -1,13 +1,16 @@
 #include "shell/SubDocSet.h"
-#include "shell/EmptyFFTDoc.h"
-#include "shell/EmptyIOCheckDoc.h"
+#include "shell/CheckSubDoc.h"
+#include "shell/EditDataSubDoc.h"
+#include "shell/FFTSubDoc.h"
 #include "shell/RvInfoDoc.h"
-#include "shell/EmptyResolverCheckDoc.h"
 #include "shell/RvSettingDoc.h"
-#include "shell/EmptySpeedDoc.h"
-#include "shell/EmptyTuningDoc.h"
-#include "shell/EmptyEditData.h"
+#include "shell/SpeedSubDoc.h"
+#include "shell/TuningSubDoc.h"
 #include "shell/common/Utilities.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -17,11 +20,29 @@ CSubDocSet::Factories& TheFactories()
     return factories;
 }
 
-template <typename T, typename Default>
-T* Make(const std::function<T*()>& factory)
+[[noreturn]] void NoSubDocument(const char* place)
 {
-    T* doc = factory ? factory() : nullptr;
-    return doc ? doc : new Default;
+    throw std::logic_error(std::string("CSubDocSet: no ") + place +
+                           " sub-document; its subsystem registers a factory before documents are made");
+}
+
+// The sub-document a factory makes; a missing factory, or one that makes
+// nothing, is a fault of the program.
+template <typename T>
+std::unique_ptr<T> MakeRegistered(const std::function<T*()>& factory, const char* place)
+{
+    std::unique_ptr<T> doc(factory ? factory() : nullptr);
+    if (!doc)
+        NoSubDocument(place);
+    return doc;
+}
+
+// The shell's own sub-documents: a factory may replace them.
+template <typename T>
+std::unique_ptr<T> MakeOwn(const std::function<T*()>& factory)
+{
+    std::unique_ptr<T> doc(factory ? factory() : nullptr);
+    return doc ? std::move(doc) : std::make_unique<T>();
 }
 
 } // namespace
@@ -31,15 +52,24 @@ const CSubDocSet::Factories& CSubDocSet::GetFactories() { return TheFactories();
 
 CSubDocSet::CSubDocSet()
 {
+    // Made in index order; nothing is kept when one cannot be made.
     const Factories& f = TheFactories();
-    m_pEditData = Make<CEditDataSubDoc, CEmptyEditData>(f.editData);
-    m_pSpeed = Make<CSpeedSubDoc, CEmptySpeedDoc>(f.speed);
-    m_pFFT = Make<CFFTSubDoc, CEmptyFFTDoc>(f.fft);
-    m_pIOCheck = Make<CCheckSubDoc, CEmptyIOCheckDoc>(f.ioCheck);
-    m_pResolverCheck = Make<CCheckSubDoc, CEmptyResolverCheckDoc>(f.resolverCheck);
-    m_pSetting = Make<CRvSettingDoc, CRvSettingDoc>(f.setting);
-    m_pTuning = Make<CTuningSubDoc, CEmptyTuningDoc>(f.tuning);
-    m_pInfo = Make<CRvInfoDoc, CRvInfoDoc>(f.info);
+    auto editData = MakeRegistered(f.editData, "edit data");
+    auto speed = MakeRegistered(f.speed, "speed waveform");
+    auto fft = MakeRegistered(f.fft, "FFT");
+    auto ioCheck = MakeRegistered(f.ioCheck, "I/O check");
+    auto resolverCheck = MakeRegistered(f.resolverCheck, "resolver check");
+    auto setting = MakeOwn(f.setting);
+    auto tuning = MakeRegistered(f.tuning, "tuning status");
+    auto info = MakeOwn(f.info);
+    m_pEditData = editData.release();
+    m_pSpeed = speed.release();
+    m_pFFT = fft.release();
+    m_pIOCheck = ioCheck.release();
+    m_pResolverCheck = resolverCheck.release();
+    m_pSetting = setting.release();
+    m_pTuning = tuning.release();
+    m_pInfo = info.release();
 }
 
 CSubDocSet::~CSubDocSet()

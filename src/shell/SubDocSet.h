@@ -5,8 +5,11 @@
 //   1 speed waveform (section 2)   5 information page (not stored)
 //   2 FFT data (section 3)         6 tuning status page (not stored)
 //   3 I/O check (section 4)        7 driver information (section 6)
-// The documents of the later subsystems come from factories that those
-// subsystems register; until then a stand-in without data fills the place.
+// The edit data, the waveform, FFT, tuning status and check documents come
+// from factories that their subsystems register (the program does so in
+// main). A set made while one of them has no factory is a fault of the
+// program: the constructor throws std::logic_error naming the place. The
+// information page and the driver information are the shell's own classes.
 #include "platform/Types.h"
 #include <QString>
 #include <array>
@@ -37,8 +40,9 @@ public:
         std::function<CTuningSubDoc*()> tuning;
         std::function<CRvInfoDoc*()> info;
     };
-    // Installs the factories used by sets created afterwards; an empty one
-    // keeps the built-in class of its place.
+    // Installs the factories used by sets created afterwards. An empty
+    // factory of the information page or the driver information keeps the
+    // shell's class; every other place needs one.
     static void SetFactories(Factories factories);
     static const Factories& GetFactories();
 

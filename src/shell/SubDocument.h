@@ -7,8 +7,9 @@
 
 class CSubDocument : public CDocument {
 public:
-    // FALSE for a sub-document whose container record does not exist yet: the
-    // container then gets no section for it and a stored section is not read.
+    // FALSE for a sub-document that keeps no record in the container file
+    // (the information and tuning status pages): the container then gets no
+    // section for it and a stored section is not read.
     virtual BOOL HasContainerRecord() const { return TRUE; }
 
     // The work folder of the document window this sub-document belongs to

@@ -2,8 +2,6 @@
 #include "shell/ChildFrame.h"
 #include "shell/RvSuiteDoc.h"
 
-#include <QPalette>
-
 CView::CView(QWidget* parent) : QWidget(parent) {}
 
 CView::~CView()
@@ -36,11 +34,3 @@ CChildFrame* CView::GetParentFrame() const
 void CView::OnActivateView(BOOL, CView*, CView*) {}
 
 void CView::OnPageLeave(quintptr, qintptr) {}
-
-CPlaceholderView::CPlaceholderView(QWidget* parent) : CView(parent)
-{
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
-}

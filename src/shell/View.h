@@ -53,10 +53,3 @@ private:
     int m_nPageKind = -1;
     int m_nPane = 0;
 };
-
-// An empty page that stands in for a view whose subsystem is not built yet.
-class CPlaceholderView : public CView {
-    Q_OBJECT
-public:
-    explicit CPlaceholderView(QWidget* parent = nullptr);
-};

@@ -3,6 +3,8 @@
 #include "editdata/SBookListingText.h"
 #include "editdata/SBookWinDoc.h"
 #include "generators/TableProgramTestSupport.h"
+#include "platform/CodePage.h"
+#include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "shell/RvDocManager.h"
 #include "shell/RvSuiteApp.h"
@@ -126,6 +128,48 @@ TEST_F(ListingTest, EqualSegmentRecordsWithShortAndEmptyFields)
                   "\r\nMemo:\r\nProgram number:  9\r\n" + head +
                   "\r\nO9;\t\t\t" + kCell + "N1M30;\t\t\t" + kCell +
                   "\r\n<< Table program >>");
+}
+
+TEST_F(ListingTest, JapaneseEqualSegmentValuesStandInOneColumnUnderTheHeading)
+{
+    SetBuiltinStringLanguage(StringLanguage::Japanese);
+    const QStringList fields = {
+        QStringLiteral("2:割出位置"), QStringLiteral("3:近回り"),   QStringLiteral("2 rpm"),
+        QStringLiteral("0 Deg"),      QStringLiteral("4 "),         QStringLiteral("1 sec"),
+        QStringLiteral("1:CW"),       QStringLiteral("2:ドウェル"), QStringLiteral("1 sec"),
+        QStringLiteral("1:使用"),     QStringLiteral("0.1 sec"),    QStringLiteral("1:Mコード"),
+        QStringLiteral("[0] [ ] [ ]"), QStringLiteral("5:MC2"),     QStringLiteral("1 sec"),
+        QStringLiteral("100 %"),      QStringLiteral("0 %"),        QStringLiteral("0 %"),
+        QStringLiteral("1:必要"),     QStringLiteral("1:必要"),     QStringLiteral("1500 Pulse"),
+    };
+    doc->m_strProgram[7] = QStringLiteral("*A:O7;N17M30;");
+    doc->m_strSegmentData[7] = QStringLiteral("*A;") + fields.join(u';') + u';';
+    doc->RecountPrograms();
+
+    // Columns as the fixed-pitch listing shows them: a tab stop every eight,
+    // a character as wide as its bytes in code page 932.
+    auto column = [](const QString& text) {
+        int c = 0;
+        for (QChar ch : text)
+            c = ch == u'\t' ? (c / 8 + 1) * 8 : c + static_cast<int>(ToCodePage(QString(ch), 932).size());
+        return c;
+    };
+    const QStringList lines = Listing(932).split(QStringLiteral("\r\n"));
+    const qsizetype head = lines.indexOf(LoadStringId(4278).chopped(2));
+    ASSERT_GE(head, 0);
+    ASSERT_GT(lines.size(), head + 21);
+    const int valueColumn = column(lines[head].left(lines[head].indexOf(QStringLiteral("設定値"))));
+    for (int k = 1; k <= 21; ++k) {
+        const QString& line = lines[head + k];
+        const QString& field = fields[k - 1];
+        SCOPED_TRACE(qPrintable(line));
+        ASSERT_TRUE(line.startsWith(Format(QStringLiteral("%2d   "), k)));
+        const qsizetype blank = field.indexOf(u' ');
+        if (field.contains(u':') || k == 13)   // a text starts under the heading
+            EXPECT_EQ(column(line.left(line.lastIndexOf(field))), valueColumn);
+        else                                   // a number fills the nine places under it from the right
+            EXPECT_EQ(column(line.left(line.size() - (field.size() - blank))), valueColumn + 9);
+    }
 }
 
 TEST_F(ListingTest, TableProgramsAreListedUnderTheSlotThatHoldsThem)

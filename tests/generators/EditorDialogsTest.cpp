@@ -14,6 +14,7 @@
 #include "generators/TablePrgDlg.h"
 #include "generators/TobunkatuDlg.h"
 #include "generators/codec/EqualSegmentRecogniser.h"
+#include "platform/DataExchange.h"
 #include "platform/DialogRunner.h"
 #include "platform/Format.h"
 #include "platform/VSFlexGrid.h"
@@ -210,6 +211,24 @@ TEST_F(HandOverTest, EditorFieldsRefuseAndCorrectLikeTheRecogniser)
     EXPECT_TRUE(link.BoxIds() == std::vector<int>({3051, 61714, 3050}));
     EXPECT_NE(link.boxes().Records()[0].text.indexOf(QStringLiteral("[ 0.27 ]")), -1);
     EXPECT_TRUE(Edit().m_strProgram[2].contains(QStringLiteral("N11G11G91.1A1F0.27;")));
+}
+
+TEST_F(HandOverTest, EditorReadsTheSegmentCountBeforeTheMovementTime)
+{
+    script.On<CNcNewDlg>([](CNcNewDlg& d) { d.EndDialog(IDOK); });
+    script.On<CTobunkatuDlg>([&](CTobunkatuDlg& d) {
+        // Both out of range: the segment count is the one reported.
+        d.SetDlgItemText(1086, QStringLiteral("0"));
+        d.SetDlgItemText(1087, QStringLiteral("0"));
+        EXPECT_FALSE(d.UpdateData(TRUE));
+        ASSERT_FALSE(link.boxes().Records().empty());
+        EXPECT_EQ(link.boxes().Records().back().id, static_cast<int>(AFX_IDP_PARSE_INT_RANGE));
+        EXPECT_NE(link.boxes().Records().back().text.indexOf(QStringLiteral("255")), -1);
+        d.SetDlgItemText(1086, QStringLiteral("4"));
+        d.SetDlgItemText(1087, QStringLiteral("1"));
+        d.OnCancel();
+    });
+    ASSERT_TRUE(view->ExecuteCommand(SBookCmd::IDM_TOBUNKATU));
 }
 
 TEST_F(HandOverTest, EqualSegmentEnablingReachesTheControls)

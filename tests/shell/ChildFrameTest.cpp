@@ -21,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 
+#include <stdexcept>
+
 namespace {
 
 using ChildFrameTest = MainWindowTest;
@@ -86,6 +88,49 @@ TEST_F(ChildFrameTest, EachTabShowsItsPageAndTuningAndMonitorRememberTheirLastPa
     EXPECT_EQ(child->GetRibbonCategory(), 2);
 }
 
+TEST_F(ChildFrameTest, OnlyThePageButtonOfThePageInFrontIsPressed)
+{
+    // The page buttons on the tab shown that look pressed.
+    auto pressed = [this] {
+        std::vector<UINT> ids;
+        for (const PageButton& b : kPageButtons)
+            if (QToolButton* button = main->GetRibbonBar()->FindButton(b.id); button && button->isChecked())
+                ids.push_back(b.id);
+        return ids;
+    };
+    using Ids = std::vector<UINT>;
+    CChildFrame* first = NewDocument();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(main->ActivateCategory(5));
+    EXPECT_EQ(pressed(), Ids({6022}));
+    main->Commands().Execute(6023);
+    EXPECT_EQ(pressed(), Ids({6023}));
+    main->Commands().Execute(6024);
+    EXPECT_EQ(pressed(), Ids({6024}));
+    ASSERT_TRUE(main->ActivateCategory(3));
+    EXPECT_EQ(pressed(), Ids({6011}));
+    main->Commands().Execute(6012);
+    EXPECT_EQ(pressed(), Ids({6012}));
+    // Choosing the page in front again leaves its button pressed.
+    main->Commands().Execute(6012);
+    EXPECT_EQ(pressed(), Ids({6012}));
+
+    // Each window shows its own page's button.
+    CChildFrame* second = NewDocument();
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(main->ActivateCategory(5));
+    EXPECT_EQ(pressed(), Ids({6022}));
+    main->MDIActivate(first);   // back on the Tuning tab with the speed page
+    ASSERT_TRUE(main->ActivateCategory(5));
+    EXPECT_EQ(pressed(), Ids({6024}));
+
+    // Without a window nothing is pressed.
+    main->MdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pressed(), Ids());
+}
+
 TEST_F(ChildFrameTest, ShowCategoryPageSelectsTheTabAndThePage)
 {
     CChildFrame* child = NewDocument();
@@ -120,14 +165,25 @@ TEST_F(ChildFrameTest, TuningAndFilterCommandsGoToTheFormViewOfTheirPage)
         EXPECT_EQ(child->GetLastTuningPage(), c.page) << c.id;
         EXPECT_TRUE(log.contains(QStringLiteral("cmd %1 %2.0").arg(c.id).arg(c.page))) << log.join(", ").toStdString();
     }
-    // Without the speed view of its subsystem the command switches the page and does nothing else.
-    PageViews::Unregister(4, 0);
+    // A form view that does not carry the command out: the page switches and nothing else happens.
+    PageViews::Register(4, 0, [this] { return new LogView(&log); });
     CChildFrame* second = NewDocument();
     ASSERT_TRUE(second);
     log.clear();
     main->Commands().Execute(6003);
     EXPECT_EQ(second->GetActivePageKind(), 4);
     EXPECT_FALSE(log.join(" ").contains("cmd"));
+}
+
+TEST(PageViewsRegistry, APageWithoutARegisteredViewIsAProgrammingError)
+{
+    PageViews::Unregister(4, 1);
+    EXPECT_THROW(PageViews::Create(4, 1), std::logic_error);
+    // The home and information pages are the shell's own.
+    for (int page : {0, 1}) {
+        std::unique_ptr<CView> view(PageViews::Create(page, 0));
+        EXPECT_NE(view, nullptr);
+    }
 }
 
 TEST_F(ChildFrameTest, CommandLockLeavesOnlyTheScoreTableAndTheToggleImagesAndHoldsTheTab)

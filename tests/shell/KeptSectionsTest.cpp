@@ -3,17 +3,17 @@
 #include "shell/RvSuiteDoc.h"
 #include "shell/SubDocSet.h"
 #include "support/ContainerFile.h"
+#include "support/StandInSubDocs.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// A container written by a full installation holds waveform and check
-// sections that this program has no page for yet: saving it again must keep
-// them as they were.
+// A container may hold sections whose sub-document keeps no record here (a
+// stand-in): saving it again keeps them as they were.
 TEST(KeptSections, SectionsWithoutAPageSurviveASave)
 {
     const CSubDocSet::Factories before = CSubDocSet::GetFactories();
-    CSubDocSet::SetFactories({});
+    CSubDocSet::SetFactories(WithStandIns({}));
     AfxGetRvSuiteApp().SetCodePage(1252);
     ScriptedMessageBoxes boxes;
     QTemporaryDir dir;

@@ -241,6 +241,23 @@ TEST_F(MainFrameTest, WindowCommandsArrangeTheDocumentWindows)
     EXPECT_TRUE(sub(second)->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
+TEST_F(MainFrameTest, ClosingOneOfTwoMaximisedWindowsLeavesTheOtherMaximised)
+{
+    main->show();
+    CChildFrame* first = NewDocument();
+    CChildFrame* second = NewDocument();
+    ASSERT_TRUE(first && second);
+    auto* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    main->Commands().Execute(ID_FILE_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->MDIGetActive(), first);
+    EXPECT_TRUE(sub->isMaximized());
+    // Maximised, it has no caption of its own.
+    EXPECT_TRUE(sub->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(sub->geometry(), main->MdiArea()->viewport()->rect());
+}
+
 TEST_F(MainFrameTest, DropDownWhoseOwnCommandIsHandledIsASplitButton)
 {
     ASSERT_TRUE(main->ActivateCategory(3));

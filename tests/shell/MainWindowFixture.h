@@ -1,7 +1,7 @@
 #pragma once
 // A main window with the English ribbon and one document template, in a
 // private settings, data and ports folder, with recording test views on the
-// pages of the later subsystems.
+// pages whose views come from the subsystems above the shell.
 #include "driver/CommDlgAccess.h"
 #include "platform/ComPortMap.h"
 #include "platform/CommandRegistry.h"

@@ -17,6 +17,7 @@
 #include "shell/TuningSubDoc.h"
 #include "shell/View.h"
 #include "shell/common/CharacterCodeConvert.h"
+#include "support/StandInSubDocs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -123,6 +124,7 @@ protected:
         g_log = &log;
         AfxGetRvSuiteApp().SetCodePage(1252);
         GetRvDocManager()->SetDriverTypeText(QString());
+        m_factories = CSubDocSet::GetFactories();
         CSubDocSet::Factories f;
         f.editData = [] { return new FakeEditData; };
         f.speed = [] { return new FakeSpeed; };
@@ -135,7 +137,7 @@ protected:
     }
     void TearDown() override
     {
-        CSubDocSet::SetFactories({});
+        CSubDocSet::SetFactories(m_factories);
         g_log = nullptr;
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
     }
@@ -148,6 +150,7 @@ protected:
 
     QTemporaryDir m_dir;
     QByteArray m_oldConfig;
+    CSubDocSet::Factories m_factories;
     QStringList log;
     ScriptedMessageBoxes boxes;
 };
@@ -416,4 +419,50 @@ TEST(SuiteDocViews, UpdateAllViewsReachesEveryViewButTheSender)
     // The document leaving first detaches its views.
     doc.reset();
     EXPECT_EQ(a.GetDocument(), nullptr);
+}
+
+// A factory taken away, or one that makes nothing.
+template <typename T>
+void TakeAway(std::function<T*()>& factory, bool makesNothing)
+{
+    factory = makesNothing ? std::function<T*()>([] { return static_cast<T*>(nullptr); }) : std::function<T*()>();
+}
+
+TEST(SubDocSetFactories, APlaceWithoutAFactoryIsAProgrammingError)
+{
+    const CSubDocSet::Factories saved = CSubDocSet::GetFactories();
+    using F = CSubDocSet::Factories;
+    const struct {
+        const char* name;
+        void (*takeAway)(F&, bool);
+    } places[] = {
+        {"edit data", [](F& f, bool n) { TakeAway(f.editData, n); }},
+        {"speed waveform", [](F& f, bool n) { TakeAway(f.speed, n); }},
+        {"FFT", [](F& f, bool n) { TakeAway(f.fft, n); }},
+        {"I/O check", [](F& f, bool n) { TakeAway(f.ioCheck, n); }},
+        {"resolver check", [](F& f, bool n) { TakeAway(f.resolverCheck, n); }},
+        {"tuning status", [](F& f, bool n) { TakeAway(f.tuning, n); }},
+    };
+    for (const auto& place : places) {
+        for (bool makesNothing : {false, true}) {
+            SCOPED_TRACE(std::string(place.name) + (makesNothing ? ", factory makes nothing" : ", no factory"));
+            F f = WithStandIns({});
+            place.takeAway(f, makesNothing);
+            CSubDocSet::SetFactories(f);
+            try {
+                CSubDocSet set;
+                ADD_FAILURE() << "made without its " << place.name;
+            } catch (const std::logic_error& e) {
+                EXPECT_NE(std::string(e.what()).find(place.name), std::string::npos) << e.what();
+            }
+        }
+    }
+    // The information page and the driver information are the shell's own.
+    CSubDocSet::SetFactories(WithStandIns({}));
+    {
+        CSubDocSet set;
+        EXPECT_NE(set.Setting(), nullptr);
+        EXPECT_NE(set.Info(), nullptr);
+    }
+    CSubDocSet::SetFactories(saved);
 }
