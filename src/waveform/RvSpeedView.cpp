@@ -28,10 +28,12 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -57,15 +59,15 @@ CRvSpeedView::CRvSpeedView(QWidget* parent) : CView(parent), m_capture(*this)
 
 CRvSpeedView::~CRvSpeedView()
 {
-    // With no other document window left, the status bar no longer names a type.
-    CMainFrame* main = GetMainFrame();
-    if (!main)
-        return;
-    CChildFrame* own = GetParentFrame();
-    for (CChildFrame* frame : main->ChildFrames())
-        if (frame && frame != own)
-            return;
-    main->SetPaneText(1, LoadStringId(5011));
+    // With no other document window left, the status bar no longer names a
+    // type. The window list is asked once this window has gone: while it is
+    // being destroyed it is half a window still in the list.
+    QPointer<CMainFrame> main = GetMainFrame();
+    if (main)
+        QTimer::singleShot(0, main, [main] {
+            if (main && !main->MDIGetActive())
+                main->SetPaneText(1, LoadStringId(5011));
+        });
 }
 
 QString CRvSpeedView::Text(int id, const QString& fallback) const { return DialogText(IDD, id, fallback); }
