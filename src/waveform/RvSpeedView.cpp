@@ -1,6 +1,7 @@
 #include "waveform/RvSpeedView.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/MSCommDlg.h"
 #include "platform/AppPrinter.h"
 #include "platform/Dialog.h"
 #include "platform/DialogRunner.h"
@@ -16,6 +17,7 @@
 #include "shell/common/PrintSetDlg.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainCommand.h"
+#include "waveform/MonitorIdentity.h"
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/ScaleSpin.h"
 #include "waveform/SpeedPageTuning.h"
@@ -291,6 +293,18 @@ void CRvSpeedView::OnInitialUpdate()
         SetComboSelData(m_graph2, doc->m_nGraph2);
     }
     ReadDriverIdentity();
+    FollowLink();
+}
+
+void CRvSpeedView::FollowLink()
+{
+    disconnect(m_linkWatch);
+    CMSCommDlg* link = GetCommDlg();
+    if (!link)
+        return;
+    m_linkWatch = connect(link, &CMSCommDlg::portStateChanged, this, [this, link] {
+        SetItemText(IDC_STATUS, CMonitorIdentity::LinkStatusText(link, ControlText(FindDlgItem(this, IDC_STATUS))));
+    });
 }
 
 void CRvSpeedView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
