@@ -147,10 +147,13 @@ void CMSCommDlg::Reset()
     } catch (const std::exception& e) {
         ReportCommException(e, __LINE__, "CMSCommDlg::Reset");
     }
+    if (m_comm.GetPortOpen())
+        emit portStateChanged();
 }
 
 void CMSCommDlg::DisConnect()
 {
+    const bool wasOpen = m_comm.GetPortOpen();
     try {
         if (m_comm.GetPortOpen()) {
             m_comm.SetPortOpen(FALSE);
@@ -161,6 +164,8 @@ void CMSCommDlg::DisConnect()
     }
     m_strRecvBuf.clear();
     m_nRecvMode = 0;
+    if (wasOpen && !m_comm.GetPortOpen())
+        emit portStateChanged();
 }
 
 BOOL CMSCommDlg::IsPortOpen() { return m_comm.GetPortOpen(); }

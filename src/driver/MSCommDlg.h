@@ -99,6 +99,12 @@ public:
 public slots:
     void OnMscomm();
 
+signals:
+    // The port has opened or closed (connect, disconnect, a reply time-out,
+    // a device that went away); IsPortOpen tells which. Pages that show
+    // whether the link is usable follow it.
+    void portStateChanged();
+
 private:
     void ReportCommException(const std::exception& e, int line, const char* operation) const;
     void ShowTimeOut();

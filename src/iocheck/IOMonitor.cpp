@@ -87,6 +87,10 @@ void CIOMonitor::OnTimer(UINT nIDEvent)
     // A tick that comes while an exchange drains waits for the next one.
     if (link && link->IsBusy())
         return;
+    if (!IsLinkOpen(link) || link->GetRecvMode() != 2) {
+        OnLinkLost();
+        return;
+    }
     ProcessReceivedSamples();
     m_host.DocumentChanged(true);
     if (link)
@@ -150,15 +154,20 @@ void CIOMonitor::ProcessReceivedSamples()
 
 bool CIOMonitor::SwitchOff()
 {
+    const bool recording = m_nTimerId != 0;
     if (m_nTimerId != 0)
         m_host.KillTimer(m_nTimerId);
     m_nTimerId = 0;
     CMSCommDlg* link = GetCommDlg();
-    if (!link || link->GetRecvMode() != 2)
+    if (link && link->GetRecvMode() == 2) {
+        // Mode 2 would drop the command that switches the monitor off.
+        link->SetRecvMode(0);
+        SendAndReceive(link, QStringLiteral("L80 0\r\n"));
+    } else if (!recording) {
         return false;
-    // Mode 2 would drop the command that switches the monitor off.
-    link->SetRecvMode(0);
-    SendAndReceive(link, QStringLiteral("L80 0\r\n"));
+    }
+    // A recording whose link has gone ends all the same; there is nothing
+    // left to switch off.
     m_host.SetLabel(1001, QString());
     return true;
 }
@@ -172,6 +181,16 @@ void CIOMonitor::OnMonitorStop()
         m_host.SetLabel(1044, doc->m_strStopTime);
     }
     m_host.DocumentChanged(false);
+}
+
+void CIOMonitor::OnLinkLost()
+{
+    if (!IsMonitoring())
+        return;
+    // The lines that came before the link went belong to the recording.
+    ProcessReceivedSamples();
+    if (IsMonitoring())
+        OnMonitorStop();
 }
 
 void CIOMonitor::OnStopRequest(quintptr wParam)

@@ -46,6 +46,10 @@ public:
     void OnMonitorStop();
     void OnTimer(UINT nIDEvent);
     void ProcessReceivedSamples();
+    // The link's port closed (or the link left capture mode) under a
+    // running recording: what arrived is kept and the recording ends as Stop
+    // ends it. The link has told the user itself where it tells at all.
+    void OnLinkLost();
     // The page-leave notice.
     void OnStopRequest(quintptr wParam);
     // The page goes away: the monitor is switched off without a stop time.
@@ -62,8 +66,8 @@ public:
     int GetCapturesDone() const { return m_nCapturesDone; }
 
 private:
-    // Stops the timer and, while the monitor runs, switches it off on the
-    // driver; true when it was running.
+    // Stops the timer and, while the link is in capture mode, switches the
+    // driver's monitor off; true when a recording or the capture ran.
     bool SwitchOff();
     void DecodeLine(CRvIOChkDoc& doc, const QString& line);
     // One capture is complete; FALSE when the monitoring ended with it.

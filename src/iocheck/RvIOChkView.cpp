@@ -1,6 +1,7 @@
 #include "iocheck/RvIOChkView.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/MSCommDlg.h"
 #include "editdata/NumberSpin.h"
 #include "iocheck/IOCheckStrings.h"
 #include "iocheck/IONameSelDlg.h"
@@ -19,6 +20,7 @@
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/AboutDlg.h"
 #include "shell/common/PrintSetDlg.h"
+#include "waveform/MonitorIdentity.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -202,6 +204,20 @@ void CRvIOChkView::OnInitialUpdate()
     doc->m_pLink = GetCommDlg();
     if (!doc->m_bLoaded)
         m_monitor.ReadIOParameters(doc->m_pLink);
+    FollowLink();
+}
+
+void CRvIOChkView::FollowLink()
+{
+    disconnect(m_linkWatch);
+    CMSCommDlg* link = GetCommDlg();
+    if (!link)
+        return;
+    m_linkWatch = connect(link, &CMSCommDlg::portStateChanged, this, [this, link] {
+        if (!link->IsPortOpen())
+            m_monitor.OnLinkLost();
+        SetLabel(1001, CMonitorIdentity::LinkStatusText(link, GetDlgItemText(1001)));
+    });
 }
 
 void CRvIOChkView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

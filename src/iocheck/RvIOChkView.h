@@ -81,10 +81,13 @@ private:
     void MapCommands();
     void SetScaleRange(int lower, int upper, const QString& digit);
     void SetPaneText(const QString& text);
+    // The link status follows the link's port; a recording ends when it closes.
+    void FollowLink();
 
     CIOMonitor m_monitor;
     QTimer m_timer;
     UINT m_nTimerId = 0;
+    QMetaObject::Connection m_linkWatch;
     QLineEdit* m_scaleEdit = nullptr;
     CNumberSpin* m_scaleSpin = nullptr;
     int m_nScaleUpper = 4;

@@ -70,8 +70,13 @@ CRvSuiteDoc* CRvDocTemplate::OpenNewDocumentWithFile(const QString& path, int ki
     if (!main)
         return nullptr;
     auto doc = std::make_unique<CRvSuiteDoc>();
-    if (!doc->OnNewDocument() || !doc->m_subDocs.OpenSubDocument(path, kind))
+    // As for a container: the file's graphs and slots go into this window's
+    // folder while it is read, so the folder is named first.
+    doc->SetWorkFolder(CChildFrame::MakeWorkFolderName());
+    if (!doc->OnNewDocument() || !doc->m_subDocs.OpenSubDocument(path, kind)) {
+        DeleteWorkFolder(doc->GetWorkFolder());
         return nullptr;   // the sub-document has reported why
+    }
     // The window shows the file's name; the document still has no container
     // path, so Save asks where to write the container.
     doc->SetTitle(QFileInfo(path).fileName());

@@ -27,6 +27,14 @@ int CMonitorIdentity::NcOutputParam(int typeCode, NcOutputRule rule)
     return 26;
 }
 
+QString CMonitorIdentity::LinkStatusText(CMSCommDlg* link, const QString& shown)
+{
+    const QString unusable = LoadStringId(4000);
+    if (!IsLinkOpen(link))
+        return unusable;
+    return shown == unusable ? QString() : shown;
+}
+
 BOOL CMonitorIdentity::Read(CMSCommDlg* link, CRvTypeMng& mng, CRvSuiteDoc* settings, QWidget* owner,
                             const Labels& labels, const Texts& texts, NcOutputRule rule, double* version)
 {

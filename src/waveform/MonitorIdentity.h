@@ -44,4 +44,9 @@ public:
 
     // The NC-program-output parameter of a type code.
     static int NcOutputParam(int typeCode, NcOutputRule rule);
+
+    // The status label's text once the link's port has opened or closed:
+    // string 4000 while it is closed; open again, a 4000 still shown goes
+    // and any other text (a running capture's) stays.
+    static QString LinkStatusText(CMSCommDlg* link, const QString& shown);
 };

@@ -1,6 +1,7 @@
 #include "waveform/RvSpeedView.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/MSCommDlg.h"
 #include "platform/AppPrinter.h"
 #include "platform/Dialog.h"
 #include "platform/DialogRunner.h"
@@ -16,6 +17,7 @@
 #include "shell/common/PrintSetDlg.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainCommand.h"
+#include "waveform/MonitorIdentity.h"
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/ScaleSpin.h"
 #include "waveform/SpeedPageTuning.h"
@@ -28,10 +30,12 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -57,15 +61,15 @@ CRvSpeedView::CRvSpeedView(QWidget* parent) : CView(parent), m_capture(*this)
 
 CRvSpeedView::~CRvSpeedView()
 {
-    // With no other document window left, the status bar no longer names a type.
-    CMainFrame* main = GetMainFrame();
-    if (!main)
-        return;
-    CChildFrame* own = GetParentFrame();
-    for (CChildFrame* frame : main->ChildFrames())
-        if (frame && frame != own)
-            return;
-    main->SetPaneText(1, LoadStringId(5011));
+    // With no other document window left, the status bar no longer names a
+    // type. The window list is asked once this window has gone: while it is
+    // being destroyed it is half a window still in the list.
+    QPointer<CMainFrame> main = GetMainFrame();
+    if (main)
+        QTimer::singleShot(0, main, [main] {
+            if (main && !main->MDIGetActive())
+                main->SetPaneText(1, LoadStringId(5011));
+        });
 }
 
 QString CRvSpeedView::Text(int id, const QString& fallback) const { return DialogText(IDD, id, fallback); }
@@ -289,6 +293,18 @@ void CRvSpeedView::OnInitialUpdate()
         SetComboSelData(m_graph2, doc->m_nGraph2);
     }
     ReadDriverIdentity();
+    FollowLink();
+}
+
+void CRvSpeedView::FollowLink()
+{
+    disconnect(m_linkWatch);
+    CMSCommDlg* link = GetCommDlg();
+    if (!link)
+        return;
+    m_linkWatch = connect(link, &CMSCommDlg::portStateChanged, this, [this, link] {
+        SetItemText(IDC_STATUS, CMonitorIdentity::LinkStatusText(link, ControlText(FindDlgItem(this, IDC_STATUS))));
+    });
 }
 
 void CRvSpeedView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

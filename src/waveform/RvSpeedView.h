@@ -160,6 +160,8 @@ private:
     void MapCommands();
     void OnScaleChange(CSpeedDisplay::Scale scale, int editId);
     void UpdateAll();
+    // The status line follows the link's port as it opens and closes.
+    void FollowLink();
     // Controls that would disturb a running capture wait for its end.
     void EnableCaptureControls(bool enable);
     QString Text(int id, const QString& fallback) const;
@@ -169,6 +171,7 @@ private:
     int m_nPrintScale = 1;
     std::map<UINT, QBasicTimer> m_timers;
     std::unique_ptr<CAIGainCommand> m_pAIGainCommand;
+    QMetaObject::Connection m_linkWatch;
 
     CScaleSpin* m_timeSpin = nullptr;
     CScaleSpin* m_rpmSpin = nullptr;

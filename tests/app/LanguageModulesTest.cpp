@@ -2,6 +2,7 @@
 // language, with the same placeholders.
 #include "app/LanguageRules.h"
 #include "app/ModuleFiles.h"
+#include "app/ModuleLanguage.h"
 #include "app/SourceStringIds.h"
 
 #include <QRegularExpression>
@@ -9,6 +10,41 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Texts that go into files whatever the language, one form in both modules:
+// a file written in one language is read (and compared by these texts) in
+// the other.
+const struct SharedText {
+    unsigned id;
+    const char* text;
+} kSharedTexts[] = {
+    // the resolver check's verdict, in the container's record and the report
+    {3066, "Good !"},
+    {3067, "NG !"},
+    // the driver type name every file carries and is read back by
+    {5000, "Old type"},
+    {5001, "D type"},
+    {5002, "K type"},
+    {5003, "QK type"},
+    {5004, "P type"},
+    {5005, "QP type"},
+    {5006, "QP2 type"},
+    {5007, "RK type"},
+    {5008, "RP type"},
+    {5009, "FY1st type"},
+    {5010, "NV type"},
+    {5014, "YP type"},
+    // an answer the driver information record keeps when the driver gave none
+    {2007, "N/A"},
+};
+
+bool IsSharedText(unsigned id)
+{
+    for (const SharedText& t : kSharedTexts)
+        if (t.id == id)
+            return true;
+    return false;
+}
 
 // The placeholders of a text in order: printf forms and %1..%9.
 QStringList Placeholders(const QString& text)
@@ -89,7 +125,8 @@ TEST(LanguageModules, EachModuleSpeaksItsOwnLanguage)
             english << QStringLiteral("%1: %2").arg(where, text);
     };
     for (const auto& [id, t] : StringTexts(Module::Japanese))
-        checkJapanese(t.text, t.where);
+        if (!IsSharedText(id))
+            checkJapanese(t.text, t.where);
     for (const auto& [key, t] : DialogTexts(Module::Japanese))
         checkJapanese(t.text, t.where);
     for (const auto& [key, t] : RibbonTexts(Module::Japanese))
@@ -108,6 +145,21 @@ TEST(LanguageModules, EachModuleSpeaksItsOwnLanguage)
     for (const auto& [key, t] : RibbonTexts(Module::English))
         checkEnglish(t.text, t.where);
     EXPECT_TRUE(japanese.isEmpty()) << "Japanese in the English module:\n" << japanese.join(u'\n').toStdString();
+}
+
+TEST(LanguageModules, TextsThatReachFilesAreTheSameInBothModules)
+{
+    for (Module m : {Module::Japanese, Module::English}) {
+        SCOPED_TRACE(ModuleName(m).toStdString());
+        const ModuleLanguage language(m);
+        ASSERT_TRUE(language.Loaded());
+        const StringLanguage builtin = m == Module::Japanese ? StringLanguage::Japanese : StringLanguage::English;
+        for (const SharedText& t : kSharedTexts) {
+            const std::string wanted = t.text;
+            EXPECT_EQ(LoadStringId(t.id).toStdString(), wanted) << "module, " << t.id;
+            EXPECT_EQ(LoadBuiltinString(builtin, t.id).toStdString(), wanted) << "compiled-in table, " << t.id;
+        }
+    }
 }
 
 TEST(LanguageModules, PlainEnglishIsToldFromCodesUnitsAndNames)

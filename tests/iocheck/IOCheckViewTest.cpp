@@ -15,6 +15,7 @@
 #include "platform/AppPrinter.h"
 #include "platform/DialogRunner.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/SerialPort.h"
 #include "platform/StringTable.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
@@ -235,6 +236,36 @@ TEST_F(IOCheckViewTest, TheFormRunsTheMonitoringAndLeavingThePageStopsIt)
     form.reset();
     EXPECT_EQ(link.Transcript(), QStringList{"L80 0\r\n"});
     EXPECT_EQ(link.dlg().GetRecvMode(), 0);
+}
+
+TEST_F(IOCheckViewTest, TheLinkStatusFollowsTheLinkAndALostLinkEndsTheRecording)
+{
+    // The page opens on a closed link, which the port setting then opens.
+    link.dlg().DisConnect();
+    form->OnInitialUpdate();
+    EXPECT_EQ(form->GetDlgItemText(1001), LoadStringId(4000));
+    link.dlg().Reset();
+    EXPECT_EQ(form->GetDlgItemText(1001), QString());
+    link.dlg().DisConnect();
+    EXPECT_EQ(form->GetDlgItemText(1001), LoadStringId(4000));
+    link.dlg().Reset();
+
+    script.OnEvery<CSetIORepeatDlg>([](CSetIORepeatDlg& d) { d.OnOK(); });
+    form->OnMonitorStart();
+    ASSERT_TRUE(form->Monitor().IsMonitoring());
+    link.Advance(1000);
+    form->Monitor().OnTimer(CIOMonitor::kTimerId);
+    link.Advance(1000);
+    link.backend().InjectError(CommEvent::DeviceLost);
+    link.Pump();
+    EXPECT_FALSE(form->Monitor().IsMonitoring());
+    EXPECT_EQ(io->m_nSampleCount, 200);
+    EXPECT_FALSE(io->m_strStopTime.isEmpty());
+    EXPECT_EQ(form->GetDlgItemText(1044), io->m_strStopTime);
+    EXPECT_EQ(form->GetDlgItemText(1001), LoadStringId(4000));
+    form->OnMonitorStop();
+    EXPECT_EQ(form->GetDlgItemText(1001), LoadStringId(4000));
+    EXPECT_TRUE(link.boxes().Records().empty());
 }
 
 TEST_F(IOCheckViewTest, ChartViewDrawsTheChartCursorsAndTheirTime)

@@ -7,6 +7,7 @@
 #include "driver/RvTypeCodes.h"
 #include "iocheck/IOCheckStrings.h"
 #include "iocheck/IOMonitorLine.h"
+#include "platform/SerialPort.h"
 #include "platform/StringTable.h"
 #include "shell/common/Utilities.h"
 #include "support/SimLink.h"
@@ -259,6 +260,37 @@ TEST_F(IOMonitorTest, StartingTwiceStoppingIdleAndLeavingThePage)
     EXPECT_EQ(link.dlg().GetRecvMode(), 0);
     EXPECT_TRUE(host.doc.m_strStopTime.isEmpty());
     EXPECT_FALSE(host.timerRunning);
+}
+
+TEST_F(IOMonitorTest, ALostLinkEndsTheRecordingAsStopDoesAndKeepsWhatCame)
+{
+    monitor.OnMonitorStart();
+    Tick();
+    ASSERT_EQ(host.doc.m_nSampleCount, 100);
+    // The next hundred lines arrive, then the device goes away.
+    link.Advance(1000);
+    link.backend().InjectError(CommEvent::DeviceLost);
+    link.Pump();
+    ASSERT_FALSE(link.dlg().IsPortOpen());
+    link.ClearTranscript();
+    host.updates = 0;
+
+    monitor.OnTimer(CIOMonitor::kTimerId);
+    EXPECT_FALSE(monitor.IsMonitoring());
+    EXPECT_FALSE(host.timerRunning);
+    EXPECT_EQ(host.doc.m_nSampleCount, 200);
+    EXPECT_EQ(host.labels[1001], QString());
+    EXPECT_EQ(host.doc.m_strStopTime, GetTimeStampText(1));
+    EXPECT_EQ(host.labels[1044], host.doc.m_strStopTime);
+    EXPECT_GE(host.updates, 1);
+    EXPECT_TRUE(Sent().isEmpty());
+    EXPECT_TRUE(link.boxes().Records().empty());
+
+    // Monitor Stop afterwards has nothing left to end.
+    host.doc.m_strStopTime.clear();
+    monitor.OnMonitorStop();
+    EXPECT_TRUE(host.doc.m_strStopTime.isEmpty());
+    EXPECT_TRUE(link.boxes().Records().empty());
 }
 
 TEST_F(IOMonitorTest, RepeatDialogCancelledStartsNothing)

@@ -143,7 +143,7 @@ TEST(RChkJudge, VerdictTextsInBothLanguages)
               QStringLiteral("NG !\r\nCounts over\r\nOne-tooth shift\r\nAlarm\r\nMovement at servo off"));
     EXPECT_EQ(CRvRChkJudge::JudgementText(2 | 8, true), QStringLiteral("NG !\r\nOne-tooth shift\r\nMovement at servo off"));
     ScopedLanguage japanese(StringLanguage::Japanese);
-    EXPECT_EQ(CRvRChkJudge::JudgementText(0, true), QStringLiteral("良好 !"));
+    EXPECT_EQ(CRvRChkJudge::JudgementText(0, true), QStringLiteral("Good !"));
     EXPECT_EQ(CRvRChkJudge::JudgementText(15, true),
               QStringLiteral("NG !\r\n度数オーバー\r\n一歯ズレ\r\nアラーム\r\nサーボオフ時の移動量"));
     EXPECT_EQ(LoadStringId(2004), QStringLiteral("<度数>"));

@@ -69,6 +69,19 @@ TEST(SpeedPageRegistration, PageFourGetsTheControlStripAndTheGraph)
     PageViews::Unregister(4, 1);
 }
 
+TEST_F(SpeedViewTest, TheStatusLineFollowsTheLink)
+{
+    // The page opens on a closed link, which the port setting then opens.
+    link->dlg().DisConnect();
+    view->OnInitialUpdate();
+    EXPECT_EQ(Label(CRvSpeedView::IDC_STATUS), LoadStringId(4000));
+    link->dlg().Reset();
+    EXPECT_EQ(Label(CRvSpeedView::IDC_STATUS), QString());
+    link->dlg().DisConnect();
+    EXPECT_EQ(Label(CRvSpeedView::IDC_STATUS), LoadStringId(4000));
+    EXPECT_TRUE(link->boxes().Records().empty());
+}
+
 TEST_F(SpeedViewTest, FirstDisplaySetsTheScalesAndReadsTheDriver)
 {
     CRvSpeedDoc& doc = Speed();
