@@ -94,8 +94,9 @@ void SetControlText(QWidget* control, const QString& text)
 
 int CaptionWidth(const QString& caption)
 {
-    // The window's icon on the left, its minimise and close buttons on the right.
-    constexpr int kTitleBarRoom = 120;
+    // The window's icon on the left, its three buttons on the right and the
+    // title's padding: about 132 pixels in a usual window manager's title bar.
+    constexpr int kTitleBarRoom = 140;
     return QFontMetrics(QApplication::font()).horizontalAdvance(caption) + kTitleBarRoom;
 }
 

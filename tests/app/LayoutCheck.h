@@ -12,8 +12,9 @@ constexpr QSize kSmallestScreen(1024, 768);
 constexpr int kTitleBarHeight = 32;
 // Beside the caption the title bar shows the window's icon and its buttons.
 // The title's font belongs to the window manager, so a caption is measured in
-// the application's font with this much room added.
-constexpr int kCaptionRoom = 120;
+// the application's font with this much room added (a window manager's icon,
+// three buttons and the title's padding take about 132 pixels).
+constexpr int kCaptionRoom = 140;
 
 // One line per text that is wider (or taller) than its widget, per widget
 // that reaches outside the window, for a dialog that does not fit the screen
