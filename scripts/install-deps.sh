@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6 libgl-dev
   libgtest-dev libgmock-dev
-  fonts-noto-cjk adwaita-icon-theme qt6-translations-l10n
+  fonts-noto-cjk fonts-dejavu-core adwaita-icon-theme qt6-translations-l10n
 )
 
 missing=()

@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -141,16 +144,27 @@ CDiffResultDlg::CDiffResultDlg(QWidget* parent) : CDialog(kTemplate, parent)
     m_hint->setReadOnly(true);
     m_hint->setFocusPolicy(Qt::NoFocus);
     m_hint->setFixedHeight(m_hint->fontMetrics().lineSpacing() * 5);
-    m_hint->setMinimumWidth(m_hint->fontMetrics().averageCharWidth() * 36);
+    // The hints' lines show unbroken; a longer sentence wraps.
+    int widest = 0;
+    for (const Hint& h : kHints) {
+        const QString text = LoadStringId(h.text);
+        if (!text.contains(QStringLiteral("\r\n")))
+            continue;
+        for (const QString& line : text.split(QStringLiteral("\r\n")))
+            widest = std::max(widest, m_hint->fontMetrics().horizontalAdvance(line));
+    }
+    m_hint->setMinimumWidth(widest + 2 * (m_hint->frameWidth() + static_cast<int>(m_hint->document()->documentMargin())) + 4);
     auto* hintBox = new QVBoxLayout(hintGroup);
     hintBox->addWidget(m_hint);
 
     QPushButton* close = button(kClose, QStringLiteral("閉じる"));
+    auto* hintColumn = new QVBoxLayout;
+    hintColumn->addWidget(hintGroup, 1);
+    hintColumn->addWidget(close, 0, Qt::AlignRight);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(left);
     bottom->addWidget(copy);
-    bottom->addWidget(hintGroup, 1);
-    bottom->addWidget(close, 0, Qt::AlignBottom);
+    bottom->addLayout(hintColumn, 1);
     auto* box = new QVBoxLayout(this);
     box->addWidget(m_tab, 1);
     box->addLayout(bottom);

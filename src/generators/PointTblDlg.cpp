@@ -99,14 +99,12 @@ CPointTblDlg::CPointTblDlg(QWidget* parent) : CDialog(318, parent), m_rows(m_voc
         rowLayout->addWidget(b);
     rowLayout->addStretch(1);
 
+    // The row's table number and order on one line, its settings beside the
+    // button that writes them to the table.
     QGroupBox* tableBox = group(-3, "Table editing");
-    auto* tableLayout = new QGridLayout(tableBox);
-    tableLayout->addWidget(NewLabel(-7, QStringLiteral("Table No.")), 0, 0);
-    tableLayout->addWidget(m_tableNo, 0, 1);
     QGroupBox* orderBox = group(-4, "Order selection");
     auto* orderLayout = new QVBoxLayout(orderBox);
     orderLayout->addWidget(m_order);
-    tableLayout->addWidget(orderBox, 1, 0, 1, 2);
     QGroupBox* valueBox = group(-5, "Setting values");
     auto* valueLayout = new QGridLayout(valueBox);
     valueLayout->addWidget(m_value1Label, 0, 0);
@@ -115,8 +113,15 @@ CPointTblDlg::CPointTblDlg(QWidget* parent) : CDialog(318, parent), m_rows(m_voc
     valueLayout->addWidget(m_value2Label, 1, 0);
     valueLayout->addWidget(m_value2, 1, 1);
     valueLayout->addWidget(m_unit2, 1, 2);
-    tableLayout->addWidget(valueBox, 2, 0, 1, 2);
-    tableLayout->addWidget(m_confirm, 3, 1);
+    auto* tableLayout = new QGridLayout(tableBox);
+    auto* tableNo = new QHBoxLayout;
+    tableNo->addWidget(NewLabel(-7, QStringLiteral("Table No.")));
+    tableNo->addWidget(m_tableNo, 1);
+    tableLayout->addLayout(tableNo, 0, 0, Qt::AlignBottom);
+    tableLayout->addWidget(orderBox, 0, 1);
+    tableLayout->addWidget(valueBox, 1, 0, 1, 2);
+    tableLayout->addWidget(m_confirm, 1, 2, Qt::AlignBottom);
+    tableLayout->setColumnStretch(1, 1);
 
     QGroupBox* explainBox = group(-6, "Explanation");
     auto* explainLayout = new QVBoxLayout(explainBox);
@@ -125,11 +130,13 @@ CPointTblDlg::CPointTblDlg(QWidget* parent) : CDialog(318, parent), m_rows(m_voc
     auto* top = new QHBoxLayout;
     top->addWidget(listBox, 1);
     top->addWidget(rowBox);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(explainBox, 1);
+    bottom->addWidget(close, 0, Qt::AlignBottom);
     auto* main = new QVBoxLayout(this);
     main->addLayout(top, 1);
     main->addWidget(tableBox);
-    main->addWidget(explainBox);
-    main->addLayout(ButtonRow({close}));
+    main->addLayout(bottom);
 
     m_menu = new QMenu(this);
     const struct {

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,7 +83,8 @@ CTablePrgDlg::CTablePrgDlg(CRvTypeSBookMng* typeMng, QWidget* parent) : CDialog(
     m_memo = NewControl<QComboBox>(E::IdMemo);
     m_memo->setMinimumContentsLength(20);
     m_grid = NewControl<CVSFlexGrid>(E::IdGrid);
-    m_grid->setMinimumSize(640, 200);
+    // A table of up to 91 rows scrolls: the header and six rows show at least.
+    m_grid->setMinimumSize(640, 7 * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth());
     m_explain = NewControl<CNotFocusEdit>(E::IdExplanation);
     m_explain->setMaximumHeight(64);
 
@@ -136,14 +138,17 @@ CTablePrgDlg::CTablePrgDlg(CRvTypeSBookMng* typeMng, QWidget* parent) : CDialog(
     rowLayout->addStretch(1);
     listLayout->addWidget(rowBox);
 
-    // The row editing fields.
+    // The row editing fields: the row's order on one line, its two settings
+    // below, then the brake, M code, start wait and next action.
     QGroupBox* tableBox = group(1449, "Table editing");
-    auto* fields = new QGridLayout(tableBox);
-    fields->addWidget(label(-1, "No."), 0, 0);
-    fields->addWidget(combo(F::IdRowNo), 0, 1);
-    fields->addWidget(label(-2, "Order"), 0, 2);
-    fields->addWidget(combo(F::IdOrder), 0, 3);
-    fields->addWidget(label(F::IdDivLabel, "Division count"), 0, 4);
+    auto* orderRow = new QHBoxLayout;
+    orderRow->addWidget(label(-1, "No."));
+    orderRow->addWidget(combo(F::IdRowNo));
+    orderRow->addSpacing(8);
+    orderRow->addWidget(label(-2, "Order"));
+    orderRow->addWidget(combo(F::IdOrder), 1);
+    orderRow->addSpacing(8);
+    orderRow->addWidget(label(F::IdDivLabel, "Division count"));
     {
         auto* cell = new QHBoxLayout;
         cell->setSpacing(0);
@@ -152,19 +157,24 @@ CTablePrgDlg::CTablePrgDlg(CRvTypeSBookMng* typeMng, QWidget* parent) : CDialog(
         m_spin->SetBuddy(count);
         cell->addWidget(count);
         cell->addWidget(m_spin);
-        cell->addStretch(1);
-        fields->addLayout(cell, 0, 5);
+        orderRow->addLayout(cell);
     }
-    fields->addWidget(label(-3, "Motion"), 1, 2);
-    fields->addWidget(combo(F::IdMotion), 1, 3, 1, 3);
-    fields->addWidget(label(F::IdValue1Label, "Setting 1 (parameter number)"), 2, 0, 1, 2);
-    fields->addWidget(edit(F::IdValue1), 2, 2);
-    fields->addWidget(combo(F::IdUnit1), 2, 3);
-    fields->addWidget(check(F::IdOmit1, "Omit"), 2, 4);
-    fields->addWidget(label(F::IdValue2Label, "Setting 2 (parameter value)"), 3, 0, 1, 2);
-    fields->addWidget(edit(F::IdValue2), 3, 2);
-    fields->addWidget(combo(F::IdUnit2), 3, 3);
-    fields->addWidget(check(F::IdOmit2, "Omit"), 3, 4);
+    orderRow->addSpacing(8);
+    orderRow->addWidget(label(-3, "Motion"));
+    orderRow->addWidget(combo(F::IdMotion), 1);
+    auto* settings = new QGridLayout;
+    settings->addWidget(label(F::IdValue1Label, "Setting 1 (parameter number)"), 0, 0);
+    settings->addWidget(edit(F::IdValue1), 0, 1);
+    settings->addWidget(combo(F::IdUnit1), 0, 2);
+    settings->addWidget(check(F::IdOmit1, "Omit"), 0, 3);
+    settings->addWidget(label(F::IdValue2Label, "Setting 2 (parameter value)"), 1, 0);
+    settings->addWidget(edit(F::IdValue2), 1, 1);
+    settings->addWidget(combo(F::IdUnit2), 1, 2);
+    settings->addWidget(check(F::IdOmit2, "Omit"), 1, 3);
+    settings->setColumnStretch(4, 1);
+    auto* fields = new QVBoxLayout(tableBox);
+    fields->addLayout(orderRow);
+    fields->addLayout(settings);
 
     QGroupBox* brakeBox = group(-4, "Brake");
     auto* brakeLayout = new QGridLayout(brakeBox);
@@ -174,13 +184,13 @@ CTablePrgDlg::CTablePrgDlg(CRvTypeSBookMng* typeMng, QWidget* parent) : CDialog(
     brakeLayout->addWidget(check(F::IdOmitDelay, "Omit"), 1, 2);
     QGroupBox* mcodeBox = group(-5, "M code");
     auto* mcodeLayout = new QGridLayout(mcodeBox);
-    mcodeLayout->addWidget(combo(F::IdMCode), 0, 0, 1, 3);
-    mcodeLayout->addWidget(label(F::IdBitsLabel, "M code output bit"), 1, 0, 1, 3);
+    mcodeLayout->addWidget(combo(F::IdMCode), 0, 0, 1, 4);
+    mcodeLayout->addWidget(label(F::IdBitsLabel, "M code output bit"), 1, 0);
     // A bit is one digit.
     for (int bit : {F::IdBit1, F::IdBit2, F::IdBit3}) {
         QComboBox* box = combo(bit);
         box->setMinimumContentsLength(2);
-        mcodeLayout->addWidget(box, 2, bit - F::IdBit1);
+        mcodeLayout->addWidget(box, 1, 1 + bit - F::IdBit1);
     }
     QGroupBox* waitBox = group(-6, "Wait for start input");
     auto* waitLayout = new QVBoxLayout(waitBox);
@@ -196,8 +206,7 @@ CTablePrgDlg::CTablePrgDlg(CRvTypeSBookMng* typeMng, QWidget* parent) : CDialog(
         boxes->addWidget(b);
     boxes->addStretch(1);
     boxes->addWidget(button(E::IdConfirm, "&Write to table"), 0, Qt::AlignBottom);
-    fields->addLayout(boxes, 4, 0, 1, 6);
-    fields->setColumnStretch(3, 1);
+    fields->addLayout(boxes);
 
     // Explanation and programs.
     QGroupBox* explainBox = group(1298, "Explanation");

@@ -5,9 +5,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +20,8 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QString DlgItemObjectName(int id) { return QStringLiteral("ctl") + QString::number(id); }
 
@@ -88,6 +92,14 @@ void SetControlText(QWidget* control, const QString& text)
     }
 }
 
+int CaptionWidth(const QString& caption)
+{
+    // The window's icon on the left, its three buttons on the right and the
+    // title's padding: about 132 pixels in a usual window manager's title bar.
+    constexpr int kTitleBarRoom = 140;
+    return QFontMetrics(QApplication::font()).horizontalAdvance(caption) + kTitleBarRoom;
+}
+
 CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_nIDTemplate(templateId)
 {
     setObjectName(QStringLiteral("dlg") + QString::number(templateId));
@@ -96,6 +108,24 @@ CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_nIDTempla
 CDialog::~CDialog() = default;
 
 int CDialog::DoModal() { return RunModal(*this); }
+
+QSize CDialog::sizeHint() const
+{
+    QSize size = QDialog::sizeHint();
+    if (isWindow())
+        size.setWidth(std::max(size.width(), CaptionWidth(windowTitle())));
+    return size;
+}
+
+void CDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && isWindow() && isVisible()) {
+        const int width = CaptionWidth(windowTitle());
+        if (this->width() < width)
+            resize(width, height());
+    }
+}
 
 void CDialog::BeginRun()
 {

@@ -21,6 +21,9 @@
 // same object may run several times; OnInitDialog runs before each run, the
 // controls made by the constructor stay.
 //
+// A dialog opens at least as wide as its caption (CaptionWidth), and widens
+// when a longer caption comes while it is shown.
+//
 // Buttons IDOK and IDCANCEL call OnOK and OnCancel; Enter presses the focused
 // or default button (OnOK when there is none), Escape and closing the window
 // call OnCancel. A subclass that must not close on them overrides these.
@@ -47,6 +50,11 @@ int DlgItemId(const QObject* control);
 QString ControlText(const QWidget* control);
 void SetControlText(QWidget* control, const QString& text);
 
+// The width a dialog or message box needs to show its caption whole: the
+// caption in the application's font, and room for the title bar's icon and
+// buttons (the title's own font belongs to the window manager).
+int CaptionWidth(const QString& caption);
+
 class CDialog : public QDialog {
     Q_OBJECT
 public:
@@ -56,6 +64,8 @@ public:
     int GetTemplateId() const { return m_nIDTemplate; }
 
     virtual int DoModal();
+    // A dialog opens at least as wide as its caption needs.
+    QSize sizeHint() const override;
     // Runs before each modal run; the default fills the controls (UpdateData(FALSE)).
     virtual BOOL OnInitDialog();
     virtual void DoDataExchange(CDataExchange* pDX);
@@ -107,6 +117,7 @@ protected:
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend int RunModal(CDialog& dlg);

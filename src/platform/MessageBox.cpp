@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/Dialog.h"
 #include "platform/DialogTexts.h"
 #include "platform/ModalCursor.h"
 #include "platform/StringTable.h"
@@ -18,6 +19,32 @@ QString& Title()
 }
 
 QString CaptionOf(const MessageBoxRecord& r) { return r.caption.isEmpty() ? ApplicationTitle() : r.caption; }
+
+// The toolkit sizes a box to its text and buttons; a short text would cut
+// the caption, so the box keeps at least the width the caption needs.
+class CaptionWideMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool result = QMessageBox::event(event);
+        // The toolkit sets the box's size again on these.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::LayoutRequest || type == QEvent::WindowTitleChange)
+            KeepCaptionWidth();
+        return result;
+    }
+
+private:
+    void KeepCaptionWidth()
+    {
+        const int width = CaptionWidth(windowTitle());
+        if (this->width() < width)
+            setFixedWidth(width);
+    }
+};
 
 ScriptedMessageBoxes*& ActiveScript()
 {
@@ -83,7 +110,7 @@ QString ApplicationTitle()
 
 QMessageBox* NewMessageBox(QWidget* owner, const MessageBoxRecord& r)
 {
-    auto* box = new QMessageBox(owner);
+    auto* box = new CaptionWideMessageBox(owner);
     box->setWindowTitle(CaptionOf(r));
     box->setText(r.text);
     switch (r.Icon()) {

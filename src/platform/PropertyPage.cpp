@@ -22,12 +22,17 @@ LONG CPropertyPage::OnWizardNext() { return 0; }
 
 BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
 
+void CPropertyPage::MakeControls()
+{
+    if (m_bControlsMade)
+        return;
+    CreateControls();
+    m_bControlsMade = true;
+}
+
 void CPropertyPage::Create()
 {
-    if (!m_bControlsMade) {
-        CreateControls();
-        m_bControlsMade = true;
-    }
+    MakeControls();
     m_bCreated = true;
     OnInitDialog();
 }

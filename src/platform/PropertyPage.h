@@ -1,10 +1,11 @@
 #pragma once
 // CPropertyPage: one step of a CPropertySheet. A page is a CDialog shown inside
 // the sheet (not a window of its own). Its controls are made when the sheet
-// first shows it (CreateControls, then OnInitDialog); until then the page is
-// only its data. The sheet calls OnSetActive each time the page comes to the
-// front and OnKillActive before it leaves (by Back, Next or Finish); a page
-// that answers FALSE there stays.
+// opens (CreateControls), so the sheet can take the size of its largest page;
+// the page initialises them when the sheet first shows it (OnInitDialog). The
+// sheet calls OnSetActive each time the page comes to the front and
+// OnKillActive before it leaves (by Back, Next or Finish); a page that answers
+// FALSE there stays.
 #include "platform/Dialog.h"
 
 class CPropertySheet;
@@ -55,6 +56,8 @@ protected:
 
 private:
     friend class CPropertySheet;
+    // The controls alone, once (the sheet sizes itself to every page's).
+    void MakeControls();
     // Made on the first show: controls, then OnInitDialog.
     void Create();
 

@@ -104,6 +104,12 @@ int CPropertySheet::DoModal()
 BOOL CPropertySheet::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The sheet takes the size of its largest page once, so it keeps its size
+    // from step to step.
+    for (CPropertyPage* page : m_pages)
+        if (page)
+            page->MakeControls();
+    m_stack->setMinimumSize(m_stack->sizeHint());
     SetWizardButtons(PSWIZB_NEXT);
     SetActivePage(m_nStartPage >= 0 && m_nStartPage < GetPageCount() ? m_nStartPage : 0);
     return TRUE;

@@ -3,7 +3,9 @@
 // steps of a wizard, with the buttons Back, Next, Finish and Cancel (only the
 // framework's wizard form is built; no sheet of the program uses tabs).
 //
-// Pages are added in step order and made when first shown. Back and Next ask
+// Pages are added in step order; their controls are made when the sheet
+// opens, and the sheet takes the size of the largest page for every step.
+// A page initialises its controls when it is first shown. Back and Next ask
 // the page (OnWizardBack / OnWizardNext), then let it take and check its
 // controls (OnKillActive); Finish does the same with OnKillActive and
 // OnWizardFinish. A page that refuses stays in front. DoModal answers

@@ -573,9 +573,17 @@ QToolButton* CRibbonBar::MakeButton(const CRibbonElement& element, QWidget* pare
         // face carries the command out, its arrow opens the menu.
         if (QAction* action = button->defaultAction()) {
             auto follow = [button, action] {
-                button->setPopupMode(action->property(CommandRegistry::kHandledProperty).toBool()
-                                         ? QToolButton::MenuButtonPopup
-                                         : QToolButton::InstantPopup);
+                const auto mode = action->property(CommandRegistry::kHandledProperty).toBool()
+                                      ? QToolButton::MenuButtonPopup
+                                      : QToolButton::InstantPopup;
+                if (button->popupMode() == mode)
+                    return;
+                button->setPopupMode(mode);
+                // The toolkit keeps the size it measured for the other mode; the
+                // split arrow needs its own room beside the text.
+                const QSize iconSize = button->iconSize();
+                button->setIconSize(QSize());
+                button->setIconSize(iconSize);
             };
             follow();
             connect(action, &QAction::changed, button, follow);

@@ -63,5 +63,7 @@ RV_GALLERY("CAboutDlg4", [](GalleryScene& s) { return s.Dialog(new CAboutDlg4); 
 RV_GALLERY("CAboutDlg5", [](GalleryScene& s) { return s.Dialog(new CAboutDlg5); });
 
 RV_GALLERY("MessageBox-3000", [](GalleryScene& s) { return Box(s, 3000, MB_OKCANCEL | MB_ICONQUESTION); });
+// A short text under the application title: the caption sets the width.
+RV_GALLERY("MessageBox-3026", [](GalleryScene& s) { return Box(s, 3026, MB_OK | MB_ICONINFORMATION); });
 RV_GALLERY("MessageBox-3037", [](GalleryScene& s) { return Box(s, 3037, MB_OK, 3053); });
 RV_GALLERY("MessageBox-3101", [](GalleryScene& s) { return Box(s, 3101, MB_YESNO | MB_ICONQUESTION); });

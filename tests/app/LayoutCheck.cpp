@@ -3,9 +3,11 @@
 #include "platform/StringTable.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -294,11 +296,28 @@ QStringList ClippedTexts(QWidget* window)
     }
     if (qobject_cast<QDialog*>(window)) {
         const QSize size = window->frameGeometry().size().expandedTo(window->size());
-        if (size.width() > kSmallestScreen.width() || size.height() > kSmallestScreen.height())
-            out << QStringLiteral("%1 is %2 x %3, larger than the screen").arg(Name(window)).arg(size.width()).arg(size.height());
+        if (size.width() > kSmallestScreen.width() || size.height() + kTitleBarHeight > kSmallestScreen.height())
+            out << QStringLiteral("%1 is %2 x %3 and its title bar %4 high, larger than the screen")
+                       .arg(Name(window))
+                       .arg(size.width())
+                       .arg(size.height())
+                       .arg(kTitleBarHeight);
+        const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle()) + kCaptionRoom;
+        if (size.width() < caption)
+            out << QStringLiteral("%1 caption \"%2\": needs %3, has %4").arg(Name(window), window->windowTitle()).arg(caption).arg(size.width());
     }
     return out;
 }
+
+ApplicationFont::ApplicationFont(const QString& family) : m_saved(QApplication::font())
+{
+    m_installed = QFontDatabase::hasFamily(family);
+    QFont font = m_saved;
+    font.setFamilies({family});
+    QApplication::setFont(font);
+}
+
+ApplicationFont::~ApplicationFont() { QApplication::setFont(m_saved); }
 
 QStringList ShownTexts(QWidget* window)
 {

@@ -30,7 +30,9 @@ struct Findings {
     // Dialog texts the code asked for, with the text it falls back to.
     std::map<std::pair<int, int>, QString> asked;
     int shots = 0;
+    int passes = 0;
     bool modulesLoaded = true;
+    bool fontsInstalled = true;
 };
 
 QString OutputFolder()
@@ -63,11 +65,26 @@ const Findings& Render()
         if (!fallback.isEmpty())
             f.asked.emplace(std::make_pair(dialog, control), fallback);
     });
-    for (Module m : {Module::Japanese, Module::English}) {
+    // Each language as its desktop draws it, and English also as a Japanese
+    // desktop does (taller lines, other widths).
+    const struct {
+        Module module;
+        const char* family;
+        const char* folder;
+    } passes[] = {
+        {Module::Japanese, kJapaneseDesktopFamily, "japanese"},
+        {Module::English, kEnglishDesktopFamily, "english"},
+        {Module::English, kJapaneseDesktopFamily, "english-on-japanese-desktop"},
+    };
+    for (const auto& pass : passes) {
+        const Module m = pass.module;
         ModuleLanguage language(m);
         f.modulesLoaded = f.modulesLoaded && language.Loaded();
-        const QString folder = OutputFolder() + u'/' + ModuleName(m);
+        const ApplicationFont font(QString::fromUtf8(pass.family));
+        f.fontsInstalled = f.fontsInstalled && font.Installed();
+        const QString folder = OutputFolder() + u'/' + QString::fromUtf8(pass.folder);
         QDir().mkpath(folder);
+        ++f.passes;
         GalleryScene scene;
         for (const GalleryEntry& entry : GalleryEntries()) {
             QWidget* w = entry.make(scene);
@@ -78,7 +95,7 @@ const Findings& Render()
             Draw(w);
             w->grab().save(folder + u'/' + entry.name + QStringLiteral(".png"));
             ++f.shots;
-            const QString where = QStringLiteral("%1 [%2]: ").arg(entry.name, ModuleName(m));
+            const QString where = QStringLiteral("%1 [%2]: ").arg(entry.name, QString::fromUtf8(pass.folder));
             for (const QString& p : ClippedTexts(w))
                 f.clipped << where + p;
             if (auto* listing = w->findChild<QPlainTextEdit*>(QStringLiteral("listing")); listing && listing->isVisible()) {
@@ -108,10 +125,11 @@ TEST(Render, EveryDialogAndPageIsDrawnInBothLanguages)
 {
     const Findings& f = Render();
     EXPECT_TRUE(f.modulesLoaded) << "the language modules are built beside the test program";
-    EXPECT_EQ(f.shots, static_cast<int>(2 * GalleryEntries().size()));
+    EXPECT_TRUE(f.fontsInstalled) << "the desktop's fonts are installed (scripts/install-deps.sh)";
+    EXPECT_EQ(f.shots, f.passes * static_cast<int>(GalleryEntries().size()));
 }
 
-TEST(Render, NoTextIsClippedAndNoDialogIsLargerThanTheScreen)
+TEST(Render, NoTextIsClippedAndEveryDialogFitsTheScreenWithItsTitleBar)
 {
     const Findings& f = Render();
     EXPECT_TRUE(f.clipped.isEmpty()) << f.clipped.join(u'\n').toStdString();

@@ -145,6 +145,27 @@ TEST(WizardPages, EverySeriesFinishesWithItsHiddenRows)
     }
 }
 
+// The wizard opens at the size of its largest step and keeps it from step
+// to step.
+TEST(WizardPages, TheWizardKeepsOneSizeFromStepToStep)
+{
+    auto t = LoadedEditData(RvType::NV);
+    RunWizard(*t->doc, [&](CParaSheet1& s) {
+        s.show();
+        QCoreApplication::processEvents();
+        const QSize first = s.size();
+        for (int step = 2; step <= 4; ++step) {
+            Next(s);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(s.size(), first) << "step " << step;
+        }
+        Back(s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.size(), first) << "back to step 3";
+        s.hide();
+    });
+}
+
 // Parameter 50 takes its range or one of the encoder resolutions, which the
 // explanation and the message both list.
 TEST(WizardPages, EncoderResolutionTakesItsRangeOrTheListedValues)

@@ -16,12 +16,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -79,6 +81,16 @@ public:
 };
 
 class SubDlg : public TinyDlg {};
+
+// A dialog whose controls need less room than its caption.
+class OneButtonDlg : public CDialog {
+public:
+    OneButtonDlg() : CDialog(901)
+    {
+        auto* box = new QVBoxLayout(this);
+        box->addLayout(ButtonRow({NewButton(IDOK, "OK")}));
+    }
+};
 
 } // namespace
 
@@ -452,4 +464,32 @@ TEST(ModalCursor, BoxesAndDialogsShowTheArrowOverTheWaitCursor)
     EXPECT_EQ(shape(), Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A dialog or a message box is at least as wide as its caption needs, so the
+// title bar shows the caption whole; a longer caption while shown widens it.
+TEST(CaptionWidth, DialogsAndMessageBoxesShowTheirCaptionWhole)
+{
+    OneButtonDlg dlg;
+    dlg.setWindowTitle(QStringLiteral("Driver type conversion"));
+    dlg.show();
+    EXPECT_GE(dlg.width(), CaptionWidth(dlg.windowTitle()));
+    dlg.setWindowTitle(QStringLiteral("Driver type conversion of the edit data"));
+    EXPECT_GE(dlg.width(), CaptionWidth(dlg.windowTitle()));
+
+    // Short boxes under the application title, as after a read or a store.
+    const struct {
+        const char* title;
+        const char* text;
+    } boxes[] = {
+        {"ZELﾛﾃｨﾍﾞﾝ RvSuite Ver2.30", "読込完了"},
+        {"ZEL ROTIVEN RvSuite-E Ver1.34", "Stored."},
+    };
+    for (const auto& b : boxes) {
+        std::unique_ptr<QMessageBox> box(
+            NewMessageBox(nullptr, {0, QString::fromUtf8(b.text), QString::fromUtf8(b.title), MB_OK | MB_ICONINFORMATION}));
+        box->show();
+        QApplication::processEvents();
+        EXPECT_GE(box->width(), CaptionWidth(box->windowTitle())) << b.title;
+    }
 }

@@ -19,7 +19,8 @@ CAboutBox::CAboutBox(int templateId, const QString& caption, const QString& name
     grid->addWidget(NewLabel(-1, name + QStringLiteral(" Version ") + version), 0, 1);
     grid->addWidget(NewLabel(-2, QStringLiteral("Copyright (C) ZEL ROTIVEN")), 1, 1);
     grid->addWidget(NewButton(IDOK, QStringLiteral("OK")), 0, 2, Qt::AlignTop);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    // A box of one size, wide enough for its caption too.
+    setFixedSize(sizeHint());
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent)
