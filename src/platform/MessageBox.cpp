@@ -72,11 +72,13 @@ std::vector<B> ButtonsOf(const MessageBoxRecord& r)
     return buttons;
 }
 
-int ShowReal(QWidget* owner, const MessageBoxRecord& r)
+bool StaysOnTop(const QWidget* w) { return w && w->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+int ShowReal(QWidget* parent, const MessageBoxRecord& r)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return (r.Buttons() == MB_YESNO || r.Buttons() == MB_YESNOCANCEL) ? IDNO : IDCANCEL;
-    std::unique_ptr<QMessageBox> box(NewMessageBox(owner ? owner : QApplication::activeWindow(), r));
+    std::unique_ptr<QMessageBox> box(NewMessageBox(parent, r));
     const std::vector<B> buttons = ButtonsOf(r);
     const int escape = box->standardButtons().testFlag(QMessageBox::Cancel) ? IDCANCEL
                        : box->standardButtons().testFlag(QMessageBox::No) ? IDNO : buttons[0].id;
@@ -93,7 +95,7 @@ int Show(QWidget* owner, MessageBoxRecord r)
     const CModalCursor arrow;
     if (ScriptedMessageBoxes* s = ActiveScript())
         return s->Respond(r);
-    return ShowReal(owner, r);
+    return ShowReal(MessageBoxParent(owner), r);
 }
 
 } // namespace
@@ -108,9 +110,24 @@ QString ApplicationTitle()
     return title.isEmpty() ? QStringLiteral("RvSuite") : title;
 }
 
+QWidget* MessageBoxParent(QWidget* owner)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return owner;
+    QWidget* parent = owner ? owner : QApplication::activeWindow();
+    if (StaysOnTop(parent))
+        return parent;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && StaysOnTop(w) && !qobject_cast<QMessageBox*>(w))
+            return w;
+    return parent;
+}
+
 QMessageBox* NewMessageBox(QWidget* owner, const MessageBoxRecord& r)
 {
     auto* box = new CaptionWideMessageBox(owner);
+    if (StaysOnTop(owner))
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box->setWindowTitle(CaptionOf(r));
     box->setText(r.text);
     switch (r.Icon()) {

@@ -40,8 +40,13 @@ int RvMessageBoxId(QWidget* owner, UINT id, const QString& text, const QString& 
 // pressed it; false when no such box is up.
 bool EndShownMessageBox(const QString& text);
 
+// The window a box is shown over: its owner, else the active window. While a
+// window that stays on top of the others is up (a progress box), a box of any
+// other window is shown over that one instead, or it would open under it.
+QWidget* MessageBoxParent(QWidget* owner);
+
 // The box as it is shown for the record (caption, text, icon, buttons), not yet
-// run; the caller owns it.
+// run; the caller owns it. Over a window that stays on top, the box does too.
 QMessageBox* NewMessageBox(QWidget* owner, const MessageBoxRecord& record);
 
 // Answers the boxes shown while it lives (tests). Every box is recorded;

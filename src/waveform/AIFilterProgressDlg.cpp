@@ -7,6 +7,7 @@
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "waveform/FFTMeasurement.h"
+#include "waveform/QueuedInput.h"
 #include "waveform/RvFFTWinDoc.h"
 
 #include <QGridLayout>
@@ -168,6 +169,9 @@ void CAIFilterProgressDlg::OnCancel()
 
 void CAIFilterProgressDlg::OnBnClickedCancel()
 {
+    // Clicks and keys that queued up while the trial kept the program busy
+    // must not answer the question.
+    CQueuedInput::Drop();
     if (!m_pAbort || *m_pAbort == 1)
         return;
     if (RvMessageBoxId(this, 6051, LoadStringId(6051), QString(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)

@@ -178,6 +178,9 @@ void CAIGainCommand::OnAIGainTuning()
     m_view.SetAbortFlag(0);
     bool failed = false;
     bool showResult = true;
+    // The run's table replaces the one shown and stored so far only when the
+    // run ends with a table to show.
+    tuner.BeginRunTable(&doc);
 
     CAIGainSearch search(doc, &link, m_view);
     BOOL staged = FALSE;
@@ -192,7 +195,7 @@ void CAIGainCommand::OnAIGainTuning()
             staged = areaChoice == 1 ? search.TuneSelectedArea() : search.TuneByScan();
     }
     if (!staged) {
-        tuner.ReportFailure(&doc, &link);
+        ReportFailure(doc, link);
         failed = true;
         showResult = false;
     }
@@ -205,7 +208,7 @@ void CAIGainCommand::OnAIGainTuning()
         m_view.UpdateProgress(&doc);
         const BOOL found = condition.m_nTuningMode == 0 ? search.SearchGainArea() : search.SearchGainAreaNext();
         if (!found) {
-            tuner.ReportFailure(&doc, &link);
+            ReportFailure(doc, link);
             showResult = tuner.CanShowResult() != FALSE;
         }
     }
@@ -214,7 +217,7 @@ void CAIGainCommand::OnAIGainTuning()
 
     if (showResult) {
         tuner.MarkGridByRange(&doc);
-        if (tuner.Table().Save(1)) {
+        if (tuner.Table().Save(1) && tuner.CommitRunTable(&doc)) {
             CAIGainScoreMatrixDlg& dlg = ScoreDlg();
             if (dlg.GetTuningRunFlag() == 0)
                 SetScoreDlgResult(1);
@@ -229,12 +232,41 @@ void CAIGainCommand::OnAIGainTuning()
         RvMessageBox(&m_view, TmpFileFailure(), QString(), MB_OK | MB_ICONERROR);
         tuner.RestoreParameters(&link);
     }
+    tuner.DiscardRunTable();
     EndWithoutResult(doc, link);
+}
+
+void CAIGainCommand::ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link)
+{
+    CAIGainTuner& tuner = doc.GetTuner();
+    const int code = tuner.GetFailureCode();
+    // The link was lost on the way: the driver would keep the run's values,
+    // its stored gains among them, so the user is asked to open it again for
+    // the restore, which goes only to the driver the run was tuning.
+    if (!link.IsPortOpen() && code != CAIGainTuner::kNoFailure && code != CAIGainTuner::kAlarmPersists) {
+        const QString type = doc.m_strDriverType;
+        const QString model = doc.m_strModel;
+        if (EnsureLinkUsable() && (doc.m_strDriverType != type || doc.m_strModel != model)) {
+            RvMessageBoxId(&m_view, IDS_OTHER_MODEL, LoadStringId(IDS_OTHER_MODEL), QString(), MB_OK | MB_ICONERROR);
+            return;
+        }
+    }
+    tuner.ReportFailure(&doc, &link);
+}
+
+void CAIGainCommand::ShowGraphOfChannel1(CRvSpeedDoc& doc)
+{
+    // The run wrote its cells' times into channel 1's caption and its own
+    // interval, while the channel still holds a wave of before: it shows its
+    // graph again, so the caption and the time axis describe the wave shown.
+    doc.RestoreWave(doc.GetWaveFilePath(doc.m_nGraph1), 1);
+    m_view.ShowCellCaption(doc.GetCaption(1));
 }
 
 void CAIGainCommand::EndWithoutResult(CRvSpeedDoc& doc, CMSCommDlg& link)
 {
     doc.m_nTuneResultView = Step::kNoResult;
+    ShowGraphOfChannel1(doc);
     doc.GetTuner().DeletePrograms(&link);
     if (CRvSuiteDoc* settings = m_view.GetDocument())
         settings->UpdateAllViews(&m_view, 0);
@@ -413,7 +445,7 @@ int CAIGainCommand::ReacquireCell(const QString& type, const QString& model, int
     if (status == kFailed && tuner.GetFailureCode() != CAIGainTuner::kNoFailure) {
         // Told as a run's failure; the driver got its parameters back, so the
         // next measurement prepares it again.
-        tuner.ReportFailure(doc, link);
+        ReportFailure(*doc, *link);
         prepared = 0;
     }
     return status;
@@ -425,6 +457,7 @@ void CAIGainCommand::OnScoreTableClosed()
     if (!doc)
         return;
     doc->m_nTuneResultView = Step::kNoResult;
+    ShowGraphOfChannel1(*doc);
     if (ScoreDlg().GetTuningRunFlag() == 1) {
         if (CMSCommDlg* link = GetCommDlg()) {
             doc->GetTuner().RestoreParameters(link);

@@ -66,6 +66,12 @@ private:
     BOOL PrepareRun(CRvSpeedDoc& doc, CMSCommDlg& link, int& areaChoice);
     void ShowCommandFailed(CMSCommDlg& link, const QString& command, UINT icon);
     void SwitchToSingleScope(CRvSpeedDoc& doc);
+    // Tells the failure of a run or a re-measurement, the backed-up
+    // parameters going back; a link lost on the way is first offered to be
+    // opened again.
+    void ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link);
+    // Channel 1 shows its graph again once the tuning no longer shows cells.
+    void ShowGraphOfChannel1(CRvSpeedDoc& doc);
     // A run that ends without a result: the programs go, the servo off.
     void EndWithoutResult(CRvSpeedDoc& doc, CMSCommDlg& link);
     CRvSpeedDoc* Doc();

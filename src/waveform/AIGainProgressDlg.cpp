@@ -7,16 +7,14 @@
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "waveform/AIGainViewServices.h"
+#include "waveform/QueuedInput.h"
 #include "waveform/RvSpeedDoc.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -28,26 +26,6 @@ constexpr int kG1 = 1735;
 constexpr int kG2 = 1736;
 constexpr int kPrm67 = 1739;
 constexpr int kPrm72 = 1740;
-
-// Eats key presses and left clicks while it is installed.
-class InputSwallower : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-            return true;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-            return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-        default:
-            return QObject::eventFilter(watched, event);
-        }
-    }
-};
 
 } // namespace
 
@@ -227,17 +205,9 @@ void CAIGainProgressDlg::OnShowWindow()
     m_pCancel->setEnabled(true);
 }
 
-void CAIGainProgressDlg::DropQueuedInput()
-{
-    InputSwallower swallower;
-    qApp->installEventFilter(&swallower);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    qApp->removeEventFilter(&swallower);
-}
-
 void CAIGainProgressDlg::OnBnClickedCancel()
 {
-    DropQueuedInput();
+    CQueuedInput::Drop();
     if (m_nAbort == 1)
         return;
     if (RvMessageBoxId(this, 6031, LoadStringId(6031), QString(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)

@@ -68,8 +68,6 @@ protected:
 
 private:
     void OnShowWindow();
-    // Key presses and left clicks that queued up while the run was busy are dropped.
-    static void DropQueuedInput();
 
     QWidget* m_pView;
     int& m_nAbort;

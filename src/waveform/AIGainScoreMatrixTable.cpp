@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <memory>
+#include <utility>
 
 CAIGainScoreMatrixTable::CAIGainScoreMatrixTable() : m_cells(kCells), m_strVersion(QStringLiteral("1.00")) {}
 
@@ -250,4 +251,16 @@ void CAIGainScoreMatrixTable::SwapCells(CAIGainScoreMatrixTable& other)
 {
     m_cells.swap(other.m_cells);
     m_strVersion.swap(other.m_strVersion);
+}
+
+void CAIGainScoreMatrixTable::Swap(CAIGainScoreMatrixTable& other)
+{
+    SwapCells(other);
+    std::swap(m_nAdoptedG1, other.m_nAdoptedG1);
+    std::swap(m_nAdoptedG2, other.m_nAdoptedG2);
+    m_strFileScale.swap(other.m_strFileScale);
+    m_strFileFactor.swap(other.m_strFileFactor);
+    m_strTunedScale.swap(other.m_strTunedScale);
+    m_strTunedFactor.swap(other.m_strTunedFactor);
+    m_strFolder.swap(other.m_strFolder);
 }

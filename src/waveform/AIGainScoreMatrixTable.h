@@ -30,6 +30,7 @@ public:
 
     // The folder the table's file lives in (the window's AI gain folder, ending in a slash).
     void SetFolder(const QString& folder) { m_strFolder = folder; }
+    QString GetFolder() const { return m_strFolder; }
 
     CAIGainSpeedRecord* GetCellRecord(int g1, int g2);
     const CAIGainSpeedRecord* GetCellRecord(int g1, int g2) const;
@@ -81,6 +82,8 @@ public:
 
     // Exchanges cells and version text with another table (both stay whole).
     void SwapCells(CAIGainScoreMatrixTable& other);
+    // Exchanges everything: cells, adopted cell, identity texts, version and folder.
+    void Swap(CAIGainScoreMatrixTable& other);
 
 private:
     static int Index(int g1, int g2);

@@ -299,3 +299,14 @@ void CAIGainTuneCondition::SetBackup(int index, const QString& value)
     if (index >= 0 && index < kBackupCount)
         m_backup[static_cast<size_t>(index)] = value;
 }
+
+QString CAIGainTuneCondition::GetStoredBackup(int index) const
+{
+    return index >= 0 && index < kStoredBackupCount ? m_storedBackup[static_cast<size_t>(index)] : QString();
+}
+
+void CAIGainTuneCondition::SetStoredBackup(int index, const QString& value)
+{
+    if (index >= 0 && index < kStoredBackupCount)
+        m_storedBackup[static_cast<size_t>(index)] = value;
+}

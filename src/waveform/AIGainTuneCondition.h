@@ -39,6 +39,11 @@ public:
     // stages, 83 by the auto tuning), so Cancel leaves the driver as it was.
     static constexpr int kBackupCount = 13;
     static constexpr std::array<int, kBackupCount> kBackupParams{1, 16, 17, 19, 67, 81, 80, 82, 89, 13, 47, 72, 83};
+    // Parameters whose stored values ("L9") are backed up too: the driver's
+    // auto tuning stores its gains and the response level, and a power cycle
+    // would bring those back.
+    static constexpr int kStoredBackupCount = 4;
+    static constexpr std::array<int, kStoredBackupCount> kStoredBackupParams{81, 80, 82, 83};
 
     // Move 90.0 degrees in 1.0 s, program 998, no gain table, the RP type's defaults.
     CAIGainTuneCondition();
@@ -103,6 +108,9 @@ public:
     void FormatTestMoveText();
     QString GetBackup(int index) const;
     void SetBackup(int index, const QString& value);
+    // By index into kStoredBackupParams.
+    QString GetStoredBackup(int index) const;
+    void SetStoredBackup(int index, const QString& value);
 
     double m_dSamplePeriod = 0.0;   // seconds per sample
     int m_nPulsesPerRev = 0;        // reply of "L9M 1014 "
@@ -136,5 +144,6 @@ private:
     QString m_strCheckMove;
     QString m_strTestMove;
     std::array<QString, kBackupCount> m_backup;
+    std::array<QString, kStoredBackupCount> m_storedBackup;
     std::unique_ptr<CGainPIDTable> m_pGainTable;
 };

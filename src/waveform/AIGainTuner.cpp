@@ -11,11 +11,14 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialPort.h"
 #include "platform/StringTable.h"
+#include "shell/ChildFrame.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainViewServices.h"
 #include "waveform/RvSpeedDoc.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -32,12 +35,15 @@ constexpr int kResponseLevel = 83;
 
 QString Command(const char* format, int n) { return Format(format, n); }
 
-int BackupIndex(int param)
+template <size_t N>
+int IndexIn(const std::array<int, N>& list, int param)
 {
-    const auto& list = CAIGainTuneCondition::kBackupParams;
     const auto it = std::find(list.begin(), list.end(), param);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
+
+int BackupIndex(int param) { return IndexIn(CAIGainTuneCondition::kBackupParams, param); }
+int StoredBackupIndex(int param) { return IndexIn(CAIGainTuneCondition::kStoredBackupParams, param); }
 
 std::unique_ptr<CPrmInfo> MakePrmInfo(int typeCode)
 {
@@ -157,7 +163,7 @@ void CAIGainTuner::ShowCommandFailed(CMSCommDlg* comm, const QString& command, U
 
 BOOL CAIGainTuner::BackupParameters(CMSCommDlg* comm)
 {
-    m_bResponseLevelChanged = false;
+    m_bStoredGainsChanged = false;
     if (!comm)
         return FALSE;
     for (int i = 0; i < CAIGainTuneCondition::kBackupCount; ++i) {
@@ -169,6 +175,15 @@ BOOL CAIGainTuner::BackupParameters(CMSCommDlg* comm)
         }
         m_condition.SetBackup(i, value);
     }
+    for (int i = 0; i < CAIGainTuneCondition::kStoredBackupCount; ++i) {
+        const int param = CAIGainTuneCondition::kStoredBackupParams[static_cast<size_t>(i)];
+        QString value;
+        if (!comm->Query(Command("L9 %d\r\n", param), value)) {
+            ShowCommandFailed(comm, Command("L9 %d", param), MB_ICONWARNING);
+            return FALSE;
+        }
+        m_condition.SetStoredBackup(i, value);
+    }
     return TRUE;
 }
 
@@ -178,37 +193,46 @@ BOOL CAIGainTuner::RestoreParameters(CMSCommDlg* comm)
         return FALSE;
     for (int i = 0; i < CAIGainTuneCondition::kBackupCount; ++i) {
         const int param = CAIGainTuneCondition::kBackupParams[static_cast<size_t>(i)];
-        const QString value = m_condition.GetBackup(i);
-        BOOL ok = TRUE;
+        const int stored = StoredBackupIndex(param);
+        QString failed;
         if (param == kResponseLevel) {
-            if (!m_bResponseLevelChanged)
+            if (!m_bStoredGainsChanged)
                 continue;
-            ok = RestoreResponseLevel(comm, value);
-            if (ok)
-                m_bResponseLevelChanged = false;
+            failed = RestoreResponseLevel(comm, m_condition.GetStoredBackup(stored), m_condition.GetBackup(i));
         } else {
-            ok = comm->WriteParamM(param, value);
+            // The stored value first: writing it may also set the working one.
+            const bool storedDue = m_bStoredGainsChanged && stored >= 0;
+            if (storedDue && !comm->WriteParam(param, m_condition.GetStoredBackup(stored), 0, 0))
+                failed = Command("L7 %d", param);
+            else if (!comm->WriteParamM(param, m_condition.GetBackup(i)))
+                failed = Command("L7M %d", param);
         }
-        if (!ok) {
-            ShowCommandFailed(comm, Command("L7M %d", param), MB_ICONWARNING);
+        if (!failed.isEmpty()) {
+            ShowCommandFailed(comm, failed, MB_ICONWARNING);
             return FALSE;
         }
     }
+    m_bStoredGainsChanged = false;
     return TRUE;
 }
 
-BOOL CAIGainTuner::RestoreResponseLevel(CMSCommDlg* comm, const QString& value)
+QString CAIGainTuner::RestoreResponseLevel(CMSCommDlg* comm, const QString& stored, const QString& working)
 {
+    const QString storedWrite = Command("L7 %d", kResponseLevel);
     QString mode;
     if (!comm->Query(QStringLiteral("L21\r\n"), mode))
-        return FALSE;
+        return storedWrite;
     const bool servoWasOff = mode == u"M5";
     if (servoWasOff && !comm->ServoOn(0))
-        return FALSE;
-    const BOOL written = comm->WriteParamM(kResponseLevel, value);
+        return storedWrite;
+    QString failed;
+    if (!comm->WriteParam(kResponseLevel, stored, 0, 0))
+        failed = storedWrite;
+    else if (!comm->WriteParamM(kResponseLevel, working))
+        failed = Command("L7M %d", kResponseLevel);
     if (servoWasOff)
         comm->ServoOff(0);
-    return written;
+    return failed;
 }
 
 BOOL CAIGainTuner::RestoreMotionParameters(CMSCommDlg* comm)
@@ -294,12 +318,51 @@ void CAIGainTuner::InitResultTable(CRvSpeedDoc* doc)
     m_table.SetTunedIdentity(scale, factor);
 }
 
-int CAIGainTuner::PrepareResultFolder(CRvSpeedDoc* doc)
+int CAIGainTuner::PrepareResultFolder(CRvSpeedDoc* /*doc*/)
 {
-    const QString folder = doc ? doc->GetAIGainFolder() : QString();
+    const QString folder = m_table.GetFolder();
     if (folder.isEmpty())
         return 0;
     return PrepareFolder(folder, TRUE);
+}
+
+void CAIGainTuner::BeginRunTable(CRvSpeedDoc* doc)
+{
+    if (!doc || m_pKeptTable)
+        return;
+    m_pKeptTable = std::make_unique<CAIGainScoreMatrixTable>();
+    m_table.Swap(*m_pKeptTable);
+    m_table.SetFolder(CChildFrame::SubfolderOf(doc->GetWorkFolder(), "AIGainRun"));
+}
+
+BOOL CAIGainTuner::CommitRunTable(CRvSpeedDoc* doc)
+{
+    if (!m_pKeptTable)
+        return TRUE;
+    m_pKeptTable.reset();
+    const QString run = m_table.GetFolder();
+    const QString folder = doc ? doc->GetAIGainFolder() : QString();
+    m_table.SetFolder(folder);
+    bool ok = !folder.isEmpty() && PrepareFolder(folder, TRUE);
+    if (ok && !run.isEmpty()) {
+        const QDir from(run);
+        for (const QString& name : from.entryList(QDir::Files))
+            ok = QFile::rename(from.filePath(name), folder + name) && ok;
+    }
+    if (!run.isEmpty())
+        DeleteFolderTree(run);
+    return ok ? TRUE : FALSE;
+}
+
+void CAIGainTuner::DiscardRunTable()
+{
+    if (!m_pKeptTable)
+        return;
+    const QString run = m_table.GetFolder();
+    m_table.Swap(*m_pKeptTable);
+    m_pKeptTable.reset();
+    if (!run.isEmpty())
+        DeleteFolderTree(run);
 }
 
 BOOL CAIGainTuner::StoreProgram(CMSCommDlg* comm, CRvSpeedDoc* doc)
@@ -605,10 +668,10 @@ BOOL CAIGainTuner::RunAutoTuning(CMSCommDlg* comm, CRvSpeedDoc* doc)
     QString speed = Format("L7M 89 %d\r\n", mng.GetSamplePeriod());
     comm->QueryInPlace(speed);
     Wait(1500);
-    // Writing the response level starts the driver's own tuning; it no longer
-    // holds the value backed up.
+    // Writing the response level starts the driver's own tuning, which stores
+    // the gains it finds: neither they nor the level hold the values backed up.
     QString level = Format("L7 83 %d\r\n", mng.GetChannelCount());
-    m_bResponseLevelChanged = true;
+    m_bStoredGainsChanged = true;
     comm->QueryInPlace(level);
     Wait(6000);
     for (int polls = 0; polls < 100 && IsMoving(comm); ++polls) {

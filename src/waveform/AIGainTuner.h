@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class CAIGainViewServices;
 class CMSCommDlg;
@@ -81,14 +82,18 @@ public:
     const std::function<int()>& EventPump() const { return m_pump; }
 
     // ---- parameters --------------------------------------------------------
-    // Reads every parameter of the backup list; the first refused read shows
-    // "command [L9M n] failed" and gives FALSE.
+    // Reads every parameter of the backup list, then the stored values of the
+    // gains and the response level; the first refused read shows "command
+    // [L9M n] failed" (or "[L9 n]") and gives FALSE.
     BOOL BackupParameters(CMSCommDlg* comm);
     // Writes the backup back in the same order; the first refused write shows
-    // "command [L7M n] failed" and gives FALSE. The response level (83) is
-    // written only when the auto tuning changed it, and then with the servo
-    // on, because writing it with the servo off starts the driver's own auto
-    // tuning.
+    // "command [L7M n] failed" and gives FALSE. When the auto tuning stored
+    // its gains and response level, their stored values go back too ("L7"),
+    // each before its working value. The response level (83) is written only
+    // then, and with the servo on, because writing it with the servo off
+    // starts the driver's own auto tuning. Until a restore has gone through
+    // the stored values stay due, so a restore after a lost link can be
+    // repeated once the link is back.
     BOOL RestoreParameters(CMSCommDlg* comm);
     // The same for parameters 1, 16, 17, 19 and 89.
     BOOL RestoreMotionParameters(CMSCommDlg* comm);
@@ -107,8 +112,19 @@ public:
     // Fresh cells; both identity pairs := the type's full scale ("%ld") and
     // the model's time factor ("%.1f").
     void InitResultTable(CRvSpeedDoc* doc);
-    // Empties and makes again the AI gain folder of the document's window; 1 ready.
+    // Empties and makes again the folder the table writes its files to: the
+    // AI gain folder of the document's window, or the run's own folder while
+    // a run builds its table apart; 1 ready.
     int PrepareResultFolder(CRvSpeedDoc* doc);
+    // A run builds its table apart: the table shown and stored so far is set
+    // aside with its files, and the run's table writes to a folder of its own.
+    void BeginRunTable(CRvSpeedDoc* doc);
+    // The run ends with a table to show: it and its files replace the ones
+    // set aside. FALSE when its files could not be moved into the AI gain folder.
+    BOOL CommitRunTable(CRvSpeedDoc* doc);
+    // The run ends without one: the table set aside comes back as it was and
+    // the run's files go.
+    void DiscardRunTable();
     // Monitor interval (parameter 1011), pulses per revolution ("L9M 1014 ")
     // and the test program n.
     BOOL StoreProgram(CMSCommDlg* comm, CRvSpeedDoc* doc);
@@ -187,9 +203,9 @@ private:
     void Wait(DWORD ms);
     int Pump();
     void ShowCommandFailed(CMSCommDlg* comm, const QString& command, UINT icon);
-    // Writes the response level back with the servo on; FALSE when that
-    // cannot be done safely or the write was refused.
-    BOOL RestoreResponseLevel(CMSCommDlg* comm, const QString& value);
+    // Writes the response level's stored and working values back with the
+    // servo on; the command that could not be done, or an empty text.
+    QString RestoreResponseLevel(CMSCommDlg* comm, const QString& stored, const QString& working);
     // Servo off, parameter 19 (WriteDeviationLimit's which; -1 leaves it),
     // the cell's gains, servo on, then program n selected and started.
     BOOL StartMove(CMSCommDlg* comm, int program, int deviationLimit);
@@ -202,5 +218,6 @@ private:
     CAIGainSpeedRecord m_record;
     CAIGainTuneCondition m_condition;
     std::function<int()> m_pump;
-    bool m_bResponseLevelChanged = false;   // the auto tuning wrote parameter 83
+    std::unique_ptr<CAIGainScoreMatrixTable> m_pKeptTable;   // set aside while a run builds its own
+    bool m_bStoredGainsChanged = false;   // the auto tuning stored parameters 80 to 83
 };

@@ -73,7 +73,7 @@ protected:
         m_env.Set("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")));
         m_env.Set("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")));
         m_env.Set("RVSUITE_SETTING_INI", m_dir.filePath(QStringLiteral("Setting.ini")));
-        ComPortMap::SetSystemPortLister([] { return QStringList(); });
+        ComPortMap::SetSystemPortLister([] { return ComPortMap::SystemPortList(); });
         m_oldCodePage = AfxGetRvSuiteApp().GetCodePage();
         AfxGetRvSuiteApp().SetCodePage(1252);
         GetRvDocManager()->SetDriverTypeText(QStringLiteral("RP type"));

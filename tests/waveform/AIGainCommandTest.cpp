@@ -384,6 +384,144 @@ TEST_F(AIGainCommandTest, ShowingARunsTableAgainBacksUpTheParametersAndSwitchesT
     EXPECT_TRUE(dlg.GetDlgItem(IDOK)->isEnabled());
 }
 
+TEST_F(AIGainCommandTest, AFailedRunLeavesTheResultBeforeItAndItsFilesAsTheyWere)
+{
+    link->engine().SetSerial(QStringLiteral("S0012345"));
+    RunOverArea();
+    view->ScoreDlg().OnBnClickedApply();
+    ASSERT_FALSE(view->ScoreDlg().isVisible());
+    const int score = Table().GetScore(9, 6);
+    const int g1 = Table().GetAdoptedG1(), g2 = Table().GetAdoptedG2();
+    const QString file = Table().GetFilePath();
+    ASSERT_TRUE(QFile::exists(file));
+
+    // The next run loses the link at its first test move.
+    link->engine().ForceSilence(QStringLiteral("S1"));
+    StartWith(1, {{5, 5}});
+    view->OnAIGainTuning();
+    EXPECT_FALSE(view->ScoreDlg().isVisible());
+    EXPECT_EQ(Table().GetScore(9, 6), score);
+    EXPECT_FALSE(Table().IsMeasured(5, 5));
+    EXPECT_EQ(Table().GetAdoptedG1(), g1);
+    EXPECT_EQ(Table().GetAdoptedG2(), g2);
+    EXPECT_EQ(Table().GetFilePath(), file);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QDir(Work() + QStringLiteral("/AIGainRun")).exists());
+
+    // Saved and opened in another window: the table of the first run, with the driver it was taken on.
+    ASSERT_TRUE(settings->OnSaveDocument(Path(QStringLiteral("tuned.rva"))));
+    const QString otherWork = Path(QStringLiteral("other"));
+    QDir().mkpath(otherWork);
+    CRvSuiteDoc reopened;
+    reopened.SetWorkFolder(otherWork);
+    ASSERT_TRUE(reopened.OnOpenDocument(Path(QStringLiteral("tuned.rva"))));
+    CRvSpeedView other;
+    other.SetDocument(&reopened);
+    other.OnScoreTable();
+    CAIGainScoreMatrixDlg& stored = other.ScoreDlg();
+    EXPECT_EQ(stored.Grid()->TextMatrix(9 + 2, 6 + 2), QString::number(score));
+    const struct {
+        int id;
+        const char* text;
+    } labels[] = {{CAIGainScoreMatrixDlg::IDC_TYPE, "RP type"},
+                  {CAIGainScoreMatrixDlg::IDC_MODEL, "RV7124R"},
+                  {CAIGainScoreMatrixDlg::IDC_SERIAL, "S0012345"}};
+    for (const auto& l : labels) {
+        EXPECT_TRUE(stored.GetDlgItem(l.id)->isVisibleTo(&stored)) << l.id;
+        EXPECT_EQ(stored.GetDlgItemText(l.id), QString::fromLatin1(l.text));
+    }
+    stored.OnBnClickedCancel();
+}
+
+TEST_F(AIGainCommandTest, ALinkLostDuringTheRunIsOpenedAgainToGiveTheDriverItsGainsBack)
+{
+    const int params[] = {80, 81, 82, 83};
+    auto readings = [&] {
+        QStringList out;
+        for (int n : params)
+            out << link->engine().Param(n) + u'/' + link->engine().MParam(n);
+        return out;
+    };
+    const QStringList before = readings();
+    // The runs start from the driver's own auto tuning, which stores its gains.
+    script.OnEvery<CAIGainTuneDlg>([this](CAIGainTuneDlg& d) {
+        Speed().GetTuner().Condition().m_bAutoTuning = 1;
+        d.CheckDlgButton(CAIGainTuneDlg::IDC_AREA, 1);
+        d.CheckDlgButton(CAIGainTuneDlg::IDC_NO_AREA, 0);
+        d.OnOK();
+        Speed().GetTuner().Condition().m_bAutoTuning = 1;
+    });
+    Speed().m_cellMarks[8][6] = 1;
+    link->engine().ForceSilence(QStringLiteral("S1"));
+    view->OnAIGainTuning();
+
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainTuneDlg::IDS_CONFIRM_START, 3010, 3018, 3000, 6043}));
+    EXPECT_TRUE(link->dlg().IsPortOpen());
+    EXPECT_EQ(readings(), before);
+    EXPECT_FALSE(view->ScoreDlg().isVisible());
+
+    // Not opened again: nothing can be written (the restore, then the programs' deletion), and the user is told so.
+    link->ClearTranscript();
+    link->boxes().Clear();
+    link->boxes().Answer(IDOK);       // the start
+    link->boxes().Answer(IDOK);       // the auto tuning's warning
+    link->boxes().Answer(IDOK);       // the link's own message
+    link->boxes().Answer(IDCANCEL);   // not opened again
+    link->engine().ForceSilence(QStringLiteral("S1"));
+    view->OnAIGainTuning();
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainTuneDlg::IDS_CONFIRM_START, 3010, 3018, 3000,
+                                         CAIGainCommand::IDS_COMMAND_FAILED, 6043, CAIGainCommand::IDS_COMMAND_FAILED}));
+    EXPECT_FALSE(link->dlg().IsPortOpen());
+}
+
+TEST_F(AIGainCommandTest, WhenTheTuningNoLongerShowsCellsChannel1ShowsItsGraphWithItsOwnCaption)
+{
+    // Channel 1 shows graph 1; the run stores its waves as graph 2.
+    Speed().SetCaption(1, QStringLiteral("before"));
+    ASSERT_TRUE(Speed().StoreWave(1, 1));
+    const struct {
+        const char* name;
+        bool abort;   // Cancel confirmed in the progress box during the run, else the score table cancelled
+    } cases[] = {{"aborted", true}, {"score table cancelled", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Speed().m_nGraph1 = 1;
+        ASSERT_TRUE(Speed().RestoreWave(Speed().GetWaveFilePath(1), 1));
+        for (const auto& [g1, g2] : {std::pair{8, 6}, {9, 6}})
+            Speed().m_cellMarks[static_cast<size_t>(g1)][static_cast<size_t>(g2)] = 1;
+        script.On<CAIGainTuneDlg>([](CAIGainTuneDlg& d) {
+            d.CheckDlgButton(CAIGainTuneDlg::IDC_AREA, 1);
+            d.CheckDlgButton(CAIGainTuneDlg::IDC_NO_AREA, 0);
+            SetComboSelData(d.GetDlgItemAs<QComboBox>(CAIGainTuneDlg::IDC_GRAPH), 2);
+            d.OnOK();
+        });
+        bool asked = false;
+        link->engine().SetHandler([&](const QString& cmd) -> std::optional<QByteArray> {
+            if (c.abort && !asked && cmd.startsWith(u"S1")) {
+                asked = true;
+                CAIGainProgressDlg* box = &view->ProgressDlg();
+                QMetaObject::invokeMethod(box, [box] { box->OnBnClickedCancel(); }, Qt::QueuedConnection);
+            }
+            return std::nullopt;
+        });
+        view->OnAIGainTuning();
+        link->engine().SetHandler(nullptr);
+        if (!c.abort) {
+            ASSERT_TRUE(view->ScoreDlg().isVisible());
+            view->ScoreDlg().OnBnClickedCancel();
+        }
+        EXPECT_EQ(Speed().m_nTuneResultView, 0);
+        // Graph 2 was never stored: the sample wave, without a caption.
+        EXPECT_EQ(Speed().m_nGraph1, 2);
+        EXPECT_EQ(Speed().MakeGraphTitle(1), QStringLiteral("No.2"));
+        EXPECT_EQ(Speed().m_dInterval1, 2.0);
+        EXPECT_EQ(ControlText(FindDlgItem(view.get(), CRvSpeedView::IDC_CAPTION)), QString());
+        CRvSpeedDoc sample;
+        sample.MakeSampleWave(1);
+        EXPECT_EQ(Speed().m_trace1First, sample.m_trace1First);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -54,7 +54,7 @@ TEST_F(MeasureTest, BackupReadsEveryParameterARunWritesAndRestoreWritesThemBack)
 {
     ASSERT_TRUE(Tuner().BackupParameters(Comm()));
     EXPECT_EQ(Sent(), QStringList({"L9M 1", "L9M 16", "L9M 17", "L9M 19", "L9M 67", "L9M 81", "L9M 80", "L9M 82",
-                                   "L9M 89", "L9M 13", "L9M 47", "L9M 72", "L9M 83"}));
+                                   "L9M 89", "L9M 13", "L9M 47", "L9M 72", "L9M 83", "L9 81", "L9 80", "L9 82", "L9 83"}));
     const QString p67 = link.engine().MParam(67), p72 = link.engine().MParam(72), p19 = link.engine().MParam(19);
 
     // What a run leaves: its motion parameters, a stage's limiter and multiplier.
@@ -110,7 +110,8 @@ TEST_F(MeasureTest, AfterTheAutoTuningTheResponseLevelGoesBackWithTheServoOnSoNo
     const QStringList sent = Sent();
     const qsizetype write = sent.indexOf(QStringLiteral("L7M 83 %1").arg(level));
     ASSERT_GT(write, 0);
-    EXPECT_EQ(sent.mid(write - 2), QStringList({"L21", "M1", QStringLiteral("L7M 83 %1").arg(level), "L21", "M5"}));
+    EXPECT_EQ(sent.mid(write - 3), QStringList({"L21", "M1", QStringLiteral("L7 83 %1").arg(link.engine().Param(83)),
+                                                QStringLiteral("L7M 83 %1").arg(level), "L21", "M5"}));
     link.Advance(10000);
     EXPECT_FALSE(link.engine().IsMoving());
     EXPECT_EQ(link.engine().MParam(83), level);
@@ -122,7 +123,67 @@ TEST_F(MeasureTest, AfterTheAutoTuningTheResponseLevelGoesBackWithTheServoOnSoNo
     // Written once: a second restore leaves it alone.
     link.ClearTranscript();
     ASSERT_TRUE(Tuner().RestoreParameters(Comm()));
-    EXPECT_TRUE(Sent(QStringList{"L7M 83"}).isEmpty());
+    EXPECT_TRUE(Sent(QStringList{"L7M 83", "L7 "}).isEmpty());
+}
+
+TEST_F(MeasureTest, AfterARunWithAutoTuningTheStoredAndWorkingGainsReadAsBefore)
+{
+    // The driver holds working gains set apart from its stored ones.
+    const int params[] = {80, 81, 82, 83};
+    const char* stored[] = {"0.0800", "5.0000", "130.0000", "10"};
+    const char* working[] = {"0.0900", "5.5000", "140.0000", "11"};
+    auto readings = [&] {
+        QStringList out;
+        for (int n : params)
+            out << link.engine().Param(n) + u'/' + link.engine().MParam(n);
+        return out;
+    };
+    const struct {
+        const char* name;
+        bool abort;      // Cancel confirmed in the progress box once the auto tuning is done
+        bool linkLost;   // the driver stops answering, the link closes and is opened again
+    } cases[] = {{"the score table cancelled", false, false}, {"aborted", true, false}, {"link lost", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < std::size(params); ++i) {
+            link.engine().SetParam(params[i], QString::fromLatin1(stored[i]));
+            link.engine().SetMParam(params[i], QString::fromLatin1(working[i]));
+        }
+        const QStringList before = readings();
+        link.ClearTranscript();
+        ASSERT_TRUE(link.dlg().ServoOff(0));
+        ASSERT_TRUE(Tuner().BackupParameters(Comm()));
+        page.abort = 0;
+        page.onPump = [&] {
+            if (c.abort && link.Transcript().contains(QStringLiteral("L9 82\r\n")))
+                page.abort = 1;
+        };
+        if (c.linkLost)
+            link.engine().ForceSilence(QStringLiteral("L16 999"));
+        Condition().m_bAutoTuning = 1;
+        BOOL ok = FALSE;
+        {
+            CAIGainSearch search(*doc, Comm(), page);
+            ok = search.TuneWithAutoTuning();
+        }
+        // The driver stored the gains of its own tuning.
+        ASSERT_NE(link.engine().Param(82), QString::fromLatin1(stored[2]));
+        if (c.linkLost) {
+            ASSERT_FALSE(link.dlg().IsPortOpen());
+            link.dlg().Reset();
+        }
+        if (ok) {
+            ASSERT_TRUE(Tuner().RestoreParameters(Comm()));   // as closing the score table does
+        } else {
+            EXPECT_EQ(Tuner().GetFailureCode(), c.abort ? CAIGainTuner::kCancelled : CAIGainTuner::kCommandFailed);
+            Tuner().ReportFailure(doc.get(), Comm());
+        }
+        EXPECT_EQ(ok, !c.abort && !c.linkLost);
+        link.Advance(10000);
+        EXPECT_FALSE(link.engine().IsMoving());
+        EXPECT_EQ(readings(), before);
+        link.boxes().Clear();
+    }
 }
 
 TEST_F(MeasureTest, DrivePreparationWritesTheMotionParametersAndTheFullScale)

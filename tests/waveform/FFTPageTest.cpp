@@ -26,9 +26,11 @@
 #include "shell/PageViews.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -623,6 +625,25 @@ TEST_F(FFTPageTest, ProgressBoxSitsBesideTheMainWindow)
         EXPECT_EQ(CAIFilterProgressDlg::Placement(c.main, desktop, box, c.viewTop), c.at) << c.main.x();
     EXPECT_EQ(CAIFilterProgressDlg::Placement(QRect(0, 0, 500, 500), QRect(0, 0, 200, 200), QSize(300, 300), -1),
               QPoint(0, 0));
+}
+
+TEST_F(FFTPageTest, StopDropsClicksQueuedWhileTheTrialWasBusyBeforeItAsks)
+{
+    int abort = 0;
+    CAIFilterProgressDlg box(&abort);
+    box.show();
+    QWidget* stop = box.GetDlgItem(IDCANCEL);
+    const QPoint centre = stop->rect().center();
+    // A second press of Stop, queued while the trial did not answer.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(stop, new QMouseEvent(type, centre, stop->mapToGlobal(centre), Qt::LeftButton,
+                                                          Qt::LeftButton, Qt::NoModifier));
+    m_boxes.Answer(IDCANCEL);
+    box.OnBnClickedCancel();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes.Ids(), std::vector<int>({6051}));
+    EXPECT_EQ(abort, 0);
+    box.hide();
 }
 
 TEST_F(FFTPageTest, DetailSettingsGoIntoTheTuner)
