@@ -265,7 +265,9 @@ TEST_F(IOCheckViewTest, TheLinkStatusFollowsTheLinkAndALostLinkEndsTheRecording)
     EXPECT_EQ(form->GetDlgItemText(1001), LoadStringId(4000));
     form->OnMonitorStop();
     EXPECT_EQ(form->GetDlgItemText(1001), LoadStringId(4000));
-    EXPECT_TRUE(link.boxes().Records().empty());
+    // The link's own lost-link message is the only one.
+    ASSERT_EQ(link.boxes().Records().size(), 1u);
+    EXPECT_EQ(link.boxes().Records()[0].id, 3018);
 }
 
 TEST_F(IOCheckViewTest, ChartViewDrawsTheChartCursorsAndTheirTime)

@@ -284,13 +284,18 @@ TEST_F(IOMonitorTest, ALostLinkEndsTheRecordingAsStopDoesAndKeepsWhatCame)
     EXPECT_EQ(host.labels[1044], host.doc.m_strStopTime);
     EXPECT_GE(host.updates, 1);
     EXPECT_TRUE(Sent().isEmpty());
-    EXPECT_TRUE(link.boxes().Records().empty());
+    // The link's own lost-link message is the only one.
+    auto onlyTheLinksMessage = [&] {
+        ASSERT_EQ(link.boxes().Records().size(), 1u);
+        EXPECT_EQ(link.boxes().Records()[0].id, 3018);
+    };
+    onlyTheLinksMessage();
 
     // Monitor Stop afterwards has nothing left to end.
     host.doc.m_strStopTime.clear();
     monitor.OnMonitorStop();
     EXPECT_TRUE(host.doc.m_strStopTime.isEmpty());
-    EXPECT_TRUE(link.boxes().Records().empty());
+    onlyTheLinksMessage();
 }
 
 TEST_F(IOMonitorTest, RepeatDialogCancelledStartsNothing)
