@@ -16,13 +16,14 @@ constexpr double kPi = 3.14159265358979323846;
 // Loop constants: torque (rotor acceleration, 1/s^n) per unit of normalised
 // gain. With the default load (six rotor inertias in all) the cell (6, 7)
 // closes the loop at about 88 rad/s with a damping of 0.6. The integral
-// gain grows faster across the grid than the others: below G2 = 5 it
-// outruns the damping and the loop oscillates, while the cells whose
-// differential gain lifts the rotor's own loop near the resonance (high G1
-// and G2) go unstable; the good cells lie between.
+// gain grows faster across the grid than the others: in the rows below a
+// damping of about 0.3 for the load it outruns the damping and the loop
+// oscillates, while the cells whose differential gain lifts the rotor's own
+// loop near the resonance (high G1 and G2) go unstable; the good cells lie
+// between. The deepest row still damps a load of 200 rotor inertias.
 constexpr double kKd = 29.4;
 constexpr double kKp = 853.0;
-constexpr double kKi = 0.35 * 1.39e7;
+constexpr double kKi = 4.865e6;
 
 // Plant constants, in radians of the rotor (scaled to pulses at run time).
 constexpr double kTorqueLimit = 6000.0;       // rad/s^2 on the rotor alone
@@ -37,7 +38,7 @@ constexpr double kQuietSpeed = 1.0;           // pulses/s (per 540672 pulses a t
 constexpr int kQuietSteps = 400;              // 100 ms of quiet before the model rests
 
 // Test motion: a sum of cosines at every frequency bin of a 512-sample
-// transform, random phases; the torque share is the r.m.s. of the sum.
+// transform, random phases; the torque is the r.m.s. of the sum.
 constexpr int kExcitationBins = 255;
 constexpr int kExcitationKnee = 25;
 constexpr double kExcitationTorque = 225.0;   // rad/s^2 on the rotor alone, r.m.s.

@@ -2,12 +2,14 @@
 // The simulated actuator and the driver's servo loop (sim/README.md describes
 // the model, its parameters and their defaults).
 //
-// Plant: a rotor coupled to a load through a spring and a damper (one
-// mechanical resonance), viscous and Coulomb friction on the rotor, a small
+// Plant: a rotor carrying a fifth of the load rigidly and coupled to the
+// rest through a spring and a damper (one mechanical resonance), viscous and
+// Coulomb friction on the rotor, a small
 // torque ripple over the rotor angle, and static friction when the servo is
 // off. Loop: position/speed PID on the rotor position with an integral
 // limiter, two first-order low-pass and two notch filters on the torque
-// command, a torque limit and one servo period of delay. Everything runs in
+// command, a torque limit and one servo period of delay. Alarms: deviation,
+// speed, and overload (the torque's mean square over about 100 ms). Everything runs in
 // steps of 0.25 ms of simulated time and is fully deterministic: the seed
 // picks the ripple phase, the friction spread, the phases of the test
 // motion's excitation and the auto tuning's estimation error.
