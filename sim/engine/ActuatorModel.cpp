@@ -16,30 +16,32 @@ constexpr double kPi = 3.14159265358979323846;
 // Loop constants: torque (rotor acceleration, 1/s^n) per unit of normalised
 // gain. With the default load (six rotor inertias in all) the cell (6, 7)
 // closes the loop at about 88 rad/s with a damping of 0.6. The integral
-// gain grows faster across the grid than the others: below G2 = 5 it
-// outruns the damping and the loop oscillates, while the cells whose
-// differential gain lifts the rotor's own loop near the resonance (high G1
-// and G2) go unstable; the good cells lie between.
+// gain grows faster across the grid than the others: in the rows below a
+// damping of about 0.3 for the load it outruns the damping and the loop
+// oscillates, while the cells whose differential gain lifts the rotor's own
+// loop near the resonance (high G1 and G2) go unstable; the good cells lie
+// between. The deepest row still damps a load of 200 rotor inertias.
 constexpr double kKd = 29.4;
 constexpr double kKp = 853.0;
-constexpr double kKi = 1.39e7;
+constexpr double kKi = 4.865e6;
 
 // Plant constants, in radians of the rotor (scaled to pulses at run time).
-constexpr double kTorqueLimit = 1500.0;       // rad/s^2 on the rotor alone
-constexpr double kCoulombShare = 0.01;        // of the torque limit
+constexpr double kTorqueLimit = 6000.0;       // rad/s^2 on the rotor alone
+constexpr double kRigidShare = 0.2;           // of the load, fixed to the rotor without the spring
+constexpr double kCoulomb = 15.0;             // rad/s^2 on the rotor alone
 constexpr double kCoulombSpeed = 0.5;         // rad/s at which Coulomb friction is half out
 constexpr double kStictionSpeed = 0.002;      // rad/s below which a free rotor sticks
 constexpr double kViscous = 0.2;              // 1/s
-constexpr double kRippleShare = 0.01;          // of the torque limit
+constexpr double kRipple = 15.0;              // rad/s^2 on the rotor alone
 constexpr double kRipplePerTurn = 96.0;       // ripple periods per turn
 constexpr double kQuietSpeed = 1.0;           // pulses/s (per 540672 pulses a turn)
 constexpr int kQuietSteps = 400;              // 100 ms of quiet before the model rests
 
 // Test motion: a sum of cosines at every frequency bin of a 512-sample
-// transform, random phases; the torque share is the r.m.s. of the sum.
+// transform, random phases; the torque is the r.m.s. of the sum.
 constexpr int kExcitationBins = 255;
 constexpr int kExcitationKnee = 25;
-constexpr double kExcitationShare = 0.15;
+constexpr double kExcitationTorque = 225.0;   // rad/s^2 on the rotor alone, r.m.s.
 constexpr double kReferenceAmplitude = 2.0;   // per bin, recording units
 constexpr long long kLeadInSteps = 500LL * ActuatorModel::kStepsPerMs;
 constexpr double kHoldRadPerSec = 2.0 * 3.14159265358979323846 * 2.0;
@@ -161,38 +163,46 @@ ActuatorModel::ActuatorModel(long long pulsesPerTurn, const Plant& plant) : m_pp
     const double perRadian = static_cast<double>(m_ppt) / (2.0 * kPi);
     SeedStream seed(plant.seed);
     m_torqueLimit = kTorqueLimit * perRadian;
-    m_coulomb = kCoulombShare * m_torqueLimit * (1.0 + 0.1 * seed.Signed());
+    m_coulomb = kCoulomb * perRadian * (1.0 + 0.1 * seed.Signed());
     m_stictionSpeed = kStictionSpeed * perRadian;
-    m_rippleAmp = kRippleShare * m_torqueLimit * (1.0 + 0.2 * seed.Signed());
+    m_rippleAmp = kRipple * perRadian * (1.0 + 0.2 * seed.Signed());
     m_ripplePhase = 2.0 * kPi * seed.Unit();
     m_ripplePerPulse = 2.0 * kPi * kRipplePerTurn / static_cast<double>(m_ppt);
     m_tuneEstimate = 1.0 + 0.03 * seed.Signed();   // relative estimation error, kept until a tuning ends
     BuildMatrices();
-    // Until the driver's parameters arrive: the nominal cell for the load.
-    const DriverGainTable::Gains g = DriverGainTable::Cell(6.0, DriverGainTable::RowForInertia(1.0 + plant.inertiaRatio));
+    // Until the driver's parameters arrive: its untuned cell.
+    const DriverGainTable::Index cell = DriverGainTable::DefaultCell();
+    const DriverGainTable::Gains g = DriverGainTable::Cell(cell.g1, cell.g2);
     m_servo.d = g.d;
     m_servo.p = g.p;
     m_servo.i = g.i;
+    m_ioLog->emplace_back(m_step, CurrentIo());
 }
 
 void ActuatorModel::BuildMatrices()
 {
+    // Two masses: the rotor with the load's rigid share, and the rest of the
+    // load behind the spring; both in rotor inertias. The spring is as stiff
+    // as the rotor-side resonance asks.
     const double r = std::max(m_plant.inertiaRatio, 1e-3);
+    const double j1 = 1.0 + kRigidShare * r;
+    const double j2 = (1.0 - kRigidShare) * r;
     const double wr = 2.0 * kPi * std::max(m_plant.resonanceHz, 1.0);
-    const double k = wr * wr * r / (1.0 + r);
-    const double c = 2.0 * m_plant.resonanceDamping * wr * r / (1.0 + r);
+    const double reduced = j1 * j2 / (j1 + j2);
+    const double k = wr * wr * reduced;
+    const double c = 2.0 * m_plant.resonanceDamping * wr * reduced;
     double m[5][5] = {};
     m[0][1] = 1.0;
-    m[1][0] = -k;
-    m[1][1] = -(c + kViscous);
-    m[1][2] = k;
-    m[1][3] = c;
-    m[1][4] = 1.0;
+    m[1][0] = -k / j1;
+    m[1][1] = -(c + kViscous) / j1;
+    m[1][2] = k / j1;
+    m[1][3] = c / j1;
+    m[1][4] = 1.0 / j1;
     m[2][3] = 1.0;
-    m[3][0] = k / r;
-    m[3][1] = c / r;
-    m[3][2] = -k / r;
-    m[3][3] = -c / r;
+    m[3][0] = k / j2;
+    m[3][1] = c / j2;
+    m[3][2] = -k / j2;
+    m[3][3] = -c / j2;
     for (auto& row : m)
         for (double& v : row)
             v *= kStep;
@@ -439,7 +449,7 @@ void ActuatorModel::StartTestMotion(int samplePeriodSteps)
     m_excitationStart = m_step;
     m_excitationRecord = m_step + leadIn;
     m_excitationEnd = m_excitationRecord + static_cast<long long>(samplePeriodSteps) * kSamples;
-    m_excitationAmplitude = kExcitationShare * m_torqueLimit;
+    m_excitationAmplitude = kExcitationTorque * static_cast<double>(m_ppt) / (2.0 * kPi);
     m_cmd = m_x[0];
     m_cmdSpeed = 0.0;
     m_integral = 0.0;
@@ -486,13 +496,6 @@ void ActuatorModel::StartRecording(int periodSteps, bool excitation)
     m_recording.lastA = std::llround(m_cmd);
     m_recording.lastB = std::llround(m_x[0]);
     Unfreeze();
-}
-
-void ActuatorModel::SetIoLogging(bool on)
-{
-    m_ioLogging = on;
-    if (on && m_ioLog.empty())
-        m_ioLog.emplace_back(m_step, CurrentIo());
 }
 
 void ActuatorModel::PulseStartInput()
@@ -674,7 +677,6 @@ void ActuatorModel::Step()
     const bool tuning = m_tuneEnd > m_step;
     const double applied = m_applied;
     double output = 0.0;
-    bool saturated = false;
     double e = 0.0;
     double reference = 0.0;
     const bool exciting = m_excitationEnd > m_step;
@@ -722,7 +724,6 @@ void ActuatorModel::Step()
             reference = m_rn2.Step(m_rn1.Step(m_rlp2.Step(m_rlp1.Step(kReferenceAmplitude * m_excitation->flat[n]))));
         }
         u = m_n2.Step(m_n1.Step(m_lp2.Step(m_lp1.Step(u))));
-        saturated = std::abs(u) >= m_torqueLimit;
         output = std::clamp(u, -m_torqueLimit, m_torqueLimit);
     } else {
         m_integral = 0.0;
@@ -750,14 +751,12 @@ void ActuatorModel::Step()
     if (exciting && m_step == m_excitationRecord)
         StartRecording(m_excitationSample, true);
 
-    if (servo && !tuning)
-        CheckAlarms(e, saturated);
-    else if (servo && saturated)
-        CheckAlarms(0.0, saturated);
+    if (servo)
+        CheckAlarms(tuning ? 0.0 : e, output / m_torqueLimit);
     const double load = m_applied / m_torqueLimit;
     m_heat += (kHeatGain * load * load - m_heat) * kStep / kHeatTime;
     Recorder();
-    if (m_ioLogging && m_step % kStepsPerMs == 0)
+    if (m_step % kStepsPerMs == 0)
         LogIo();
 
     // Rest: nothing commanded and the rotor has been still for a while.
@@ -778,7 +777,7 @@ void ActuatorModel::Step()
     m_lastOutput = m_applied;
 }
 
-void ActuatorModel::CheckAlarms(double e, bool saturated)
+void ActuatorModel::CheckAlarms(double e, double torqueShare)
 {
     if (m_servo.deviationLimit > 0.0 && std::abs(e) > m_servo.deviationLimit) {
         RaiseAlarm("11");
@@ -789,9 +788,11 @@ void ActuatorModel::CheckAlarms(double e, bool saturated)
         RaiseAlarm("12");
         return;
     }
-    // Overload: the torque command at its limit for most of the last 100 ms.
-    m_overload += ((saturated ? 1.0 : 0.0) - m_overload) / 400.0;
-    if (m_overload > 0.5)
+    // Overload: the mean square of the torque over about the last 100 ms
+    // beyond 40 % of the limit's. A loop that oscillates against the limit
+    // gets there as surely as a long acceleration at full torque.
+    m_overload += (torqueShare * torqueShare - m_overload) / 400.0;
+    if (m_overload > 0.4)
         RaiseAlarm("41");
 }
 
@@ -834,28 +835,48 @@ ActuatorModel::IoState ActuatorModel::CurrentIo() const
 
 void ActuatorModel::LogIo()
 {
-    const IoState s = CurrentIo();
-    if (!m_ioLog.empty() && m_ioLog.back().second == s)
+    if (!m_ioLog)
         return;
-    m_ioLog.emplace_back(m_step, s);
+    const IoState s = CurrentIo();
+    if (!m_ioLog->empty() && m_ioLog->back().second == s)
+        return;
+    m_ioLog->emplace_back(m_step, s);
     // Keep two minutes.
     const long long keep = m_step - 120000LL * kStepsPerMs;
     size_t drop = 0;
-    while (drop + 1 < m_ioLog.size() && m_ioLog[drop + 1].first <= keep)
+    while (drop + 1 < m_ioLog->size() && (*m_ioLog)[drop + 1].first <= keep)
         ++drop;
     if (drop > 1000)
-        m_ioLog.erase(m_ioLog.begin(), m_ioLog.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_ioLog->erase(m_ioLog->begin(), m_ioLog->begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
 ActuatorModel::IoState ActuatorModel::IoStateAt(long long step) const
 {
-    if (step >= m_step || m_ioLog.empty())
+    if (step >= m_step || !m_ioLog || m_ioLog->empty())
         return CurrentIo();
-    auto it = std::upper_bound(m_ioLog.begin(), m_ioLog.end(), step,
+    auto it = std::upper_bound(m_ioLog->begin(), m_ioLog->end(), step,
                                [](long long t, const auto& entry) { return t < entry.first; });
-    if (it == m_ioLog.begin())
+    if (it == m_ioLog->begin())
         return it->second;
     return std::prev(it)->second;
+}
+
+std::vector<long long> ActuatorModel::IoChangesMs(long long fromMs, long long toMs) const
+{
+    std::vector<long long> changes;
+    if (!m_ioLog || m_ioLog->empty())
+        return changes;
+    const long long from = fromMs * kStepsPerMs, to = toMs * kStepsPerMs;
+    auto it = std::upper_bound(m_ioLog->begin(), m_ioLog->end(), from,
+                               [](long long t, const auto& entry) { return t < entry.first; });
+    for (; it != m_ioLog->end() && it->first <= to; ++it) {
+        if (it == m_ioLog->begin())
+            continue;
+        const IoState& before = std::prev(it)->second;
+        if (it->second.inputs != before.inputs || it->second.outputs != before.outputs)
+            changes.push_back(it->first / kStepsPerMs);
+    }
+    return changes;
 }
 
 } // namespace sim

@@ -2,20 +2,22 @@
 // The simulated actuator and the driver's servo loop (sim/README.md describes
 // the model, its parameters and their defaults).
 //
-// Plant: a rotor coupled to a load through a spring and a damper (one
-// mechanical resonance), viscous and Coulomb friction on the rotor, a small
+// Plant: a rotor carrying a fifth of the load rigidly and coupled to the
+// rest through a spring and a damper (one mechanical resonance), viscous and
+// Coulomb friction on the rotor, a small
 // torque ripple over the rotor angle, and static friction when the servo is
 // off. Loop: position/speed PID on the rotor position with an integral
 // limiter, two first-order low-pass and two notch filters on the torque
-// command, a torque limit and one servo period of delay. Everything runs in
+// command, a torque limit and one servo period of delay. Alarms: deviation,
+// speed, and overload (the torque's mean square over about 100 ms). Everything runs in
 // steps of 0.25 ms of simulated time and is fully deterministic: the seed
 // picks the ripple phase, the friction spread, the phases of the test
 // motion's excitation and the auto tuning's estimation error.
 //
 // Units inside: positions in pulses, speeds in pulses/s, torques as the
 // acceleration they give the rotor alone (pulses/s^2). The class is a plain
-// value: copying it copies the whole state, so the engine can compute a
-// recording ahead of time on a copy.
+// value: copying it copies the whole state but the history of its I/O
+// states, so the engine can compute a recording ahead of time on a copy.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -37,7 +39,7 @@ public:
     struct Plant {
         double inertiaRatio = 5.0;       // load inertia / rotor inertia
         double resonanceHz = 300.0;      // rotor-side mechanical resonance
-        double resonanceDamping = 0.03;  // damping ratio of the resonance
+        double resonanceDamping = 0.012; // damping ratio of the resonance
         std::uint32_t seed = 1;
     };
 
@@ -170,9 +172,13 @@ public:
     long long PendingRecordingEnd() const { return m_excitationEnd > m_step && m_step < m_excitationRecord ? m_excitationEnd : -1; }
 
     // --- I/O monitor ----------------------------------------------------
-    // Keeps a log of the I/O state while on (ms resolution).
-    void SetIoLogging(bool on);
+    // The I/O state at a step of the last two minutes (each whole
+    // millisecond's state is kept; a copy of the model keeps none and answers
+    // its present state).
     IoState IoStateAt(long long step) const;
+    // The whole milliseconds in (fromMs, toMs] at which the inputs or the
+    // outputs changed, in order.
+    std::vector<long long> IoChangesMs(long long fromMs, long long toMs) const;
     void PulseStartInput();
 
 private:
@@ -180,7 +186,7 @@ private:
     void StepPlant(double torque);
     void BeginSegment();
     void UpdateCommand();
-    void CheckAlarms(double e, bool saturated);
+    void CheckAlarms(double e, double torqueShare);
     void RaiseAlarm(const char* code);
     void Unfreeze() { m_frozen = false; m_quiet = 0; }
     void Recorder();
@@ -258,8 +264,28 @@ private:
     Recording m_recording;
     int m_recordPeriod = 8;
 
-    bool m_ioLogging = false;
-    std::vector<std::pair<long long, IoState>> m_ioLog;
+    // The I/O states by step, an entry at each change. It stays with the
+    // model it was logged by: a copy starts without one.
+    class IoHistory {
+    public:
+        using Entries = std::vector<std::pair<long long, IoState>>;
+        IoHistory() : m_entries(std::make_unique<Entries>()) {}
+        IoHistory(const IoHistory&) {}
+        IoHistory& operator=(const IoHistory&)
+        {
+            m_entries.reset();
+            return *this;
+        }
+        IoHistory(IoHistory&&) = default;
+        IoHistory& operator=(IoHistory&&) = default;
+        Entries* operator->() const { return m_entries.get(); }
+        Entries& operator*() const { return *m_entries; }
+        explicit operator bool() const { return m_entries != nullptr; }
+
+    private:
+        std::unique_ptr<Entries> m_entries;
+    };
+    IoHistory m_ioLog;
 };
 
 } // namespace sim

@@ -1,15 +1,25 @@
 #include "engine/DriverGainTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sim {
 
 namespace {
 
-// The loop is critically damped at G2 = 8 for the default load (five rotor
-// inertias of load, six in all); every 7.5 rows are a factor of ten.
+// Row 7 damps the nominal load (five rotor inertias of load, six in all)
+// with a damping ratio of 0.6; every 7.5 rows are a factor of ten.
 constexpr double kReferenceRow = 7.0;
 constexpr double kReferenceInertia = 6.0;
+constexpr double kNominalLevel = 12.0;
+
+// The largest normalised differential gain the auto tuning uses for a total
+// inertia J: 12 + 1.65 J, a little over half of where the simulated
+// actuator's loop starts to ring against its torque limit (22 + 3 J with the
+// resonance at 300 Hz; the part of the load fixed to the rotor raises that
+// limit as the load grows).
+constexpr double kMaxDifferentialBase = 12.0;
+constexpr double kMaxDifferentialPerInertia = 1.65;
 
 struct ModelUnits {
     const char* model;
@@ -46,6 +56,22 @@ DriverGainTable::Gains DriverGainTable::Cell(double g1, double g2)
 double DriverGainTable::RowForInertia(double totalInertia)
 {
     return kReferenceRow + 7.5 * std::log10(totalInertia / kReferenceInertia);
+}
+
+DriverGainTable::Index DriverGainTable::TunedCell(double level, double totalInertia)
+{
+    Index cell;
+    cell.g2 = static_cast<int>(std::clamp(std::lround(RowForInertia(totalInertia)), 0L, 15L));
+    cell.g1 = static_cast<int>(std::clamp(std::floor(level / 2.0), 0.0, 15.0));
+    const double maxD = kMaxDifferentialBase + kMaxDifferentialPerInertia * totalInertia;
+    while (cell.g1 > 0 && Cell(cell.g1, cell.g2).d > maxD)
+        --cell.g1;
+    return cell;
+}
+
+DriverGainTable::Index DriverGainTable::DefaultCell()
+{
+    return TunedCell(kNominalLevel, kReferenceInertia);
 }
 
 DriverGainTable::Units DriverGainTable::UnitsOf(const QString& model)

@@ -30,9 +30,21 @@ public:
 
     // Normalised gains of a cell; G1 and G2 may lie between cells.
     static Gains Cell(double g1, double g2);
-    // G2 at which the loop is critically damped for a total inertia (in
-    // rotor inertias); not limited to 0..15.
+    struct Index {
+        int g1 = 0, g2 = 0;
+        bool operator==(const Index&) const = default;
+    };
+
+    // G2 at which the loop is damped as the nominal cell damps the nominal
+    // load, for a total inertia (in rotor inertias); not limited to 0..15.
     static double RowForInertia(double totalInertia);
+    // The cell the driver's auto tuning chooses for a response level (1 to
+    // 32) and the total inertia it identified: row by the inertia, column
+    // level / 2, lowered where the loop would come within half of its
+    // stability limit for that load.
+    static Index TunedCell(double level, double totalInertia);
+    // The cell an untuned driver uses: level 12 on the nominal load.
+    static Index DefaultCell();
     // Table units of a model text ("RV7124", "RV7124R": the first six
     // characters count).
     static Units UnitsOf(const QString& model);

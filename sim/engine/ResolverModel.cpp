@@ -40,7 +40,7 @@ double ResolverModel::PhaseError(double degrees) const
     const double a = Radians(degrees);
     double e = 0.4 * m_amp[0] * std::sin(a + m_phase[0]) + 0.2 * m_amp[1] * std::sin(3.0 * a + m_phase[1]);
     if (m_fault && std::sin(2.0 * a + m_phase[2]) > 0.5)
-        e += 3.0;
+        e += 4.0;
     return e;
 }
 

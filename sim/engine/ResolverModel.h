@@ -13,9 +13,11 @@
 // "L9 48" (kind 2's x, kind 3's second) and "L9 49" (kind 2's y).
 //
 // The error curves are sums of low harmonics of the angle with seeded
-// amplitudes and phases. A faulty resolver (SetFault) adds three phases over
-// about a third of the turn (kind 2) or 5.5 and 9 phases over parts of it
-// (kind 3): readings the check must reject.
+// amplitudes and phases. A faulty resolver (SetFault) reports the phase four
+// phases (half a tooth) off over about a third of the turn (kind 2: tooth
+// offsets in the check's outer bins; a kind-2 offset can never show a
+// one-tooth shift), or adds 5.5 and -9 phases over parts of it (kind 3:
+// outer-bin counts and values beyond the histograms, one-tooth shifts).
 #include <cstdint>
 
 namespace sim {

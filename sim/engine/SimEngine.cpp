@@ -340,7 +340,7 @@ void SimEngine::SetResonanceHz(double hz)
 
 void SimEngine::SetInertiaRatio(double loadToRotor)
 {
-    m_plant.inertiaRatio = std::clamp(loadToRotor, 0.0, 1000.0);
+    m_plant.inertiaRatio = std::clamp(loadToRotor, 0.0, kMaxInertiaRatio);
     RebuildActuator();
 }
 
@@ -394,7 +394,8 @@ void SimEngine::ApplyServoSettings()
         const double factor = WorkingReal(72, def72) / def72 / def72;
         n = DriverGainTable::Normalise(DriverGainTable::UnitsOf(Model()), {d82, p81, i80 * factor});
     } else {
-        n = DriverGainTable::Cell(8.0, DriverGainTable::RowForInertia(6.0));
+        const DriverGainTable::Index cell = DriverGainTable::DefaultCell();
+        n = DriverGainTable::Cell(cell.g1, cell.g2);
     }
     s.d = std::max(0.0, n.d);
     s.p = std::max(0.0, n.p);
@@ -422,10 +423,13 @@ void SimEngine::ApplyServoSettings()
 void SimEngine::SetGainsFromLevel(double level, bool stored)
 {
     const double inertia = m_inertiaEstimate > 0.0 ? m_inertiaEstimate : 6.0;
-    const double column = std::clamp(level / 2.0, 0.0, 15.0);
-    const double row = std::clamp(DriverGainTable::RowForInertia(inertia), 0.0, 15.0);
-    const DriverGainTable::Gains g = DriverGainTable::ModelGains(DriverGainTable::UnitsOf(Model()), column, row);
+    const DriverGainTable::Units units = DriverGainTable::UnitsOf(Model());
     const double def72 = SeriesDefault(72, m_type).toDouble();
+    DriverGainTable::Index cell = DriverGainTable::TunedCell(level, inertia);
+    DriverGainTable::Gains g = DriverGainTable::ModelGains(units, cell.g1, cell.g2);
+    // Only values the parameters accept (80 up to 32, 81 up to 512, 82 up to 2048).
+    while (cell.g1 > 0 && (g.i * def72 > 32.0 || g.p > 512.0 || g.d > 2048.0))
+        g = DriverGainTable::ModelGains(units, --cell.g1, cell.g2);
     WriteParam(80, Format("%.4f", g.i * def72), stored);
     WriteParam(81, Format("%.4f", g.p), stored);
     WriteParam(82, Format("%.4f", g.d), stored);
@@ -444,16 +448,35 @@ void SimEngine::FinishAutoTuning()
 
 std::vector<SimEngine::TimedReply> SimEngine::ReceiveTimed(const QByteArray& bytes)
 {
-    m_partial += bytes;
     std::vector<TimedReply> out;
-    for (;;) {
-        const qsizetype lf = m_partial.indexOf('\n');
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', from);
+        const qsizetype end = lf < 0 ? bytes.size() : lf + 1;
+        // Into the fixed buffer while the line fits; the rest of a longer
+        // line is dropped as it comes.
+        const qsizetype n = end - from;
+        if (!m_receiveOverflow && m_receivedCount + n <= kReceiveBufferSize) {
+            std::copy(bytes.constData() + from, bytes.constData() + end, m_received.data() + m_receivedCount);
+            m_receivedCount += n;
+        } else {
+            m_receiveOverflow = true;
+        }
+        from = end;
         if (lf < 0)
             break;
-        const QByteArray raw = m_partial.left(lf + 1);
-        m_partial.remove(0, lf + 1);
-        m_transcript << QString::fromLatin1(raw);
-        QByteArray text = raw;
+        QByteArray text(m_received.data(), m_receivedCount);
+        const bool overflow = m_receiveOverflow;
+        m_receivedCount = 0;
+        m_receiveOverflow = false;
+        if (m_keepTranscript)
+            m_transcript << QString::fromLatin1(text);
+        if (overflow) {
+            Sync();
+            if (!m_silent)
+                out.push_back({0, kRefused});
+            continue;
+        }
         text.chop(1);
         if (text.endsWith('\r'))
             text.chop(1);
@@ -819,21 +842,56 @@ std::vector<int> SimEngine::RecordedCommand()
 
 QByteArray SimEngine::IoMonitorLines()
 {
-    // The lines spread over the driver time since the previous request (one
-    // millisecond apart at least).
-    const long long now = m_steps;
-    const int count = std::max(0, m_ioLinesPerRequest);
-    const long long elapsedMs = (now - m_ioLastStep) / ActuatorModel::kStepsPerMs;
-    const long long spacing = std::max(1LL, count > 0 ? elapsedMs / count : 1LL);
-    QByteArray out;
-    for (int i = 0; i < count; ++i) {
-        const long long step = std::min(now, m_ioLastStep + (i + 1) * spacing * ActuatorModel::kStepsPerMs);
-        const ActuatorModel::IoState s = m_model.IoStateAt(step);
-        const long long t = m_ioTime + i * spacing;
-        out += Line(Format("%d %04X %04X %d", t, s.inputs, s.outputs, s.aux));
+    // The samples since the previous request, each taken at a whole
+    // millisecond of the driver's time and labelled with it: one at every
+    // change of the inputs or outputs, the rest spread evenly, at most the
+    // set number and one a millisecond. The first request after the monitor
+    // goes on also takes the samples of the moments before, as the
+    // driver keeps them.
+    const long long nowMs = m_steps / ActuatorModel::kStepsPerMs;
+    const long long count = std::max(0, m_ioLinesPerRequest);
+    long long fromMs = m_ioLastMs;   // the samples lie after it
+    if (m_ioFresh) {
+        fromMs = std::min(m_ioOnMs, nowMs - count);
+        if (m_ioReported)
+            fromMs = std::max(fromMs, m_ioLastMs);
+        m_ioFresh = false;
     }
-    m_ioTime += static_cast<int>(count * spacing);
-    m_ioLastStep = now;
+    const long long span = nowMs - fromMs;
+    const long long n = std::min(count, span);
+    if (n <= 0)
+        return {};
+    const std::vector<long long> changes = m_model.IoChangesMs(fromMs, nowMs);
+    std::vector<long long> times;
+    if (static_cast<long long>(changes.size()) >= n) {
+        // Changes only; the later ones come with the next request.
+        times.assign(changes.begin(), changes.begin() + n);
+    } else {
+        // An even spread, each change taking the place of the nearest
+        // sample that is not a change itself.
+        std::vector<bool> isChange(static_cast<size_t>(n), false);
+        for (long long k = 0; k < n; ++k)
+            times.push_back(fromMs + (k + 1) * span / n);
+        for (long long c : changes) {
+            size_t best = times.size();
+            for (size_t k = 0; k < times.size(); ++k)
+                if (!isChange[k] && (best == times.size() || std::llabs(times[k] - c) < std::llabs(times[best] - c)))
+                    best = k;
+            times[best] = c;
+            isChange[best] = true;
+        }
+        std::sort(times.begin(), times.end());
+    }
+    if (!m_ioReported) {
+        m_ioReported = true;
+        m_ioOriginMs = times.front();
+    }
+    QByteArray out;
+    for (long long t : times) {
+        const ActuatorModel::IoState s = m_model.IoStateAt(t * ActuatorModel::kStepsPerMs);
+        out += Line(Format("%lld %04X %04X %d", t - m_ioOriginMs, s.inputs, s.outputs, s.aux));
+    }
+    m_ioLastMs = times.back();
     return out;
 }
 
@@ -1149,17 +1207,14 @@ QByteArray SimEngine::Builtin(const QString& command)
             return kRefused;
         if (args[0] == u"0") {
             m_ioMonitorOn = false;
-            m_model.SetIoLogging(false);
             return kOk;
         }
         if (args[0] == u"2") {
-            // The monitor's lines start from now, not from when the driver was switched on.
             if (!m_ioMonitorOn) {
-                Sync();
-                m_ioLastStep = m_steps;
+                m_ioOnMs = m_steps / ActuatorModel::kStepsPerMs;
+                m_ioFresh = true;
             }
             m_ioMonitorOn = true;
-            m_model.SetIoLogging(true);
             return kOk;
         }
         // The last recording: 1000 lines and a closing line.

@@ -49,6 +49,12 @@ public:
     static constexpr int kFirstPointParam = 197;
     static constexpr int kLastPointParam = 519;
     static constexpr int kSpeedSamples = 1000;
+    // The driver's receive buffer: the longest command line it takes, line
+    // end included. The longest line the program sends is a whole program in
+    // one "L11" line; a table program of 91 rows with the longest values comes
+    // to about 9.6 KB. A longer line is answered "*" once its line feed
+    // arrives; nothing beyond the buffer is kept.
+    static constexpr int kReceiveBufferSize = 16384;
 
     // type: a driver type code (RvType::K, QK, P, QP, RK, RP, NV, YP; also
     // D and Old). Other codes behave as the P type.
@@ -75,11 +81,14 @@ public:
     QByteArray Execute(const QString& command);
 
     // Every command line received, in order, with its line end as sent
-    // ("L21\r\n").
+    // ("L21\r\n"); of a line longer than the receive buffer, what the buffer
+    // kept. rvsim keeps none (SetKeepTranscript(false)): a driver keeps no log.
     const QStringList& Transcript() const { return m_transcript; }
     void ClearTranscript() { m_transcript.clear(); }
-    // Bytes received that do not yet form a complete line.
-    QByteArray PendingInput() const { return m_partial; }
+    void SetKeepTranscript(bool keep) { m_keepTranscript = keep; }
+    // Bytes received that do not yet form a complete line (at most the
+    // receive buffer's size).
+    QByteArray PendingInput() const { return QByteArray(m_received.data(), m_receivedCount); }
 
     // --- time ---------------------------------------------------------------
     // The clock the simulated time follows (nullptr: the program's clock,
@@ -92,6 +101,9 @@ public:
     // Changing one of these rebuilds the actuator where it stands.
     void SetResonanceHz(double hz);
     double ResonanceHz() const { return m_plant.resonanceHz; }
+    // The load, 0 to kMaxInertiaRatio times the rotor's inertia: the gain
+    // table's deepest row damps no heavier load.
+    static constexpr double kMaxInertiaRatio = 200.0;
     void SetInertiaRatio(double loadToRotor);
     double InertiaRatio() const { return m_plant.inertiaRatio; }
     void SetSeed(std::uint32_t seed);
@@ -217,11 +229,12 @@ public:
     // completed ahead of time when it is still being taken.
     std::vector<int> RecordedCommand();
     std::vector<int> RecordedMotion();
-    // I/O monitor: lines sent for each "L81" ("time inputs outputs aux");
-    // their times spread over the driver time since the previous request.
+    // I/O monitor: the most lines sent for each "L81" ("time inputs outputs
+    // aux"), each the state at the millisecond its time gives; spread over the
+    // driver time since the previous request, with a line at each change of
+    // the inputs or outputs (sim/README.md).
     void SetIoMonitorLinesPerRequest(int n) { m_ioLinesPerRequest = n; }
     bool IoMonitorOn() const { return m_ioMonitorOn; }
-    int IoMonitorTime() const { return m_ioTime; }
 
     // A custom answer for commands (tests of later features): called before
     // the built-in answers with the command text; a value is the raw reply.
@@ -270,7 +283,10 @@ private:
 
     std::int16_t m_type;
     QStringList m_transcript;
-    QByteArray m_partial;
+    bool m_keepTranscript = true;
+    std::vector<char> m_received = std::vector<char>(kReceiveBufferSize);
+    qsizetype m_receivedCount = 0;
+    bool m_receiveOverflow = false;   // the line being received did not fit
     std::vector<Forced> m_forced;
     bool m_silent = false;
     Handler m_handler;
@@ -291,8 +307,11 @@ private:
     std::vector<int> m_samples;
     int m_ioLinesPerRequest = 100;
     bool m_ioMonitorOn = false;
-    int m_ioTime = 0;
-    long long m_ioLastStep = 0;
+    bool m_ioFresh = true;          // no request since the monitor went on
+    long long m_ioOnMs = 0;         // driver time (ms) it went on
+    bool m_ioReported = false;      // a line has been sent since power on
+    long long m_ioLastMs = 0;       // driver time of the last line sent
+    long long m_ioOriginMs = 0;     // driver time of the first line: time 0 on the lines
 
     // Time and the actuator.
     IClock* m_clock = nullptr;

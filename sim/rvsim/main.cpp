@@ -9,7 +9,7 @@
 // The driver starts with three sample programs unless --empty is given. The
 // other options set the simulated actuator (sim/README.md): its mechanical
 // resonance in Hz (default 300), its load inertia as a multiple of the rotor's
-// (default 5), the seed of its deterministic details (default 1), the
+// (0 to 200, default 5), the seed of its deterministic details (default 1), the
 // fieldbus interface (RK, RP, NV and YP series; interface kind and the
 // registers in parameters 61 and 103-105), the resolver kind and a faulty
 // resolver whose readings the resolver check rejects.
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
             resonance = Number(args[++i], 5.0, 1500.0);
             bad = !resonance;
         } else if (a == u"--inertia" && hasValue) {
-            inertia = Number(args[++i], 0.0, 1000.0);
+            inertia = Number(args[++i], 0.0, sim::SimEngine::kMaxInertiaRatio);
             bad = !inertia;
         } else if (a == u"--seed" && hasValue) {
             seed = Number(args[++i], 0.0, 4294967295.0);
@@ -155,6 +155,7 @@ int main(int argc, char** argv)
         return 2;
     }
     sim::SimEngine engine(type);
+    engine.SetKeepTranscript(false);
     if (!fieldbus.isEmpty() && engine.MParam(1020).isEmpty()) {
         std::fprintf(stderr, "rvsim: the %s series has no fieldbus interface (RK, RP, NV and YP have)\n",
                      qPrintable(engine.SeriesName()));
@@ -240,7 +241,6 @@ int main(int argc, char** argv)
     Nanos rxWireEnd = 0;     // when the last received character finished on the wire
     Nanos txNext = 0;        // when the next character may leave
     Nanos stuckSince = 0;    // output refused by a full buffer since then
-    QByteArray line;
 
     while (!g_stop) {
         const Nanos now = Now();
@@ -304,20 +304,23 @@ int main(int argc, char** argv)
         const ssize_t n = ::read(master, buf, sizeof buf);
         if (n <= 0)
             continue;
-        // The characters arrive one after another on the wire.
+        // The characters arrive one after another on the wire; the driver
+        // takes them into its own receive buffer and answers each line once
+        // its line feed is in.
         const Nanos readAt = Now();
         Nanos t = std::max(rxWireEnd, readAt);
-        for (ssize_t i = 0; i < n; ++i) {
-            t += charNs;
-            line += buf[i];
-            if (buf[i] != '\n')
-                continue;
+        ssize_t from = 0;
+        while (from < n) {
+            const char* lf = static_cast<const char*>(std::memchr(buf + from, '\n', static_cast<size_t>(n - from)));
+            const ssize_t end = lf ? lf - buf + 1 : n;
+            t += (end - from) * charNs;
             // A reply the driver gives later (a recording still being
             // taken) waits for its time.
-            for (const sim::SimEngine::TimedReply& r : engine.ReceiveTimed(line))
+            for (const sim::SimEngine::TimedReply& r :
+                 engine.ReceiveTimed(QByteArray::fromRawData(buf + from, end - from)))
                 if (!r.bytes.isEmpty())
                     out.push_back({t + static_cast<Nanos>(r.delayMs) * 1000000LL, r.bytes});
-            line.clear();
+            from = end;
         }
         rxWireEnd = t;
     }

@@ -137,14 +137,19 @@ TEST_F(IOMonitorTest, StartSwitchesTheMonitorOnAndEachTickDecodesTheNewLines)
 
 TEST_F(IOMonitorTest, TheLinesUpToTheWrapEndTheLastCapture)
 {
+    // The driver samples at most once a millisecond: 7000 lines take 7 s.
     link.engine().SetIoMonitorLinesPerRequest(7000);
+    link.Advance(7000);
     monitor.OnMonitorStart();
-    for (int tick = 0; tick < 4; ++tick)
+    for (int tick = 0; tick < 4; ++tick) {
+        link.Advance(6000);
         Tick();
+    }
     ASSERT_EQ(host.doc.m_nSampleCount, 28000);
     ASSERT_TRUE(monitor.IsMonitoring());
     link.ClearTranscript();
     link.clock().SetNow(QDateTime(QDate(2026, 1, 2), QTime(4, 0, 0)));
+    link.Advance(6000);
     Tick();  // the ring holds 35000 lines since the start: it wrapped at 30000
 
     // The capture keeps every line up to the wrap, then the monitoring ends.
@@ -169,12 +174,17 @@ TEST_F(IOMonitorTest, MoreCapturesBeginAfterTheWrapAndEndlessOnesKeepCounting)
     for (int repeats : {2, 999}) {
         SCOPED_TRACE(repeats);
         host.repeatAnswer = repeats;
+        // 7000 lines take the driver 7 s.
         link.engine().SetIoMonitorLinesPerRequest(7000);
+        link.Advance(7000);
         monitor.OnMonitorStart();
-        for (int tick = 0; tick < 4; ++tick)
+        for (int tick = 0; tick < 4; ++tick) {
+            link.Advance(6000);
             Tick();
+        }
         const QString firstStart = host.doc.m_strStartTime;
         link.clock().SetNow(QDateTime(QDate(2026, 1, 3), QTime(5, 0, 0)));
+        link.Advance(6000);
         Tick();
         EXPECT_TRUE(monitor.IsMonitoring());
         EXPECT_EQ(monitor.GetCapturesDone(), 1);
@@ -184,8 +194,10 @@ TEST_F(IOMonitorTest, MoreCapturesBeginAfterTheWrapAndEndlessOnesKeepCounting)
         EXPECT_EQ(host.doc.SampleTimes()[0], 0);
         EXPECT_NE(host.doc.m_strStartTime, firstStart);
         EXPECT_EQ(host.labels[1043], host.doc.m_strStartTime);
-        for (int tick = 0; tick < 4; ++tick)
+        for (int tick = 0; tick < 4; ++tick) {
+            link.Advance(6000);
             Tick();
+        }
         EXPECT_EQ(monitor.IsMonitoring(), repeats == 999);
         EXPECT_EQ(monitor.GetCapturesDone(), 2);
         monitor.OnMonitorStop();

@@ -5,6 +5,8 @@
 #include "platform/Format.h"
 #include "sim/EngineDriver.h"
 
+using sim::SimEngine;
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -284,11 +286,11 @@ TEST(ActuatorModel, AutoTuningMovesThenSetsTheGainsFromInertiaAndLevel)
     EXPECT_EQ(tune(5.0, 12, nominal).toDouble(), nominal);
     tune(20.0, 12, heavy);
     tune(1.0, 12, light);
-    tune(5.0, 20, responsive);
+    tune(1.0, 20, responsive);
     // A heavier load gets larger gains, a higher level too.
     EXPECT_GT(heavy, 2.0 * nominal);
     EXPECT_LT(light, 0.5 * nominal);
-    EXPECT_GT(responsive, 1.5 * nominal);
+    EXPECT_GT(responsive, 1.5 * light);
     // The gain tuning looks the tuned differential gain up in column 6 (level
     // 12) of the model's table: the nominal load lands on a middle row.
     CPIDTableRPRV7124 table;
@@ -305,6 +307,79 @@ TEST(ActuatorModel, AutoTuningMovesThenSetsTheGainsFromInertiaAndLevel)
     d.Wait(10000);
     EXPECT_EQ(d.Ask("L9 82"), tuned);
     EXPECT_EQ(d.Ask("L9 83"), "16");
+}
+
+TEST(ActuatorModel, AutoTuningHoldsEveryLoadAndSettlesATenDegreeMove)
+{
+    // The Tuning dialog's sequence, then the servo on and a 10 degree move in
+    // 0.3 s, from no load to the heaviest the options allow.
+    constexpr double kPulses = 540672.0;
+    constexpr double kBand = kPulses * 30.0 / 1296000.0;   // 30 arc-seconds
+    for (double load : {0.0, 1.0, 5.0, 30.0, SimEngine::kMaxInertiaRatio}) {
+        for (int level : {1, 12, 32}) {
+            SCOPED_TRACE(QStringLiteral("load %1 level %2").arg(load).arg(level).toStdString());
+            EngineDriver d;
+            d.engine.SetInertiaRatio(load);
+            for (const char* command : {"M5", "L7 87 500", "L7 89 700"})
+                EXPECT_EQ(d.Ask(command), "0") << command;
+            d.Wait(1500);
+            EXPECT_EQ(d.Ask(QStringLiteral("L7 83 %1").arg(level)), "0");
+            d.Wait(10000);
+            EXPECT_EQ(d.Ask("L1"), "NO ALARM");
+            // Gains the parameters accept.
+            const double i = d.Ask("L9 80").toDouble(), p = d.Ask("L9 81").toDouble(), dd = d.Ask("L9 82").toDouble();
+            EXPECT_TRUE(i > 0.0 && i <= 32.0 && p > 0.0 && p <= 512.0 && dd > 0.0 && dd <= 2048.0) << i << " " << p << " " << dd;
+            EXPECT_EQ(d.Ask("M1"), "0");
+            d.Wait(1000);
+            EXPECT_EQ(d.Ask("L1"), "NO ALARM");
+            d.Ask("M3");
+            const double target = d.Ask("L3").toDouble() + kPulses / 36.0;
+            EXPECT_EQ(d.Ask("S3 G91.1G11A10F0.3"), "0");
+            // Settled for good half a second after the move (a soft level two seconds).
+            d.Wait(300 + (level == 1 ? 2000 : 500));
+            double worst = 0.0;
+            for (int ms = 0; ms < 1000; ms += 5) {
+                worst = std::max(worst, std::abs(d.Ask("L3").toDouble() - target));
+                d.Wait(5);
+            }
+            EXPECT_LE(worst, kBand);
+            EXPECT_EQ(d.Ask("L1"), "NO ALARM");
+        }
+    }
+}
+
+TEST(ActuatorModel, EveryCellOfTheDefaultLoadHoldsStillOrAlarms)
+{
+    // Half a minute after a 10 degree move every cell has either come to
+    // rest or alarmed: none keeps oscillating without an alarm (the softest
+    // take their time either way).
+    int alarms = 0;
+    for (int g1 = 0; g1 < 16; ++g1) {
+        for (int g2 = 0; g2 < 16; ++g2) {
+            if (g1 == 0 && g2 == 0)
+                continue;
+            SCOPED_TRACE(QStringLiteral("cell %1,%2").arg(g1).arg(g2).toStdString());
+            EngineDriver d;
+            d.engine.SetGainSwitch(QStringLiteral("%1%2").arg(g1, 0, 16).arg(g2, 0, 16).toUpper());
+            d.Ask("M3");
+            d.Wait(500);
+            d.Ask("S3 G91.1G11A10F0.3");
+            d.Wait(30000);
+            if (d.Ask("L22") != u"NO ALARM") {
+                ++alarms;
+                continue;
+            }
+            long long low = d.Ask("L3").toLongLong(), high = low;
+            for (int ms = 0; ms < 200; ++ms) {
+                d.Wait(1);
+                const long long p = d.Ask("L3").toLongLong();
+                low = std::min(low, p);
+                high = std::max(high, p);
+            }
+            EXPECT_LE(high - low, 2);
+        }
+    }
+    EXPECT_GT(alarms, 50);
 }
 
 TEST(ActuatorModel, UntunedDriverMovesWithItsOwnGainsAndTheGainSwitchChoosesOthers)
@@ -329,6 +404,27 @@ TEST(ActuatorModel, UntunedDriverMovesWithItsOwnGainsAndTheGainSwitchChoosesOthe
     d.Ask("L7 82 100");
     d.engine.SetGainSwitch("FF");
     EXPECT_EQ(score(), -1);
+}
+
+TEST(ActuatorModel, UntunedDriverUsesCellSixSeven)
+{
+    // Parameters 80 to 82 all 0 at gain switch 0-0, or at the NV type's
+    // factory switch 8-0: the driver moves as with the switch at 6-7.
+    auto motion = [](std::int16_t type, std::initializer_list<const char*> setup, const char* gainSwitch) {
+        EngineDriver d(type);
+        for (const char* command : setup)
+            EXPECT_EQ(d.Ask(command), "0") << command;
+        if (gainSwitch)
+            d.engine.SetGainSwitch(QString::fromLatin1(gainSwitch));
+        d.Ask("M3");
+        d.Ask("S3 G91.1G11A10F0.3");
+        d.Wait(2000);
+        return d.Samples("L80 67");
+    };
+    const std::vector<int> untuned = motion(RvType::RP, {}, nullptr);
+    EXPECT_EQ(untuned, motion(RvType::RP, {}, "67"));
+    EXPECT_NE(untuned, motion(RvType::RP, {}, "87"));
+    EXPECT_EQ(motion(RvType::NV, {}, nullptr), motion(RvType::NV, {"L7 101 6", "L7 102 7"}, nullptr));
 }
 
 TEST(ActuatorModel, ResolverReadingsFollowTheAngleAndAFaultFailsTheCheck)
@@ -369,22 +465,39 @@ TEST(ActuatorModel, ResolverReadingsFollowTheAngleAndAFaultFailsTheCheck)
         }
         return c;
     };
-    auto outer = [](const std::map<int, int>& counts, int kind) {
+    // As the check judges them: counts in the outer bins (kind 2: -3, 3 and
+    // 4, on the NV type only 4; kind 3: -8 to -5 and 5 to 7), and values
+    // beyond the kind-3 histograms (one-tooth shifts; a kind-2 offset is
+    // always one of its bins).
+    auto outer = [](const std::map<int, int>& counts, int kind, std::int16_t type) {
         int n = 0;
-        for (const auto& [value, count] : counts)
-            if (kind == 2 ? (value == -3 || value >= 3) : (value <= -5 || value >= 5))
+        for (const auto& [value, count] : counts) {
+            if (kind == 2 ? (type == RvType::NV ? value == 4 : value == -3 || value >= 3)
+                          : (value >= -8 && value <= -5) || (value >= 5 && value <= 7))
                 n += count;
+        }
         return n;
     };
-    for (std::int16_t type : {RvType::RP, RvType::NV, RvType::D}) {
+    auto shifts = [](const std::map<int, int>& counts) {
+        int n = 0;
+        for (const auto& [value, count] : counts)
+            n += value < -8 || value > 7 ? count : 0;
+        return n;
+    };
+    for (std::int16_t type : {RvType::RP, RvType::NV, RvType::P, RvType::D}) {
         for (int kind : {2, 3}) {
             SCOPED_TRACE(QStringLiteral("type %1 kind %2").arg(type).arg(kind).toStdString());
             const Counts good = sweep(type, kind, false);
-            EXPECT_EQ(outer(good.first, kind) + outer(good.second, kind), 0);
+            EXPECT_EQ(outer(good.first, kind, type) + outer(good.second, kind, type), 0);
+            EXPECT_EQ(shifts(good.first) + shifts(good.second), 0);
             EXPECT_GT(good.first.size(), 1u);   // the readings follow the angle
             EXPECT_GT(good.values.size(), 2u);
+            // A fault: counts over, and for kind 3 one-tooth shifts too.
             const Counts bad = sweep(type, kind, true);
-            EXPECT_GT(outer(bad.first, kind) + outer(bad.second, kind), 0);
+            EXPECT_GT(outer(bad.first, kind, type) + outer(bad.second, kind, type), 0);
+            if (kind == 3) {
+                EXPECT_GT(shifts(bad.first) + shifts(bad.second), 0);
+            }
         }
     }
 }
@@ -414,28 +527,77 @@ TEST(ActuatorModel, ResolverKindIsReportedTheWayEachSeriesIsAsked)
     EXPECT_EQ(EngineDriver(RvType::P).engine.ResolverKind(), 2);
 }
 
-TEST(ActuatorModel, IoMonitorShowsTheMotionAtTheDriversTime)
+TEST(ActuatorModel, IoMonitorTimesAProgramsMovesAndDwellsToTheMillisecond)
 {
+    // A 3 s move, a 2 s dwell and a 3 s move back, watched as the I/O check
+    // page watches: a request a second, as many lines as 9600 baud carries.
     EngineDriver d;
+    d.engine.SetProgram(8, QStringLiteral("O8;N1G11G91.1A30F3;N2G4P2;N3A-30F3;N4M30;"));
+    d.engine.SetIoMonitorLinesPerRequest(24);
     d.Ask("L80 2");
-    d.Ask("L81");
+    QStringList lines = d.Lines("L81");
+    d.Wait(300);
+    d.Ask("L16 8");
+    d.Ask("S1");
+    for (int second = 0; second < 10; ++second) {
+        d.Wait(1000);
+        const QStringList more = d.Lines("L81");
+        EXPECT_LE(more.size(), 24);
+        lines += more;
+    }
+    // The times of the lines at which a bit goes on and off.
+    auto edges = [&](unsigned bit, bool outputs) {
+        std::vector<int> times;
+        bool was = false;
+        int last = -1;
+        for (const QString& line : lines) {
+            const QStringList f = line.split(u' ');
+            EXPECT_EQ(f.size(), 4) << line.toStdString();
+            const int t = f[0].toInt();
+            EXPECT_GT(t, last) << line.toStdString();
+            last = t;
+            const bool on = (f[outputs ? 2 : 1].toUInt(nullptr, 16) >> bit) & 1u;
+            if (on != was)
+                times.push_back(t);
+            was = on;
+        }
+        return times;
+    };
+    const std::vector<int> indexing = edges(13, true);
+    ASSERT_EQ(indexing.size(), 4u);
+    EXPECT_NEAR(indexing[1] - indexing[0], 3000, 2);
+    EXPECT_NEAR(indexing[2] - indexing[1], 2000, 2);
+    EXPECT_NEAR(indexing[3] - indexing[2], 3000, 2);
+    const std::vector<int> start = edges(8, false);
+    ASSERT_EQ(start.size(), 2u);
+    EXPECT_NEAR(start[0], indexing[0], 1);
+    EXPECT_NEAR(start[1] - start[0], 50, 1);
+    const std::vector<int> completion = edges(9, true);
+    ASSERT_EQ(completion.size(), 4u);
+    EXPECT_NEAR(completion[0], indexing[1], 1);
+    EXPECT_NEAR(completion[2], indexing[3], 1);
+}
+
+TEST(ActuatorModel, IoMonitorsFirstAnswerHoldsTheMomentsBeforeIt)
+{
+    // Switched on 150 ms into a move: the first answer holds the speed of
+    // each of the last 100 milliseconds, rising.
+    EngineDriver d;
     d.Ask("S3 G91.1G11A90F1.0");
-    d.Wait(1000);
+    d.Wait(150);
+    d.Ask("L80 2");
     const QStringList lines = d.Lines("L81");
     ASSERT_EQ(lines.size(), 100);
-    int moving = 0, fast = 0;
+    std::set<int> speeds;
+    int previous = 0;
     for (const QString& line : lines) {
-        const QStringList f = line.split(u' ');
-        ASSERT_EQ(f.size(), 4) << line.toStdString();
-        moving += (f[2].toUInt(nullptr, 16) & 0x2000) ? 1 : 0;   // output during indexing
-        fast += std::abs(f[3].toInt()) > 5 ? 1 : 0;               // rpm
+        const int rpm = line.section(u' ', 3, 3).toInt();
+        EXPECT_GE(rpm, previous) << line.toStdString();
+        previous = rpm;
+        speeds.insert(rpm);
     }
-    EXPECT_GT(moving, 90);
-    EXPECT_GT(fast, 50);
-    EXPECT_EQ(lines.last().section(u' ', 0, 0).toInt() - lines.first().section(u' ', 0, 0).toInt(), 990);
-    d.Wait(2000);
-    for (const QString& line : d.Lines("L81").mid(60))
-        EXPECT_EQ(line.section(u' ', 1), "0000 0000 0");
+    EXPECT_GT(speeds.size(), 3u);
+    EXPECT_EQ(lines.last().section(u' ', 0, 0), "99");
 }
 
 TEST(ActuatorModel, FieldbusSettingsAreOnesTheDialogsAccept)

@@ -116,7 +116,8 @@ TEST_F(RvsimOptions, ActuatorFieldbusAndResolverOptionsReachTheDriver)
 TEST_F(RvsimOptions, RefusedOptionsEndItWithItsUsage)
 {
     const QStringList cases[] = {
-        {"--resonance", "abc"}, {"--resonance", "0"},     {"--inertia", "-1"},         {"--seed", "1.5"},
+        {"--resonance", "abc"}, {"--resonance", "0"},     {"--inertia", "-1"},         {"--inertia", "201"},
+        {"--seed", "1.5"},
         {"--fieldbus", "modbus"}, {"--resolver-kind", "4"}, {"--series", "P", "--fieldbus", "cclink"},
         {"--resonance"},
     };

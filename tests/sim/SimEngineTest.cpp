@@ -1,6 +1,7 @@
 #include "engine/SimEngine.h"
 
 #include "driver/RvTypeCodes.h"
+#include "generators/codec/TableProgramCodec.h"
 #include "sim/EngineDriver.h"
 
 #include <gtest/gtest.h>
@@ -257,24 +258,32 @@ TEST(SimEngine, SpeedStreamsSendAThousandLinesAndTheMonitorFormsACloser)
     EXPECT_EQ(Lines(fresh.Receive("L15\r\n")), QStringList(1000, "0"));
 }
 
-TEST(SimEngine, MonitorLinesSpreadOverTheTimeSinceTheLastRequest)
+TEST(SimEngine, MonitorLinesCarryTheMillisecondTheyWereSampledAt)
 {
     EngineDriver d(RvType::YP);
     d.engine.SetIoMonitorLinesPerRequest(4);
     EXPECT_EQ(d.Ask("L80 2"), "0");
     EXPECT_TRUE(d.engine.IoMonitorOn());
-    // No time passed: one millisecond apart.
+    // Asked at once: the samples of the milliseconds up to now, time 0 for
+    // the first line the driver sends.
     EXPECT_EQ(d.Lines("L81"), QStringList({"0 0000 0000 0", "1 0000 0000 0", "2 0000 0000 0", "3 0000 0000 0"}));
+    EXPECT_TRUE(d.Lines("L81").isEmpty());   // no time has passed since
+    d.Wait(2);
+    EXPECT_EQ(d.Lines("L81"), QStringList({"4 0000 0000 0", "5 0000 0000 0"}));
+    // Spread over the time since, the last one sampled now: no time lost.
     d.Wait(1000);
-    EXPECT_EQ(d.Lines("L81"), QStringList({"4 0000 0000 0", "254 0000 0000 0", "504 0000 0000 0", "754 0000 0000 0"}));
+    EXPECT_EQ(d.Lines("L81"), QStringList({"255 0000 0000 0", "505 0000 0000 0", "755 0000 0000 0", "1005 0000 0000 0"}));
+    d.Wait(999);
+    EXPECT_EQ(d.Lines("L81"), QStringList({"1254 0000 0000 0", "1504 0000 0000 0", "1754 0000 0000 0", "2004 0000 0000 0"}));
     EXPECT_EQ(d.Ask("L80 0"), "0");
     EXPECT_FALSE(d.engine.IoMonitorOn());
 
-    // Switched on again after a while, the lines start from that moment.
+    // Switched on again after a while: the lines start from that moment, on
+    // the same clock.
     d.Wait(60000);
     EXPECT_EQ(d.Ask("L80 2"), "0");
     d.Wait(400);
-    EXPECT_EQ(d.Lines("L81"), QStringList({"1004 0000 0000 0", "1104 0000 0000 0", "1204 0000 0000 0", "1304 0000 0000 0"}));
+    EXPECT_EQ(d.Lines("L81"), QStringList({"62104 0000 0000 0", "62204 0000 0000 0", "62304 0000 0000 0", "62404 0000 0000 0"}));
 }
 
 TEST(SimEngine, WaveformAcquisitionStopsWhenItsRecordingIsComplete)
@@ -311,6 +320,57 @@ TEST(SimEngine, TranscriptAndLineAssembly)
     EXPECT_EQ(e.Receive("1\r\nL13\nL8"), "M1\r\n[000]\r\n");
     EXPECT_EQ(e.Transcript(), QStringList({"L21\r\n", "L13\n"}));
     EXPECT_EQ(e.PendingInput(), "L8");
+}
+
+TEST(SimEngine, ReceiveBufferHoldsTheLongestProgramAndRefusesLongerLines)
+{
+    // The longest program the table editor writes: 91 rows of the longest kind.
+    _STTABLEDATA table;
+    table.prgNo = 999;
+    for (std::uint16_t n = 0; n <= 90; ++n) {
+        _STTABLEPARAM r;
+        r.rowNo = n;
+        r.order = TableOrder::Rotation;
+        r.motion = 1;   // the shorter way within a turn
+        r.value1 = QStringLiteral("-359.999");
+        r.unit2 = 1;    // speed
+        r.value2 = QStringLiteral("299.99");
+        r.brake = 1;
+        r.delayTime = QStringLiteral("99.99");
+        r.mcodeKind = 2;
+        r.mcodeBit[0] = 7;
+        r.mcodeBit[1] = 6;
+        r.mcodeBit[2] = 5;
+        r.waitStart = 1;
+        r.nextAction = 1;
+        r.jumpNo = 90;
+        table.rows.push_back(r);
+    }
+    QString text;
+    CTableProgramCodec().TableDataToNcText(table, text);
+    const QByteArray program = text.mid(text.indexOf(u':') + 1).toLatin1();
+    const QByteArray line = "L11 " + program + "\r\n";
+    ASSERT_GT(line.size(), 9000);
+    ASSERT_LE(line.size(), SimEngine::kReceiveBufferSize);
+    SimEngine e(RvType::RP);
+    EXPECT_EQ(e.Receive(line), "0\r\n");
+    EXPECT_EQ(Ask(e, "L12 999"), QString::fromLatin1(program));
+
+    // A line one character longer than the buffer: nothing beyond the buffer
+    // is kept while it comes, "*" once its line feed is in, and the next
+    // command is answered as ever.
+    QByteArray filler(SimEngine::kReceiveBufferSize - 10, 'N');
+    EXPECT_EQ(e.Receive("L11 O1;" + filler + ";\r\n"), "0\r\n");   // exactly the buffer
+    EXPECT_TRUE(e.Receive("L11 O2;" + filler + "1;\r").isEmpty());
+    EXPECT_EQ(e.Receive("\n"), "*\r\n");
+    EXPECT_FALSE(e.HasProgram(2));
+    const QByteArray chunk(4096, 'A');
+    for (int i = 0; i < 256; ++i) {   // a megabyte without a line feed
+        EXPECT_TRUE(e.Receive(chunk).isEmpty());
+        ASSERT_LE(e.PendingInput().size(), SimEngine::kReceiveBufferSize);
+    }
+    EXPECT_EQ(e.Receive("\r\nL21\r\n"), "*\r\nM1\r\n");
+    EXPECT_TRUE(e.PendingInput().isEmpty());
 }
 
 TEST(SimEngine, ForcedRepliesAndSilence)
