@@ -3,11 +3,11 @@
 #include "platform/DataExchange.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "platform/QueuedInput.h"
 #include "platform/StringTable.h"
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "waveform/FFTMeasurement.h"
-#include "waveform/QueuedInput.h"
 #include "waveform/RvFFTWinDoc.h"
 
 #include <QGridLayout>

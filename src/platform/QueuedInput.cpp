@@ -1,4 +1,4 @@
-#include "waveform/QueuedInput.h"
+#include "platform/QueuedInput.h"
 
 #include <QApplication>
 #include <QEvent>
