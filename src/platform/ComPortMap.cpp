@@ -81,6 +81,12 @@ struct Link {
     QString node;     // the existing file it leads to; empty when absent
 };
 
+Link LinkAt(int com, const QString& path)
+{
+    const QFileInfo info(path);
+    return {com, info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath(), info.canonicalFilePath()};
+}
+
 std::vector<Link> ReadLinks()
 {
     std::vector<Link> links;
@@ -90,9 +96,7 @@ std::vector<Link> ReadLinks()
         const int n = ParseNumbered(name, u"COM", 0);
         if (!n)
             continue;
-        const QFileInfo info(dir.filePath(name));
-        links.push_back({n, info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath(),
-                         info.canonicalFilePath()});
+        links.push_back(LinkAt(n, dir.filePath(name)));
     }
     return links;
 }
@@ -231,13 +235,9 @@ PortDescription Describe(int com)
     if (path.isEmpty())
         return d;
     d.device = DeviceNode(path);
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : QString();
-    const QString node = info.canonicalFilePath();
+    const Link link = LinkAt(com, path);
     for (const SystemPort& port : SystemPorts()) {
-        const bool same = (!node.isEmpty() && QFileInfo(port.systemLocation).canonicalFilePath() == node)
-                          || (!target.isEmpty() && (target == port.stableName || target == port.systemLocation));
-        if (same) {
+        if (Reaches(link, port, QFileInfo(port.systemLocation).canonicalFilePath())) {
             d.manufacturer = port.manufacturer;
             d.description = port.description;
             d.serialNumber = port.serialNumber;
