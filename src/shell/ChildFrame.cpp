@@ -301,13 +301,19 @@ void CChildFrame::MapCommands()
     OnCommand(IDC_RSCHK, [this] { OnConnect(); });
     OnCommand(IDC_RIBBON_BTN_PORT_DISCONN, [this] { OnDisconnect(); });
     OnCommand(IDC_RIBBON_BTN_THUNING, [this] { ShowTuningPage(kPageSpeed); });
-    OnCommand(IDC_RIBBON_BTN_DISP_THUN_GAIN, [this] { ShowTuningPage(kPageSpeed); });
-    OnCommand(IDC_RIBBON_BTN_DISP_THUN_DEF, [this] { ShowTuningPage(kPageTuning); });
-    OnCommand(IDC_RIBBON_BTN_DISP_THUN_FFT, [this] { ShowTuningPage(kPageFFT); });
-    OnCommand(IDC_RIBBON_BTN_RV_IO, [this] { ShowMonitorPage(kPageIOCheck); });
-    OnCommand(IDC_RIBBON_BTN_RV_SPEED, [this] { ShowMonitorPage(kPageSpeed); });
-    OnCommand(IDC_RIBBON_BTN_RV_FFT, [this] { ShowMonitorPage(kPageFFT); });
-    OnCommand(IDC_RIBBON_BTN_RV_RCHK, [this] { ShowMonitorPage(kPageResolverCheck); });
+    // The buttons that choose a page: always enabled, and the one of the page
+    // in front is shown pressed.
+    for (const PageButton& b : kPageButtons) {
+        const int page = b.page;
+        if (b.monitor)
+            OnCommand(b.id, [this, page] { ShowMonitorPage(page); });
+        else
+            OnCommand(b.id, [this, page] { ShowTuningPage(page); });
+        OnUpdate(b.id, [this, page](CCmdUI* ui) {
+            ui->Enable(TRUE);
+            ui->SetCheck(m_pCurrentPage && m_pCurrentPage == GetPageWindow(page) ? 1 : 0);
+        });
+    }
     OnCommand(IDC_RIBBON_BTN_SRV_ONOFF, [] { CDriverOperation().ServoOnOff(); });
     OnCommand(IDC_RIBBON_BTN_TEST_DRV, [] { CDriverOperation().TrialRunSetup(); });
     OnCommand(IDC_RIBBON_BTN_ALM_RESET, [] { CDriverOperation().AlarmReset(); });
@@ -337,15 +343,6 @@ void CChildFrame::MapCommands()
     for (UINT id : {6002u, 6007u, 6008u, 6009u, 6010u, 6014u, 6015u, 6016u, 6018u, 6020u, 32778u, 32876u, 32877u,
                     32883u, 32884u})
         OnUpdate(id, OnUpdateAlwaysEnabled);
-    // The buttons that choose a page: always enabled, and the one of the page
-    // in front is shown pressed.
-    for (const PageButton& b : kPageButtons) {
-        const int page = b.page;
-        OnUpdate(b.id, [this, page](CCmdUI* ui) {
-            ui->Enable(TRUE);
-            ui->SetCheck(m_pCurrentPage && m_pCurrentPage == GetPageWindow(page) ? 1 : 0);
-        });
-    }
 }
 
 void CChildFrame::ShowTuningPage(int page)

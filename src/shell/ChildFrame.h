@@ -36,19 +36,21 @@ enum PageKind {
     kPageCount = 8,
 };
 
-// The ribbon buttons that choose a page, and their page.
+// The ribbon buttons that choose a page: their page, and whether they sit
+// on the Monitor tab (else the Tuning tab), whose last page each tab keeps.
 struct PageButton {
     UINT id;
     int page;
+    bool monitor;
 };
 inline constexpr PageButton kPageButtons[] = {
-    {IDC_RIBBON_BTN_DISP_THUN_DEF, kPageTuning},
-    {IDC_RIBBON_BTN_DISP_THUN_GAIN, kPageSpeed},
-    {IDC_RIBBON_BTN_DISP_THUN_FFT, kPageFFT},
-    {IDC_RIBBON_BTN_RV_IO, kPageIOCheck},
-    {IDC_RIBBON_BTN_RV_SPEED, kPageSpeed},
-    {IDC_RIBBON_BTN_RV_FFT, kPageFFT},
-    {IDC_RIBBON_BTN_RV_RCHK, kPageResolverCheck},
+    {IDC_RIBBON_BTN_DISP_THUN_DEF, kPageTuning, false},
+    {IDC_RIBBON_BTN_DISP_THUN_GAIN, kPageSpeed, false},
+    {IDC_RIBBON_BTN_DISP_THUN_FFT, kPageFFT, false},
+    {IDC_RIBBON_BTN_RV_IO, kPageIOCheck, true},
+    {IDC_RIBBON_BTN_RV_SPEED, kPageSpeed, true},
+    {IDC_RIBBON_BTN_RV_FFT, kPageFFT, true},
+    {IDC_RIBBON_BTN_RV_RCHK, kPageResolverCheck, true},
 };
 
 class CChildFrame : public QWidget, public CCmdTarget {
