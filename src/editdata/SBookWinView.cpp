@@ -30,11 +30,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,16 +95,7 @@ CSBookWinView::CSBookWinView(QWidget* parent) : CView(parent)
     MapCommands();
 }
 
-CSBookWinView::~CSBookWinView()
-{
-    // When the last document window has gone, the driver-type pane is blanked.
-    QPointer<CMainFrame> main = GetMainFrame();
-    if (main)
-        QTimer::singleShot(0, main, [main] {
-            if (main && !main->MDIGetActive())
-                main->SetPaneText(1, LoadStringId(5011));
-        });
-}
+CSBookWinView::~CSBookWinView() { BlankTypePaneAfterLastWindow(); }
 
 CSBookWinDoc* CSBookWinView::GetEditData() const
 {

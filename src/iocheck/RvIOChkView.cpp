@@ -16,6 +16,7 @@
 #include "platform/PainterCanvas.h"
 #include "platform/StringTable.h"
 #include "shell/CommandIds.h"
+#include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/AboutDlg.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -134,13 +134,7 @@ CRvIOChkView::~CRvIOChkView()
 {
     m_monitor.OnDestroy();
     m_timer.stop();
-    // When the last document window has gone, the driver-type pane is blanked.
-    QPointer<CMainFrame> main = GetMainFrame();
-    if (main)
-        QTimer::singleShot(0, main, [main] {
-            if (main && !main->MDIGetActive())
-                main->SetPaneText(1, LoadStringId(5011));
-        });
+    BlankTypePaneAfterLastWindow();
 }
 
 void CRvIOChkView::MapCommands()

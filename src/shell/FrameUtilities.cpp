@@ -1,9 +1,13 @@
 #include "shell/FrameUtilities.h"
 
 #include "platform/CommandRegistry.h"
+#include "platform/StringTable.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
 #include "shell/RvSuiteApp.h"
+
+#include <QPointer>
+#include <QTimer>
 
 void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
@@ -15,6 +19,16 @@ BOOL EnableMainWindow(BOOL bEnable)
     const BOOL wasDisabled = main->isEnabled() ? FALSE : TRUE;
     main->setEnabled(bEnable != FALSE);
     return wasDisabled;
+}
+
+void BlankTypePaneAfterLastWindow()
+{
+    QPointer<CMainFrame> main = GetMainFrame();
+    if (main)
+        QTimer::singleShot(0, main, [main] {
+            if (main && !main->MDIGetActive())
+                main->SetPaneText(1, LoadStringId(5011));
+        });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers that need the main window: the always-enabled command
-// update, enabling the main window, and the work folders of the documents.
+// update, enabling the main window, the status bar's driver-type pane, and
+// the work folders of the documents.
 #include "platform/Types.h"
 #include <QString>
 
@@ -12,6 +13,10 @@ void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
 // Enables or disables the main window; nonzero when it was disabled before,
 // 0 without a main window.
 BOOL EnableMainWindow(BOOL bEnable);
+// A page going away: once its window has gone, and no document window is
+// left, the status bar's driver-type pane shows none (string 5011). The window
+// list is asked later because a window being destroyed is half in it still.
+void BlankTypePaneAfterLastWindow();
 
 // Work folder + "/AIGain/", "/RvSpeedWav/" or "/RvFFTWav/". fromApplication 1:
 // the folder of the document window made last; otherwise that of the active

@@ -30,12 +30,10 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -59,18 +57,7 @@ CRvSpeedView::CRvSpeedView(QWidget* parent) : CView(parent), m_capture(*this)
     connect(&m_capture, &CSpeedCapture::captureEnded, this, [this](int) { EnableCaptureControls(true); });
 }
 
-CRvSpeedView::~CRvSpeedView()
-{
-    // With no other document window left, the status bar no longer names a
-    // type. The window list is asked once this window has gone: while it is
-    // being destroyed it is half a window still in the list.
-    QPointer<CMainFrame> main = GetMainFrame();
-    if (main)
-        QTimer::singleShot(0, main, [main] {
-            if (main && !main->MDIGetActive())
-                main->SetPaneText(1, LoadStringId(5011));
-        });
-}
+CRvSpeedView::~CRvSpeedView() { BlankTypePaneAfterLastWindow(); }
 
 QString CRvSpeedView::Text(int id, const QString& fallback) const { return DialogText(IDD, id, fallback); }
 

@@ -1,8 +1,9 @@
-// A single file of each kind (.rvw, .rvs, .rvf, .rvi, .rvr) opened into a new
-// window through the document template, with the program's own
-// sub-documents and pages (this test program links them all) and a real work
-// folder: nothing is reported, choosing other graphs or slots and back keeps
-// what the file brought, and a container saved from the window reads it back.
+// Document windows with the program's own sub-documents and pages (this test
+// program links them all). A single file of each kind (.rvw, .rvs, .rvf,
+// .rvi, .rvr) opened into a new window through the document template, with a
+// real work folder: nothing is reported, choosing other graphs or slots and
+// back keeps what the file brought, and a container saved from the window
+// reads it back. The status bar's type pane as the windows close.
 #include "driver/CommDlgAccess.h"
 #include "editdata/EditDataRegistration.h"
 #include "editdata/ListingViewRegistration.h"
@@ -14,7 +15,9 @@
 #include "platform/ComPortMap.h"
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
+#include "platform/StringTable.h"
 #include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/PageViews.h"
 #include "shell/RvAppCommands.h"
@@ -35,6 +38,7 @@
 #include "waveform/WaveformRegistration.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -235,6 +239,33 @@ TEST_F(SingleFileWindowTest, EachKindOfFileReopensWholeThroughItsOwnWindowAndACo
         ASSERT_TRUE(reopened);
         EXPECT_EQ(k.look(*reopened).toStdString(), expected.toStdString());
         EXPECT_TRUE(boxes.Records().empty()) << boxes.Records().front().text.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleFileWindowTest, TheTypePaneIsBlankedOnlyWhenTheLastWindowHasGone)
+{
+    auto close = [this] {
+        main->Commands().Execute(ID_FILE_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    // Windows on the listing, the speed and the I/O check page, whose views
+    // look at the window list once they are gone.
+    for (int page : {3, 4, 6}) {
+        SCOPED_TRACE(page);
+        for (int n = 0; n < 2; ++n) {
+            ASSERT_TRUE(m_template.OpenDocumentFile(QString(), FALSE));
+            main->MDIGetActive()->SwitchPage(page);
+        }
+        main->SetPaneText(1, QStringLiteral("RP type"));
+        close();
+        EXPECT_EQ(main->GetPaneText(1), QStringLiteral("RP type"));
+        close();
+        EXPECT_EQ(main->GetPaneText(1), LoadStringId(5011));
     }
 }
 
