@@ -8,6 +8,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogTexts.h"
 #include "platform/StringTable.h"
+#include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/AboutDlg.h"
@@ -50,8 +51,7 @@ CRvRChkView::~CRvRChkView()
 {
     qApp->removeEventFilter(this);
     m_timer.stop();
-    if (CMainFrame* main = GetMainFrame(); main && !main->MDIGetActive())
-        main->SetPaneText(1, LoadStringId(5011));
+    BlankTypePaneAfterLastWindow();
 }
 
 void CRvRChkView::BuildForm()

@@ -110,9 +110,7 @@ CRvFFTWinView::CRvFFTWinView(QWidget* parent)
 CRvFFTWinView::~CRvFFTWinView()
 {
     StopTimer();
-    // The last document window gone: the status bar's type pane is emptied.
-    if (CMainFrame* main = GetMainFrame(); main && !main->MDIGetActive())
-        main->SetPaneText(1, LoadStringId(5011));
+    BlankTypePaneAfterLastWindow();
 }
 
 void CRvFFTWinView::MapCommands()

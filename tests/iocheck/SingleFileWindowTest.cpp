@@ -253,9 +253,8 @@ TEST_F(SingleFileWindowTest, TheTypePaneIsBlankedOnlyWhenTheLastWindowHasGone)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     };
-    // Windows on the listing, the speed and the I/O check page, whose views
-    // look at the window list once they are gone.
-    for (int page : {3, 4, 6}) {
+    // Two windows on each page with a view of its subsystem.
+    for (int page : {3, 4, 5, 6, 7}) {
         SCOPED_TRACE(page);
         for (int n = 0; n < 2; ++n) {
             ASSERT_TRUE(m_template.OpenDocumentFile(QString(), FALSE));
