@@ -22,9 +22,11 @@ function(rv_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One test program per test folder, registered with CTest.
+# One test program per test folder, registered with CTest. SUB_DOC_STAND_INS:
+# its settings documents take stand-ins for the sub-documents whose subsystem
+# a test does not register (tests/main/SubDocStandIns.cpp).
 function(rv_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SUB_DOC_STAND_INS" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _src)
     return()
@@ -34,6 +36,9 @@ function(rv_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} rv_testsupport GTest::gmock)
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/main/TestMain.cpp)
+  if(ARG_SUB_DOC_STAND_INS)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/main/SubDocStandIns.cpp)
+  endif()
   target_compile_definitions(${name} PRIVATE RV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" RV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures" RV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")

@@ -19,11 +19,17 @@
 
 #include <gtest/gtest.h>
 
-class CStandInEditData : public CEditDataSubDoc {
+// What every stand-in is: no container record, no file of its own.
+template <typename SubDocument>
+class CStandIn : public SubDocument {
 public:
     BOOL HasContainerRecord() const override { return FALSE; }
     BOOL OnOpenDocument(const QString&) override { return FALSE; }
     BOOL OnSaveDocument(const QString&) override { return FALSE; }
+};
+
+class CStandInEditData : public CStandIn<CEditDataSubDoc> {
+public:
     // Takes the remembered driver type, as the edit data does.
     BOOL OnNewDocument() override
     {
@@ -40,11 +46,8 @@ public:
     CRvTypeSBookMng m_typeMng;
 };
 
-class CStandInSpeedDoc : public CSpeedSubDoc {
+class CStandInSpeedDoc : public CStandIn<CSpeedSubDoc> {
 public:
-    BOOL HasContainerRecord() const override { return FALSE; }
-    BOOL OnOpenDocument(const QString&) override { return FALSE; }
-    BOOL OnSaveDocument(const QString&) override { return FALSE; }
     void RefreshTypeMng() override { m_typeMng.SetTypeByName(m_strDriverType); }
     // No graphs: nothing to save.
     BOOL SaveNumberedFiles(const QString&) override { return TRUE; }
@@ -52,11 +55,8 @@ public:
     CRvTypeSpeedMng m_typeMng;
 };
 
-class CStandInFFTDoc : public CFFTSubDoc {
+class CStandInFFTDoc : public CStandIn<CFFTSubDoc> {
 public:
-    BOOL HasContainerRecord() const override { return FALSE; }
-    BOOL OnOpenDocument(const QString&) override { return FALSE; }
-    BOOL OnSaveDocument(const QString&) override { return FALSE; }
     void RefreshTypeMng() override { m_typeMng.SetTypeByName(m_strDriverType); }
     BOOL SaveNumberedFiles(const QString&) override { return FALSE; }
 
@@ -64,21 +64,15 @@ public:
 };
 
 // The I/O check or the resolver check.
-class CStandInCheckDoc : public CCheckSubDoc {
+class CStandInCheckDoc : public CStandIn<CCheckSubDoc> {
 public:
-    BOOL HasContainerRecord() const override { return FALSE; }
-    BOOL OnOpenDocument(const QString&) override { return FALSE; }
-    BOOL OnSaveDocument(const QString&) override { return FALSE; }
     void UpdateType() override { m_typeMng.SetTypeByName(m_strDriverType); }
 
     CRvTypeMng m_typeMng;
 };
 
-class CStandInTuningDoc : public CTuningSubDoc {
+class CStandInTuningDoc : public CStandIn<CTuningSubDoc> {
 public:
-    BOOL HasContainerRecord() const override { return FALSE; }
-    BOOL OnOpenDocument(const QString&) override { return FALSE; }
-    BOOL OnSaveDocument(const QString&) override { return FALSE; }
     CRvTypeMng& GetTypeMng() override { return m_typeMng; }
 
     CRvTypeSBookMng m_typeMng;
@@ -102,8 +96,8 @@ inline CSubDocSet::Factories WithStandIns(CSubDocSet::Factories f)
     return f;
 }
 
-// Installs the stand-ins for a whole test program: each test folder whose
-// tests make settings documents adds it once (SubDocStandIns.cpp).
+// Installs the stand-ins for a whole test program: rv_test's
+// SUB_DOC_STAND_INS adds tests/main/SubDocStandIns.cpp, which does.
 class StandInSubDocsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
