@@ -93,8 +93,7 @@ void CIOMonitor::OnTimer(UINT nIDEvent)
     }
     ProcessReceivedSamples();
     m_host.DocumentChanged(true);
-    if (link)
-        link->SendData(QStringLiteral("L81\r\n"));
+    link->SendData(QStringLiteral("L81\r\n"));
 }
 
 void CIOMonitor::DecodeLine(CRvIOChkDoc& doc, const QString& line)
