@@ -37,15 +37,32 @@ protected:
         view.reset();
         SpeedPageTest::TearDown();
     }
-    // The start dialog is confirmed with the area choice (and its cells marked).
-    void StartWith(int area, std::initializer_list<std::pair<int, int>> cells = {})
+    // The start dialog is confirmed with the area choice (and its cells
+    // marked), and the graph the run stores its waves as when one is given.
+    void StartWith(int area, std::initializer_list<std::pair<int, int>> cells = {}, int graph = 0)
     {
         for (const auto& [g1, g2] : cells)
             Speed().m_cellMarks[static_cast<size_t>(g1)][static_cast<size_t>(g2)] = 1;
-        script.On<CAIGainTuneDlg>([area](CAIGainTuneDlg& d) {
+        script.On<CAIGainTuneDlg>([area, graph](CAIGainTuneDlg& d) {
             d.CheckDlgButton(area ? CAIGainTuneDlg::IDC_AREA : CAIGainTuneDlg::IDC_NO_AREA, 1);
             d.CheckDlgButton(area ? CAIGainTuneDlg::IDC_NO_AREA : CAIGainTuneDlg::IDC_AREA, 0);
+            if (graph)
+                SetComboSelData(d.GetDlgItemAs<QComboBox>(CAIGainTuneDlg::IDC_GRAPH), graph);
             d.OnOK();
+        });
+    }
+    // Stop is pressed in the progress box (and confirmed) as the run's first
+    // test move starts; asked tells whether it was.
+    void StopAtFirstTestMove(bool& asked)
+    {
+        asked = false;
+        link->engine().SetHandler([this, &asked](const QString& c) -> std::optional<QByteArray> {
+            if (!asked && c.startsWith(u"S1")) {
+                asked = true;
+                CAIGainProgressDlg* box = &view->ProgressDlg();
+                QMetaObject::invokeMethod(box, [box] { box->OnBnClickedCancel(); }, Qt::QueuedConnection);
+            }
+            return std::nullopt;
         });
     }
     // A quick run over a few cells, ending in the score table.
@@ -119,14 +136,7 @@ TEST_F(AIGainCommandTest, CancelInTheProgressBoxDuringTheScanRestoresAndShowsNoT
 {
     StartWith(0);
     bool asked = false;
-    link->engine().SetHandler([&](const QString& c) -> std::optional<QByteArray> {
-        if (!asked && c.startsWith(u"S1")) {
-            asked = true;
-            CAIGainProgressDlg* box = &view->ProgressDlg();
-            QMetaObject::invokeMethod(box, [box] { box->OnBnClickedCancel(); }, Qt::QueuedConnection);
-        }
-        return std::nullopt;
-    });
+    StopAtFirstTestMove(asked);
     const QString p81 = link->engine().MParam(81);
     view->OnAIGainTuning();
 
@@ -487,24 +497,12 @@ TEST_F(AIGainCommandTest, WhenTheTuningNoLongerShowsCellsChannel1ShowsItsGraphWi
         SCOPED_TRACE(c.name);
         Speed().m_nGraph1 = 1;
         ASSERT_TRUE(Speed().RestoreWave(Speed().GetWaveFilePath(1), 1));
-        for (const auto& [g1, g2] : {std::pair{8, 6}, {9, 6}})
-            Speed().m_cellMarks[static_cast<size_t>(g1)][static_cast<size_t>(g2)] = 1;
-        script.On<CAIGainTuneDlg>([](CAIGainTuneDlg& d) {
-            d.CheckDlgButton(CAIGainTuneDlg::IDC_AREA, 1);
-            d.CheckDlgButton(CAIGainTuneDlg::IDC_NO_AREA, 0);
-            SetComboSelData(d.GetDlgItemAs<QComboBox>(CAIGainTuneDlg::IDC_GRAPH), 2);
-            d.OnOK();
-        });
+        StartWith(1, {{8, 6}, {9, 6}}, 2);
         bool asked = false;
-        link->engine().SetHandler([&](const QString& cmd) -> std::optional<QByteArray> {
-            if (c.abort && !asked && cmd.startsWith(u"S1")) {
-                asked = true;
-                CAIGainProgressDlg* box = &view->ProgressDlg();
-                QMetaObject::invokeMethod(box, [box] { box->OnBnClickedCancel(); }, Qt::QueuedConnection);
-            }
-            return std::nullopt;
-        });
+        if (c.abort)
+            StopAtFirstTestMove(asked);
         view->OnAIGainTuning();
+        EXPECT_EQ(asked, c.abort);
         link->engine().SetHandler(nullptr);
         if (!c.abort) {
             ASSERT_TRUE(view->ScoreDlg().isVisible());
