@@ -168,7 +168,7 @@ void CRvSettingView::OnConnect()
     link->Reset();
     if (!link->IsPortOpen()) {
         wait.Restore();
-        RvMessageBoxId(this, 3038, LoadStringId(3038), LoadStringId(3053), MB_OK | MB_ICONWARNING);
+        RvMessageBoxId(this, 3038, link->OpenFailureMessage(3038), LoadStringId(3053), MB_OK | MB_ICONWARNING);
         return;
     }
     QString type;

@@ -247,8 +247,9 @@ TEST_F(NewDocumentTest, PortSettingConnectsAndIdentifiesOrReportsThePortThatDidN
 
 TEST_F(NewDocumentTest, APortThatDoesNotOpenGivesItsReasonUnderTheMessage)
 {
-    // A real device the user may not open: the online New (3018) and the
-    // port setting (3038) each add why, and what to do, on a line of its own.
+    // A real device the user may not open: the online New (3018), the port
+    // setting and the ribbon's Connect (3038) each add why, and what to do, on
+    // a line of its own.
     ScriptedMessageBoxes boxes;
     CMSCommDlg link;
     link.Comm().SetBackend(std::make_unique<TermiosSerialBackend>());
@@ -263,13 +264,16 @@ TEST_F(NewDocumentTest, APortThatDoesNotOpenGivesItsReasonUnderTheMessage)
     dialogs.On<CPortSetDlg>([](CPortSetDlg& d) { d.OnOK(); });
     main->Commands().Execute(ID_FILE_NEW);
     main->Commands().Execute(IDM_PORT_SET);
+    ASSERT_TRUE(main->MDIGetActive()->SwitchPage(kPageInformation));
+    main->Commands().Execute(IDC_RSCHK);
     TermiosSerialBackend::SetFaultInjector({});
 
     const QString reason = link.OpenFailureText();
     EXPECT_TRUE(reason.contains(QStringLiteral("sudo usermod -aG"))) << reason.toStdString();
-    ASSERT_EQ(boxes.Ids(), std::vector<int>({3018, 3038}));
+    ASSERT_EQ(boxes.Ids(), std::vector<int>({3018, 3038, 3038}));
     EXPECT_EQ(boxes.Records()[0].text, LoadStringId(3018) + u'\n' + reason);
     EXPECT_EQ(boxes.Records()[1].text, LoadStringId(3038) + u'\n' + reason);
+    EXPECT_EQ(boxes.Records()[2].text, LoadStringId(3038) + u'\n' + reason);
 }
 
 TEST_F(NewDocumentTest, InformationUpdateShowsTheDriverOrDashes)
