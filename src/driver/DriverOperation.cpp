@@ -38,7 +38,7 @@ long LeadingLong(const QString& text)
 BOOL CDriverOperation::EnsureConnected(CMSCommDlg* link)
 {
     while (!link->IsPortOpen()) {
-        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+        if (link->AskToOpen() != IDOK)
             return FALSE;
         CWaitCursor wait;
         link->Reset();

@@ -11,7 +11,8 @@ class CDriverOperation {
 public:
     CDriverOperation() = default;
 
-    // While the port is closed: message 3000 (OK/Cancel); OK reopens it.
+    // While the port is closed: message 3000 (OK/Cancel) with the reason the
+    // last open failed; OK reopens it.
     // FALSE when the user cancelled.
     BOOL EnsureConnected(CMSCommDlg* link);
 

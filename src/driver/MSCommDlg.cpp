@@ -363,6 +363,11 @@ QString CMSCommDlg::OpenFailureMessage(UINT id) const
     return reason.isEmpty() ? LoadStringId(id) : LoadStringId(id) + u'\n' + reason;
 }
 
+int CMSCommDlg::AskToOpen(QWidget* owner, UINT type) const
+{
+    return RvMessageBoxId(owner, 3000, OpenFailureMessage(3000), QString(), type);
+}
+
 void CMSCommDlg::FileLine(const QString& line)
 {
     switch (m_nRecvMode) {

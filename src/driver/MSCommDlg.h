@@ -65,6 +65,9 @@ public:
     QString OpenFailureText() const;
     // The text of string id, then that reason on a line of its own.
     QString OpenFailureMessage(UINT id) const;
+    // Asks whether to make sending and receiving possible (3000), with the
+    // reason the last open failed beneath; returns the answer.
+    int AskToOpen(QWidget* owner = nullptr, UINT type = MB_OKCANCEL) const;
     // TRUE while an exchange is draining its command (see above).
     BOOL IsBusy() const { return m_nPumpDepth > 0; }
 

@@ -144,7 +144,7 @@ bool EnsureLinkOpen(CMSCommDlg* link, IControlView& view, const std::function<vo
         return false;
     while (!link->IsPortOpen()) {
         view.SetText(1001, LoadStringId(4000));
-        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+        if (link->AskToOpen() != IDOK)
             return false;
         RunWithWaitCursor([&] {
             link->Reset();

@@ -32,7 +32,7 @@ void CIOMonitor::OnMonitorStart()
     while (!IsLinkOpen(link)) {
         m_host.SetLabel(1001, LoadStringId(4000));
         // Without a link there is nothing to open.
-        if (!link || AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+        if (!link || link->AskToOpen() != IDOK)
             return;
         Reconnect();
         link = GetCommDlg();

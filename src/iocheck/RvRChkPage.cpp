@@ -100,7 +100,7 @@ void CRvRChkPage::OnStart()
         if (link && link->IsPortOpen())
             break;
         m_controls.SetText(kStatus, LoadStringId(4000));
-        if (!link || AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+        if (!link || link->AskToOpen() != IDOK)
             return;
         Reconnect();
     }

@@ -602,7 +602,7 @@ void CMainFrame::OpenDriverDialog(UINT commandId)
 
     // The dialogs need a link that can exchange data.
     while (!m_pCommDlg->IsPortOpen()) {
-        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+        if (m_pCommDlg->AskToOpen() != IDOK)
             return;
         CWaitCursor wait;
         m_pCommDlg->Reset();

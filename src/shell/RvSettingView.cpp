@@ -192,7 +192,7 @@ void CRvSettingView::OnUpdateInfo()
     if (!link)
         return;
     while (!link->IsPortOpen()) {
-        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK) {
+        if (link->AskToOpen() != IDOK) {
             SetValue(1569, dash);
             return;
         }

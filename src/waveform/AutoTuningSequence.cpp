@@ -112,7 +112,7 @@ bool CAutoTuningSequence::PrepareNVGainSwitch()
 void CAutoTuningSequence::Run()
 {
     while (!m_link.IsPortOpen()) {
-        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+        if (m_link.AskToOpen() != IDOK)
             return;
         if (m_hooks.reopen)
             m_hooks.reopen();

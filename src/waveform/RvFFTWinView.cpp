@@ -218,7 +218,7 @@ CMSCommDlg* CRvFFTWinView::EnsureLink()
         return nullptr;
     while (!link->IsPortOpen()) {
         m_pStatus->setText(LoadStringId(4000));
-        if (RvMessageBoxId(this, 3000, LoadStringId(3000), QString(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        if (link->AskToOpen(this, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return nullptr;
         Reconnect();
     }

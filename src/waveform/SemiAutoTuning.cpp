@@ -53,7 +53,7 @@ void CSemiAutoTuning::Run()
     while (!m_link.IsPortOpen()) {
         if (m_hooks.setStatus)
             m_hooks.setStatus(LoadStringId(4000));
-        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+        if (m_link.AskToOpen() != IDOK)
             return;
         if (m_hooks.reconnect)
             m_hooks.reconnect();

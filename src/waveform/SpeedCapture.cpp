@@ -53,7 +53,7 @@ BOOL CSpeedCapture::EnsureLinkUsable(BOOL showStatus)
             return TRUE;
         if (showStatus)
             SetStatus(LoadStringId(4000));
-        if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)
+        if (link->AskToOpen() != IDOK)
             return FALSE;
         m_page.Reconnect();
     }

@@ -5,6 +5,7 @@
 #include "driver/MSCommDlg.h"
 
 #include "driver/ComPortList.h"
+#include "driver/DriverOperation.h"
 #include "driver/OfflineState.h"
 #include "platform/Clock.h"
 #include "platform/ComPortMap.h"
@@ -108,6 +109,41 @@ TEST_F(SerialDeviceTest, APortThatDoesNotOpenSaysWhyAndWhatToDo)
         EXPECT_EQ(m_link.OpenFailureMessage(3018), LoadStringId(3018) + u'\n' + c.reason);
     }
     EXPECT_TRUE(m_boxes.Records().empty());   // opening itself shows nothing
+}
+
+TEST_F(SerialDeviceTest, TheQuestionToOpenThePortAgainCarriesTheReasonItDidNotOpen)
+{
+    const QString node = FakeDevice(10);
+    TermiosSerialBackend::SetFaultInjector([](auto step) { return step == TermiosSerialBackend::Step::Open ? EACCES : 0; });
+    m_link.Connect(10);
+    m_link.Reset();
+    const QString reason = m_link.OpenFailureText();
+    ASSERT_FALSE(reason.isEmpty());
+
+    // OK tries again and fails the same way; Cancel gives up.
+    m_boxes.Answer(IDOK);
+    m_boxes.Answer(IDCANCEL);
+    EXPECT_FALSE(CDriverOperation().EnsureConnected(&m_link));
+    ASSERT_EQ(m_boxes.Ids(), (std::vector<int>{3000, 3000}));
+    for (const MessageBoxRecord& r : m_boxes.Records())
+        EXPECT_EQ(r.text, LoadStringId(3000) + u'\n' + reason);
+
+    // A link that was open and then closed has no reason to give.
+    TermiosSerialBackend::SetFaultInjector({});
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    ASSERT_TRUE(ComPortMap::Register(11, QString::fromLocal8Bit(::ttyname(slave))));
+    m_link.Connect(11);
+    m_link.Reset();
+    ASSERT_TRUE(m_link.IsPortOpen());
+    m_link.DisConnect();
+    ::close(slave);
+    ::close(master);
+    m_boxes.Clear();
+    m_boxes.Answer(IDCANCEL);
+    EXPECT_FALSE(CDriverOperation().EnsureConnected(&m_link));
+    ASSERT_EQ(m_boxes.Records().size(), 1u);
+    EXPECT_EQ(m_boxes.Records()[0].text, LoadStringId(3000));
 }
 
 TEST_F(SerialDeviceTest, APortInUseNamesTheProgramHoldingItsLock)
