@@ -10,6 +10,7 @@
 // runs start with the servo off, as the measurement leaves it.
 //
 //   FFTBench [runs]        (default: 5 Test Mode runs)
+#include "app/SubsystemRegistration.h"
 #include "BenchLink.h"
 #include "driver/CommDlgAccess.h"
 #include "platform/Clock.h"
@@ -21,7 +22,6 @@
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/Utilities.h"
 #include "waveform/FFTGraphView.h"
-#include "waveform/FFTRegistration.h"
 #include "waveform/FftCalc.h"
 #include "waveform/RvFFTWinDoc.h"
 #include "waveform/RvFFTWinView.h"
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     boxes.SetDefaultAnswer(IDNO);
     ScriptedDialogs dialogs;
     dialogs.OnEvery<CTestModeDlg>([](CTestModeDlg& d) { d.OnOK(); });   // START
-    RegisterFFTPage();
+    RegisterSubsystems();
 
     std::printf("transform of 1000 samples (512 points, gain and phase): median %.1f us of 5000 runs\n",
                 TransformMicroseconds());

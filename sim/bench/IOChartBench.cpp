@@ -7,7 +7,7 @@
 // a second. Target: under 50 ms for the normal view.
 //
 //   IOChartBench
-#include "iocheck/IOCheckRegistration.h"
+#include "app/SubsystemRegistration.h"
 #include "iocheck/IOStatusView.h"
 #include "iocheck/RvIOChkDoc.h"
 #include "platform/MessageBox.h"
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     AfxGetRvSuiteApp().SetCodePage(1252);
     ScriptedMessageBoxes boxes;
-    RegisterIOCheck();
+    RegisterSubsystems();
 
     auto settings = std::make_unique<CRvSuiteDoc>();
     settings->OnNewDocument();

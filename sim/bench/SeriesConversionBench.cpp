@@ -5,9 +5,9 @@
 // (target: under 200 ms).
 //
 //   SeriesConversionBench [runs, default 50]
+#include "app/SubsystemRegistration.h"
 #include "driver/RvTypeCodes.h"
 #include "driver/RvTypeSBookMng.h"
-#include "editdata/EditDataRegistration.h"
 #include "editdata/ParamChgDlg.h"
 #include "editdata/SBookViewServices.h"
 #include "editdata/SBookWinDoc.h"
@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
-    RegisterEditDataClass();
+    RegisterSubsystems();
     AfxGetRvSuiteApp().SetCodePage(1252);
 
     std::int16_t bestFrom = 0, bestTo = 0;

@@ -6,6 +6,7 @@
 // Target: at most 1.05 times the wire time at 9600 baud.
 //
 //   SpeedCaptureBench
+#include "app/SubsystemRegistration.h"
 #include "BenchLink.h"
 
 #include "driver/CommDlgAccess.h"
@@ -17,7 +18,6 @@
 #include "waveform/RvSpdGraphNumDlg.h"
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/RvSpeedView.h"
-#include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     bench::UseTemporarySettings(dir);
     AfxGetRvSuiteApp().SetCodePage(1252);
-    RegisterSpeedDocClass();
+    RegisterSubsystems();
     const QString rvsim = QCoreApplication::applicationDirPath() + QStringLiteral("/rvsim");
 
     std::printf("%8s %8s %10s %10s %10s %8s\n", "baud", "bytes", "seconds", "wire s", "over s", "ratio");

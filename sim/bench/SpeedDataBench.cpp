@@ -10,6 +10,7 @@
 //
 // With --image it also writes the speed pane showing the sample wave of a
 // new document (single scope, screen colours, the page's first scales).
+#include "app/SubsystemRegistration.h"
 #include "platform/Archive.h"
 #include "platform/Format.h"
 #include "platform/MemFile.h"
@@ -19,7 +20,6 @@
 #include "shell/RvSuiteDoc.h"
 #include "waveform/GraphPlot.h"
 #include "waveform/RvSpeedDoc.h"
-#include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
     AfxGetRvSuiteApp().SetCodePage(1252);
     ScriptedMessageBoxes boxes;
-    RegisterSpeedDocClass();
+    RegisterSubsystems();
 
     if (!imagePath.isEmpty()) {
         CRvSpeedDoc doc;

@@ -5,9 +5,9 @@
 // again). Targets: opening under 150 ms, finishing under 200 ms.
 //
 //   WizardBench [runs]        (default: 20)
+#include "app/SubsystemRegistration.h"
 #include "driver/PrmInfoRPRK.h"
 #include "driver/RvTypeCodes.h"
-#include "editdata/EditDataRegistration.h"
 #include "editdata/SBookWinDoc.h"
 #include "editdata/SBookWinView.h"
 #include "params/ParaSheet1.h"
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
 
-    RegisterEditDataClass();
+    RegisterSubsystems();
     AfxGetRvSuiteApp().SetCodePage(1252);
     CRvSuiteDoc settings;
     settings.OnNewDocument();

@@ -1,26 +1,15 @@
-#include "editdata/EditDataRegistration.h"
-#include "editdata/ListingViewRegistration.h"
+#include "app/SubsystemRegistration.h"
 #include "editdata/SBookWinDoc.h"
-#include "generators/GeneratorRegistration.h"
-#include "iocheck/IOCheckRegistration.h"
-#include "iocheck/ResolverCheckRegistration.h"
-#include "params/DriverSettingsRegistration.h"
-#include "params/WizardRegistration.h"
 #include "platform/DesktopTheme.h"
 #include "platform/StringTable.h"
 #include "platform/ToolkitTexts.h"
 #include "shell/CommandIds.h"
-#include "shell/DriverDialogRegistration.h"
 #include "shell/MainFrame.h"
 #include "shell/RecentFileList.h"
 #include "shell/RvAppCommands.h"
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
-#include "waveform/SpeedPageRegistration.h"
-#include "waveform/FFTRegistration.h"
-#include "waveform/TuningRegistration.h"
-#include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -35,19 +24,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("RvSuite"));
     UseDesktopIconTheme();
 
-    // The subsystems above the shell bring their own classes.
-    RegisterEditDataClass();
-    RegisterSpeedDocClass();
-    RegisterSpeedPageViews();
-    RegisterTuningClasses();
-    RegisterIOCheck();
-    RegisterFFTPage();
-    RegisterResolverCheck();
-    RegisterListingView();
-    RegisterDriverDialogs();
-    RegisterGeneratorCommands();
-    RegisterDriverSettingsCommands();
-    RegisterParamWizard();
+    RegisterSubsystems();
     CRvAppCommands::SetProgramTextImporter([](CRvSuiteDoc* doc, const QString& path) -> BOOL {
         auto* editData = dynamic_cast<CSBookWinDoc*>(doc->m_subDocs.EditData());
         return editData ? editData->ImportProgramText(path) : FALSE;

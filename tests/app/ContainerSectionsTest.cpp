@@ -1,14 +1,9 @@
-// With every sub-document of the program registered, a new document's
+// With the program's own registration of its subsystems, a new document's
 // container holds all six sections, in order, and reads back whole.
-#include "editdata/EditDataRegistration.h"
-#include "iocheck/IOCheckRegistration.h"
-#include "iocheck/ResolverCheckRegistration.h"
+#include "app/SubsystemRegistration.h"
 #include "shell/RvSuiteApp.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/SubDocSet.h"
-#include "waveform/FFTRegistration.h"
-#include "waveform/TuningRegistration.h"
-#include "waveform/WaveformRegistration.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,12 +22,7 @@ quint32 U32(const QByteArray& bytes, int offset)
 TEST(ContainerSections, NewDocumentWritesAllSixSectionsWithTheFirstBodyAt200)
 {
     const CSubDocSet::Factories before = CSubDocSet::GetFactories();
-    RegisterEditDataClass();
-    RegisterSpeedDocClass();
-    RegisterFFTPage();
-    RegisterIOCheck();
-    RegisterResolverCheck();
-    RegisterTuningClasses();
+    RegisterSubsystems();
     AfxGetRvSuiteApp().SetCodePage(1252);
 
     QTemporaryDir dir;
