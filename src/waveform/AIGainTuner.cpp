@@ -17,8 +17,6 @@
 #include "waveform/RvSpeedDoc.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -341,17 +339,8 @@ BOOL CAIGainTuner::CommitRunTable(CRvSpeedDoc* doc)
         return TRUE;
     m_pKeptTable.reset();
     const QString run = m_table.GetFolder();
-    const QString folder = doc ? doc->GetAIGainFolder() : QString();
-    m_table.SetFolder(folder);
-    bool ok = !folder.isEmpty() && PrepareFolder(folder, TRUE);
-    if (ok && !run.isEmpty()) {
-        const QDir from(run);
-        for (const QString& name : from.entryList(QDir::Files))
-            ok = QFile::rename(from.filePath(name), folder + name) && ok;
-    }
-    if (!run.isEmpty())
-        DeleteFolderTree(run);
-    return ok ? TRUE : FALSE;
+    m_table.SetFolder(doc ? doc->GetAIGainFolder() : QString());
+    return ReplaceFolderFiles(m_table.GetFolder(), run);
 }
 
 void CAIGainTuner::DiscardRunTable()

@@ -12,8 +12,6 @@
 #include "shell/common/Utilities.h"
 #include "waveform/WaveformArchive.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <memory>
@@ -503,15 +501,7 @@ void CRvSpeedDoc::LoadAIGainBlock(CArchive& ar, Section& s, const QString& stagi
 
 void CRvSpeedDoc::CommitAIGainBlock(Section& s, const QString& staging)
 {
-    const QString folder = GetAIGainFolder();
-    bool ok = !folder.isEmpty() && PrepareFolder(folder, TRUE);
-    if (ok && !staging.isEmpty()) {
-        const QDir from(staging);
-        for (const QString& name : from.entryList(QDir::Files))
-            ok = QFile::rename(from.filePath(name), folder + name) && ok;
-    }
-    if (!staging.isEmpty())
-        DeleteFolderTree(staging);
+    const BOOL ok = ReplaceFolderFiles(GetAIGainFolder(), staging);
     if (!ok || s.tableWriteFailed)
         AfxMessageBox(kTmpFailure, MB_ICONERROR);
 

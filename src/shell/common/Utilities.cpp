@@ -342,6 +342,20 @@ int PrepareFolder(const QString& path, BOOL emptyFirst)
     return QDir().mkpath(path) ? 1 : 0;
 }
 
+BOOL ReplaceFolderFiles(const QString& folder, const QString& staging)
+{
+    bool ok = !folder.isEmpty() && PrepareFolder(folder, TRUE);
+    if (ok && !staging.isEmpty()) {
+        const QDir from(staging);
+        const QDir to(folder);
+        for (const QString& name : from.entryList(QDir::Files))
+            ok = QFile::rename(from.filePath(name), to.filePath(name)) && ok;
+    }
+    if (!staging.isEmpty())
+        DeleteFolderTree(staging);
+    return ok ? TRUE : FALSE;
+}
+
 BOOL DeleteWorkFolder(const QString& path)
 {
     if (!path.contains(kDataSubfolder))

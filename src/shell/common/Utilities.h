@@ -63,6 +63,9 @@ int GetDataFolderPath(const QString& name, QString& path);
 BOOL DeleteFolderTree(const QString& path);
 // 1 when the folder exists afterwards (emptied first when asked), else 0.
 int PrepareFolder(const QString& path, BOOL emptyFirst);
+// Empties the folder (made again) and moves the files of staging into it;
+// staging goes whatever happens. FALSE when a step failed.
+BOOL ReplaceFolderFiles(const QString& folder, const QString& staging);
 // Deletes a work folder: only a folder below the data folder is touched.
 BOOL DeleteWorkFolder(const QString& path);
 // path = Setting.ini; returns the length of the program file's path (0 if unknown).
