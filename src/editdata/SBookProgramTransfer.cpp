@@ -30,6 +30,11 @@ bool ParseProgramNumber(const QString& field, int& number)
     return true;
 }
 
+// A refused program ends the store; so does a lost link ("Com Err", the
+// link has closed the port and said why): the rest would only fail, and the
+// rewrite question would be asked of a driver that is gone.
+bool EndsStore(const QString& reply) { return reply == u"*" || reply == u"Com Err"; }
+
 } // namespace
 
 QString CSBookProgramTransfer::DriverPart(const QString& slotText)
@@ -113,7 +118,7 @@ int CSBookProgramTransfer::StoreAllProgramsToDriver()
             continue;
         }
         const QString reply = Exchange(QStringLiteral("L11 ") + text + QStringLiteral("\r\n"));
-        if (reply == u"*")
+        if (EndsStore(reply))
             return 0;
         m_doc.m_strStoreReply[i] = reply;
         if (reply != u"0")
@@ -185,7 +190,7 @@ int CSBookProgramTransfer::StoreSelectedProgramsToDriver()
             continue;
         }
         const QString reply = Exchange(QStringLiteral("L11 ") + text + QStringLiteral("\r\n"));
-        if (reply == u"*")
+        if (EndsStore(reply))
             return 0;
         m_doc.m_strStoreReply[n] = reply;
         if (reply != u"0")

@@ -7,6 +7,7 @@
 // Only the part of a program text after its first ':' (the memo stays on the
 // PC) travels, as one command line; a text holding a line break is never
 // sent (it would make further commands) and is listed as failed instead.
+// A refused store or a lost link ends either store at once with 0.
 #include "editdata/SBookTransferBase.h"
 
 class CSBookProgramTransfer : public CSBookTransferBase {

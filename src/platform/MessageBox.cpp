@@ -5,6 +5,7 @@
 #include "platform/StringTable.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <memory>
@@ -74,6 +75,18 @@ std::vector<B> ButtonsOf(const MessageBoxRecord& r)
 
 bool StaysOnTop(const QWidget* w) { return w && w->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+// A box over a hidden or minimised window opens where nobody sees it, without
+// its title bar, and cannot be answered.
+bool OnScreen(const QWidget* w) { return w && w->isVisible() && !w->window()->isMinimized(); }
+
+QWidget* ShownMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && OnScreen(w))
+            return w;
+    return nullptr;
+}
+
 int ShowReal(QWidget* parent, const MessageBoxRecord& r)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -114,11 +127,18 @@ QWidget* MessageBoxParent(QWidget* owner)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return owner;
-    QWidget* parent = owner ? owner : QApplication::activeWindow();
+    QWidget* parent = owner;
+    if (!OnScreen(parent)) {
+        // The owner has gone (a dialog just closed) or none was given: the
+        // modal window in front, the active one, else the main window.
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* active = QApplication::activeWindow();
+        parent = OnScreen(modal) ? modal : OnScreen(active) ? active : ShownMainWindow();
+    }
     if (StaysOnTop(parent))
         return parent;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && StaysOnTop(w) && !qobject_cast<QMessageBox*>(w))
+        if (OnScreen(w) && StaysOnTop(w) && !qobject_cast<QMessageBox*>(w))
             return w;
     return parent;
 }

@@ -40,9 +40,11 @@ int RvMessageBoxId(QWidget* owner, UINT id, const QString& text, const QString& 
 // pressed it; false when no such box is up.
 bool EndShownMessageBox(const QString& text);
 
-// The window a box is shown over: its owner, else the active window. While a
-// window that stays on top of the others is up (a progress box), a box of any
-// other window is shown over that one instead, or it would open under it.
+// The window a box is shown over, always one on screen: its owner while that
+// is shown and not minimised, else the modal window in front, else the active
+// window, else the main window (none when no window is shown). While a window
+// that stays on top of the others is up (a progress box), a box of any other
+// window is shown over that one instead, or it would open under it.
 QWidget* MessageBoxParent(QWidget* owner);
 
 // The box as it is shown for the record (caption, text, icon, buttons), not yet

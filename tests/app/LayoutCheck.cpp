@@ -1,5 +1,6 @@
 #include "app/LayoutCheck.h"
 
+#include "platform/Dialog.h"
 #include "platform/StringTable.h"
 
 #include <QAbstractButton>
@@ -302,7 +303,7 @@ QStringList ClippedTexts(QWidget* window)
                        .arg(size.width())
                        .arg(size.height())
                        .arg(kTitleBarHeight);
-        const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle()) + kCaptionRoom;
+        const int caption = CaptionWidth(window->windowTitle());
         if (size.width() < caption)
             out << QStringLiteral("%1 caption \"%2\": needs %3, has %4").arg(Name(window), window->windowTitle()).arg(caption).arg(size.width());
     }

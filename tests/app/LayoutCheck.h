@@ -10,15 +10,11 @@ class QWidget;
 constexpr QSize kSmallestScreen(1024, 768);
 // What the window manager puts above a dialog: its frame and title bar.
 constexpr int kTitleBarHeight = 32;
-// Beside the caption the title bar shows the window's icon and its buttons.
-// The title's font belongs to the window manager, so a caption is measured in
-// the application's font with this much room added (a window manager's icon,
-// three buttons and the title's padding take about 132 pixels).
-constexpr int kCaptionRoom = 140;
 
 // One line per text that is wider (or taller) than its widget, per widget
 // that reaches outside the window, for a dialog that does not fit the screen
-// with its title bar, and for a dialog narrower than its caption needs.
+// with its title bar, and for a dialog narrower than its caption needs (the
+// width the program gives a dialog for its caption, CaptionWidth).
 // Texts that wrap (word-wrapped labels, multi-line edits) are not measured.
 QStringList ClippedTexts(QWidget* window);
 

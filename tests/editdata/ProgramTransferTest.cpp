@@ -78,7 +78,7 @@ TEST(ProgramStoreAll, DeletesThenStoresAndListsTheProgramsTheDriverDidNotTake)
     EXPECT_EQ(t.link.boxes().Records()[0].text, QStringLiteral("NC program error\n12 20 "));
 }
 
-TEST(ProgramStoreAll, RefusalsEndTheStore)
+TEST(ProgramStoreAll, RefusalsAndALostLinkEndTheStore)
 {
     {
         TransferTest t(RvType::RP);
@@ -94,14 +94,22 @@ TEST(ProgramStoreAll, RefusalsEndTheStore)
         EXPECT_EQ(Programs(t).StoreAllProgramsToDriver(), 0);
         EXPECT_EQ(t.Commands(), QStringList{"L17 9999"});
     }
-    TransferTest t(RvType::RP);
-    for (int n : {1, 2, 3})
-        t.doc->m_strProgram[n] = QStringLiteral(":O%1;M30;").arg(n);
-    t.doc->RecountPrograms();
-    t.engine().ForceRefusal(QStringLiteral("L11 O2;*"));
-    EXPECT_EQ(Programs(t).StoreAllProgramsToDriver(), 0);
-    EXPECT_EQ(t.CommandsStartingWith(QStringLiteral("L11")), (QStringList{"L11 O1;M30;", "L11 O2;M30;"}));
-    EXPECT_TRUE(t.link.BoxIds().empty());
+    // A refused write, or one after which the link is lost: the link's own
+    // message is the only one, with no error list of programs never tried.
+    for (const bool lost : {false, true}) {
+        TransferTest t(RvType::RP);
+        for (int n : {1, 2, 3})
+            t.doc->m_strProgram[n] = QStringLiteral(":O%1;M30;").arg(n);
+        t.doc->RecountPrograms();
+        if (lost)
+            t.engine().ForceSilence(QStringLiteral("L11 O2;*"));
+        else
+            t.engine().ForceRefusal(QStringLiteral("L11 O2;*"));
+        EXPECT_EQ(Programs(t).StoreAllProgramsToDriver(), 0) << lost;
+        EXPECT_EQ(t.CommandsStartingWith(QStringLiteral("L11")), (QStringList{"L11 O1;M30;", "L11 O2;M30;"})) << lost;
+        EXPECT_EQ(t.link.BoxIds(), lost ? std::vector<int>{3018} : std::vector<int>{}) << lost;
+        EXPECT_TRUE(t.doc->m_strStoreReply[3].isEmpty()) << lost;
+    }
 }
 
 class StoreSelected : public ::testing::Test {
@@ -175,6 +183,16 @@ TEST_F(StoreSelected, ARefusedWriteInTheMiddleEndsTheStore)
     t.engine().ForceRefusal(QStringLiteral("L11 O5;*"));
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(t.CommandsStartingWith(QStringLiteral("L11")), (QStringList{"L11 O3;M30;", "L11 O5;M30;"}));
+}
+
+TEST_F(StoreSelected, ALostLinkEndsTheStoreBeforeTheNextRewriteQuestion)
+{
+    script.Reply<CSaveChkDlg>(IDYES);
+    t.engine().ForceSilence(QStringLiteral("L11 O3;*"));
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(script.Count(QStringLiteral("CSaveChkDlg")), 1);
+    EXPECT_EQ(t.Commands(), (QStringList{"L13", "L17 3", "L11 O3;M30;"}));
+    EXPECT_EQ(t.link.BoxIds(), std::vector<int>{3018});
 }
 
 TEST(SaveToRvDlg, NothingChosenKeepsTheDialogOpen)

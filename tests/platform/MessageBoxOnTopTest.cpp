@@ -1,5 +1,6 @@
-// Message boxes shown while a window that stays on top is up (the tuning
-// progress boxes) open over it, whichever window asked for them.
+// The window a message box opens over: while a window that stays on top is up
+// (the tuning progress boxes) it is that one, whichever window asked; never
+// a window that is not shown.
 #include "platform/MessageBox.h"
 
 #include <QDialog>
@@ -31,13 +32,60 @@ TEST(MessageBoxOnTop, ABoxGoesOverTheWindowThatStaysOnTopWhileItIsUp)
         EXPECT_EQ(box->parentWidget(), &progress);
         EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
-    // The box's own question stays with it; a box already up does not take its place.
+    // The box's own question stays with it. A box already up does not take
+    // the place of the window on top; a box of no window goes over it, in front.
     EXPECT_EQ(MessageBoxParent(stop), stop);
     box->show();
-    EXPECT_EQ(MessageBoxParent(nullptr), &progress);
+    EXPECT_EQ(MessageBoxParent(&main), &progress);
+    EXPECT_EQ(MessageBoxParent(nullptr), box.get());
     box->hide();
 
     progress.hide();
+    EXPECT_EQ(MessageBoxParent(&main), &main);
+}
+
+// A box whose owner is not on screen (a dialog that just closed, a window
+// put away) goes over one that is: the modal window in front, else the main
+// window. Over a hidden window it would open out of sight without its title.
+TEST(MessageBoxOwner, ABoxNeverGoesOverAWindowThatIsNotShown)
+{
+    QMainWindow main;
+    main.show();
+    QDialog closed(&main);  // the question answered just before
+    auto* closedButton = new QPushButton(QStringLiteral("Yes"), &closed);
+    closed.show();
+    closed.hide();
+    QWidget minimised;
+    minimised.showMinimized();
+    QDialog progress(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    progress.show();
+    progress.hide();
+    const MessageBoxRecord r{3018, QStringLiteral("Communication error."), QString(), MB_OK | MB_ICONERROR};
+
+    const struct {
+        const char* name;
+        QWidget* owner;
+    } cases[] = {
+        {"no owner", nullptr},
+        {"a dialog just closed", &closed},
+        {"a control of it", closedButton},
+        {"a minimised window", &minimised},
+        {"a progress box put away", &progress},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MessageBoxParent(c.owner), &main) << c.name;
+        std::unique_ptr<QMessageBox> box(NewMessageBox(MessageBoxParent(c.owner), r));
+        ASSERT_TRUE(box->parentWidget()) << c.name;
+        EXPECT_TRUE(box->parentWidget()->isVisible()) << c.name;
+        EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << c.name;
+    }
+
+    QDialog question(&main);
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    for (const auto& c : cases)
+        EXPECT_EQ(MessageBoxParent(c.owner), &question) << c.name;
+    // An owner on screen keeps its box.
     EXPECT_EQ(MessageBoxParent(&main), &main);
 }
 
