@@ -2,6 +2,7 @@
 
 #include "driver/CommDlgAccess.h"
 #include "driver/MSCommDlg.h"
+#include "driver/RvTypeSpeedMng.h"
 #include "driver/WaitCursor.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
@@ -164,6 +165,9 @@ void CAIGainCommand::OnAIGainTuning()
     int areaChoice = 0;
     if (!PrepareRun(doc, link, areaChoice))
         return;
+    // From here on the run writes to this driver, and to no other.
+    m_run = DriverIdentity{doc.m_strDriverType, doc.m_strModel, doc.m_strSerialNo};
+    m_reach = Reach::kTuned;
     // The drive preparation has written the run's parameters: every end
     // from here on gives the driver its own back.
     if (!condition.CreatePidTable(doc.m_strModel, doc.GetTypeMng().GetType()) || !condition.GetPidTable()) {
@@ -195,7 +199,7 @@ void CAIGainCommand::OnAIGainTuning()
             staged = areaChoice == 1 ? search.TuneSelectedArea() : search.TuneByScan();
     }
     if (!staged) {
-        ReportFailure(doc, link);
+        ReportFailure(doc, link, m_run);
         failed = true;
         showResult = false;
     }
@@ -208,8 +212,10 @@ void CAIGainCommand::OnAIGainTuning()
         m_view.UpdateProgress(&doc);
         const BOOL found = condition.m_nTuningMode == 0 ? search.SearchGainArea() : search.SearchGainAreaNext();
         if (!found) {
-            ReportFailure(doc, link);
-            showResult = tuner.CanShowResult() != FALSE;
+            ReportFailure(doc, link, m_run);
+            // The cells measured so far are another driver's result only
+            // when that driver still answers.
+            showResult = m_reach != Reach::kOther && tuner.CanShowResult() != FALSE;
         }
     }
     m_view.HideProgress();
@@ -222,36 +228,75 @@ void CAIGainCommand::OnAIGainTuning()
             if (dlg.GetTuningRunFlag() == 0)
                 SetScoreDlgResult(1);
             dlg.SetTuningRunFlag(1);
+            m_tuned = m_run;
             dlg.SetDocuments(&doc, &tuner.Table());
-            dlg.ShowResult(doc.m_strDriverType, doc.m_strModel, doc.m_strSerialNo, doc.m_nGraph1);
+            dlg.ShowResult(m_run.type, m_run.model, m_run.serial, doc.m_nGraph1);
             dlg.ShowDialog();
-            link.ServoOff(0);
+            if (m_reach == Reach::kTuned)
+                link.ServoOff(0);
             return;
         }
         // Nothing to show for the run: the driver gets its parameters back.
         RvMessageBox(&m_view, TmpFileFailure(), QString(), MB_OK | MB_ICONERROR);
-        tuner.RestoreParameters(&link);
+        if (m_reach == Reach::kTuned)
+            tuner.RestoreParameters(&link);
     }
     tuner.DiscardRunTable();
     EndWithoutResult(doc, link);
 }
 
-void CAIGainCommand::ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link)
+void CAIGainCommand::ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link, const DriverIdentity& driver)
 {
     CAIGainTuner& tuner = doc.GetTuner();
     const int code = tuner.GetFailureCode();
+    m_reach = Reach::kTuned;
     // The link was lost on the way: the driver would keep the run's values,
     // its stored gains among them, so the user is asked to open it again for
     // the restore, which goes only to the driver the run was tuning.
     if (!link.IsPortOpen() && code != CAIGainTuner::kNoFailure && code != CAIGainTuner::kAlarmPersists) {
-        const QString type = doc.m_strDriverType;
-        const QString model = doc.m_strModel;
-        if (EnsureLinkUsable() && (doc.m_strDriverType != type || doc.m_strModel != model)) {
-            RvMessageBoxId(&m_view, IDS_OTHER_MODEL, LoadStringId(IDS_OTHER_MODEL), QString(), MB_OK | MB_ICONERROR);
+        if (!EnsureLinkUsable())
+            m_reach = Reach::kDeclined;
+        else if (!IsDriver(link, driver))
+            m_reach = Reach::kOther;
+        if (m_reach != Reach::kTuned) {
+            TellNotWritten(m_reach);
             return;
         }
     }
     tuner.ReportFailure(&doc, &link);
+}
+
+bool CAIGainCommand::IsDriver(CMSCommDlg& link, const DriverIdentity& driver)
+{
+    if (!link.IsPortOpen())
+        return false;
+    // Read apart from the page's identity, which keeps its texts when the
+    // driver cannot be identified.
+    CRvTypeSpeedMng probe;
+    QString type, model, rom;
+    double version = 0.0;
+    if (!probe.IdentifyDriver(&link, type, model, rom, version))
+        return false;
+    QString serial = QStringLiteral("L89\r\n");
+    if (!link.QueryInPlace(serial))
+        return false;
+    return type == driver.type && model == driver.model && serial == driver.serial;
+}
+
+BOOL CAIGainCommand::CheckTunedDriver(CMSCommDlg& link)
+{
+    if (m_tuned && IsDriver(link, *m_tuned))
+        return TRUE;
+    TellNotWritten(Reach::kOther);
+    return FALSE;
+}
+
+void CAIGainCommand::TellNotWritten(Reach reach)
+{
+    if (reach == Reach::kOther)
+        RvMessageBoxId(&m_view, IDS_OTHER_DRIVER, LoadStringId(IDS_OTHER_DRIVER), QString(), MB_OK | MB_ICONERROR);
+    else if (reach == Reach::kDeclined)
+        RvMessageBoxId(&m_view, IDS_VALUES_KEPT, LoadStringId(IDS_VALUES_KEPT), QString(), MB_OK | MB_ICONWARNING);
 }
 
 void CAIGainCommand::ShowGraphOfChannel1(CRvSpeedDoc& doc)
@@ -267,10 +312,14 @@ void CAIGainCommand::EndWithoutResult(CRvSpeedDoc& doc, CMSCommDlg& link)
 {
     doc.m_nTuneResultView = Step::kNoResult;
     ShowGraphOfChannel1(doc);
-    doc.GetTuner().DeletePrograms(&link);
+    // Only the run's own driver, and only over an open port.
+    const bool write = m_reach == Reach::kTuned && link.IsPortOpen();
+    if (write)
+        doc.GetTuner().DeletePrograms(&link);
     if (CRvSuiteDoc* settings = m_view.GetDocument())
         settings->UpdateAllViews(&m_view, 0);
-    link.ServoOff(0);
+    if (write)
+        link.ServoOff(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -291,7 +340,8 @@ void CAIGainCommand::OnScoreTable()
     CAIGainTuner& tuner = doc->GetTuner();
     if (dlg.GetTuningRunFlag() == 1) {
         CMSCommDlg* link = GetCommDlg();
-        if (!link || !tuner.BackupParameters(link))
+        // A backup of another driver would later be written into the tuned one.
+        if (!link || (link->IsPortOpen() && !CheckTunedDriver(*link)) || !tuner.BackupParameters(link))
             return;
     }
     SwitchToSingleScope(*doc);
@@ -381,6 +431,8 @@ int CAIGainCommand::ApplyTunedGains(int& g1, int& g2)
     if (!link)
         return 0;
     m_view.ReadDriverIdentity();
+    if (!CheckTunedDriver(*link))
+        return 0;
     CAIGainTuner& tuner = doc->GetTuner();
     const CAIGainScoreMatrixTable& table = tuner.Table();
     const double p = table.GetP(g1, g2);
@@ -420,6 +472,8 @@ int CAIGainCommand::ReacquireCell(const QString& type, const QString& model, int
         RvMessageBoxId(&m_view, IDS_OTHER_MODEL, LoadStringId(IDS_OTHER_MODEL), QString(), MB_OK | MB_ICONERROR);
         return kFailed;
     }
+    if (!CheckTunedDriver(*link))
+        return kFailed;
     CAIGainTuner& tuner = doc->GetTuner();
     tuner.ClearFailure();
     // A cell measured under another integral limiter than its table's would
@@ -443,9 +497,9 @@ int CAIGainCommand::ReacquireCell(const QString& type, const QString& model, int
     }
     m_view.HideProgress();
     if (status == kFailed && tuner.GetFailureCode() != CAIGainTuner::kNoFailure) {
-        // Told as a run's failure; the driver got its parameters back, so the
-        // next measurement prepares it again.
-        ReportFailure(*doc, *link);
+        // Told as a run's failure; the driver got its parameters back (or is
+        // not reached), so the next measurement prepares it again.
+        ReportFailure(*doc, *link, *m_tuned);
         prepared = 0;
     }
     return status;
@@ -459,7 +513,13 @@ void CAIGainCommand::OnScoreTableClosed()
     doc->m_nTuneResultView = Step::kNoResult;
     ShowGraphOfChannel1(*doc);
     if (ScoreDlg().GetTuningRunFlag() == 1) {
-        if (CMSCommDlg* link = GetCommDlg()) {
+        // The driver keeps the run's values until they go back to it: a
+        // closed port is offered to be opened, and only the tuned driver
+        // gets them.
+        CMSCommDlg* link = GetCommDlg();
+        if (link && !link->IsPortOpen() && !EnsureLinkUsable())
+            TellNotWritten(Reach::kDeclined);
+        else if (link && CheckTunedDriver(*link)) {
             doc->GetTuner().RestoreParameters(link);
             doc->GetTuner().DeletePrograms(link);
         }

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class CMSCommDlg;
 class CRvSpeedDoc;
@@ -29,6 +30,10 @@ public:
     static constexpr UINT IDS_APPLIED = 6032;
     static constexpr UINT IDS_OTHER_MODEL = 6038;
     static constexpr UINT IDS_COMMAND_FAILED = 3111;
+    // Another driver answers than the one the run tuned: nothing is written.
+    static constexpr UINT IDS_OTHER_DRIVER = 62411;
+    // The port stays closed: the driver keeps the run's values.
+    static constexpr UINT IDS_VALUES_KEPT = 62412;
     // Statuses of ReacquireCell: those of the search's cell measurement.
     static constexpr int kMeasured = CAIGainSearch::kMeasured;
     static constexpr int kOutOfRange = CAIGainSearch::kOutOfRange;
@@ -58,6 +63,15 @@ public:
     void UpdateViews() override;
 
 private:
+    // Who answers once a link lost during a run is open again.
+    enum class Reach { kTuned, kDeclined, kOther };
+    // What the run's driver answered when the run started.
+    struct DriverIdentity {
+        QString type;
+        QString model;
+        QString serial;
+    };
+
     // While the link is closed: the status text and the question whether to
     // reopen it; FALSE when the user declines. Afterwards the status is empty.
     BOOL EnsureLinkUsable();
@@ -67,9 +81,20 @@ private:
     void ShowCommandFailed(CMSCommDlg& link, const QString& command, UINT icon);
     void SwitchToSingleScope(CRvSpeedDoc& doc);
     // Tells the failure of a run or a re-measurement, the backed-up
-    // parameters going back; a link lost on the way is first offered to be
-    // opened again.
-    void ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link);
+    // parameters going back. A link lost on the way is first offered to be
+    // opened again; the parameters go back only to the driver given (the
+    // run's): when the port stays closed or another driver answers, nothing
+    // is written and the user is told. Who answered is kept in m_reach.
+    void ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link, const DriverIdentity& driver);
+    // Whether the driver on the open port is the one given: its type, model
+    // and serial number are read and compared; a read that fails counts as
+    // another driver.
+    static bool IsDriver(CMSCommDlg& link, const DriverIdentity& driver);
+    // Before a later write of the run (apply, re-measuring, the restore when
+    // the table closes, backing up again): TRUE when the driver on the open
+    // port is the one the score table's run tuned; else the user is told.
+    BOOL CheckTunedDriver(CMSCommDlg& link);
+    void TellNotWritten(Reach reach);
     // Channel 1 shows its graph again once the tuning no longer shows cells.
     void ShowGraphOfChannel1(CRvSpeedDoc& doc);
     // A run that ends without a result: the programs go, the servo off.
@@ -78,4 +103,11 @@ private:
 
     CRvSpeedView& m_view;
     std::unique_ptr<CAIGainScoreMatrixDlg> m_pScoreDlg;
+    // The driver of the run in progress, and whether it can still be
+    // written to.
+    DriverIdentity m_run;
+    Reach m_reach = Reach::kTuned;
+    // The driver whose run the score table shows; nothing of that run is
+    // written to another.
+    std::optional<DriverIdentity> m_tuned;
 };

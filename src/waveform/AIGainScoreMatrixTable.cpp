@@ -132,7 +132,9 @@ void CAIGainScoreMatrixTable::SetTunedIdentity(const QString& scale, const QStri
 QString CAIGainScoreMatrixTable::MakeFileName(const QString& scale, const QString& factor)
 {
     // Parameter values such as "100000" and "1.0"; a short plain number only.
-    static const QRegularExpression number(QStringLiteral("^[0-9]{1,12}(\\.[0-9]{1,6})?$"));
+    // Anchored whole: "$" alone also matches before a final line feed.
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,12}(\\.[0-9]{1,6})?")));
     if (!number.match(scale).hasMatch() || !number.match(factor).hasMatch())
         return QString();
     QString f = factor;

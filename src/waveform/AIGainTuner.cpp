@@ -337,10 +337,14 @@ BOOL CAIGainTuner::CommitRunTable(CRvSpeedDoc* doc)
 {
     if (!m_pKeptTable)
         return TRUE;
+    // The table before the run goes only once the run's files have replaced
+    // its own; until then DiscardRunTable can bring it back.
+    const QString folder = doc ? doc->GetAIGainFolder() : QString();
+    if (!ReplaceFolderFiles(folder, m_table.GetFolder()))
+        return FALSE;
     m_pKeptTable.reset();
-    const QString run = m_table.GetFolder();
-    m_table.SetFolder(doc ? doc->GetAIGainFolder() : QString());
-    return ReplaceFolderFiles(m_table.GetFolder(), run);
+    m_table.SetFolder(folder);
+    return TRUE;
 }
 
 void CAIGainTuner::DiscardRunTable()

@@ -120,7 +120,9 @@ public:
     // aside with its files, and the run's table writes to a folder of its own.
     void BeginRunTable(CRvSpeedDoc* doc);
     // The run ends with a table to show: it and its files replace the ones
-    // set aside. FALSE when its files could not be moved into the AI gain folder.
+    // set aside. FALSE when its files could not be moved into the AI gain
+    // folder: the table and files before the run stay, and DiscardRunTable
+    // brings the table back.
     BOOL CommitRunTable(CRvSpeedDoc* doc);
     // The run ends without one: the table set aside comes back as it was and
     // the run's files go.

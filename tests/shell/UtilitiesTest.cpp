@@ -264,6 +264,42 @@ TEST_F(UtilitiesTest, PrepareFolderKeepsOrEmptiesAnExistingFolder)
     EXPECT_EQ(PrepareFolder(QString(), FALSE), 0);
 }
 
+TEST_F(UtilitiesTest, ReplacingAFoldersFilesKeepsTheOldOnesUntilTheNewOnesAreIn)
+{
+    const QString folder = Path("w/AIGain");
+    const QString staging = Path("w/AIGainRun");
+    auto names = [](const QString& dir) { return QDir(dir).entryList(QDir::Files); };
+    auto fill = [this](const QStringList& files) {
+        for (const QString& f : files)
+            Touch(Path("w/") + f);
+    };
+
+    fill({"AIGain/old1.aig", "AIGain/old2.aig", "AIGainRun/new1.aig", "AIGainRun/new2.aig"});
+    EXPECT_TRUE(ReplaceFolderFiles(folder, staging));
+    EXPECT_EQ(names(folder), QStringList({"new1.aig", "new2.aig"}));
+    EXPECT_FALSE(QFileInfo::exists(staging));
+    EXPECT_EQ(QDir(Path("w")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"AIGain"}));
+
+    // The second file will not move: the old files are all back, the new ones gone.
+    fill({"AIGainRun/a.aig", "AIGainRun/b.aig"});
+    int moves = 0;
+    auto failSecond = [&moves](const QString& from, const QString& to) { return ++moves < 2 && QFile::rename(from, to); };
+    EXPECT_FALSE(ReplaceFolderFiles(folder, staging, failSecond));
+    EXPECT_EQ(names(folder), QStringList({"new1.aig", "new2.aig"}));
+    EXPECT_FALSE(QFileInfo::exists(staging));
+    EXPECT_EQ(QDir(Path("w")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"AIGain"}));
+
+    // No folder before: made; a folder that cannot be made fails and leaves nothing.
+    fill({"AIGainRun/c.aig"});
+    EXPECT_TRUE(ReplaceFolderFiles(Path("w/fresh"), staging));
+    EXPECT_EQ(names(Path("w/fresh")), QStringList({"c.aig"}));
+    Touch(Path("w/plainfile"));
+    fill({"AIGainRun/d.aig"});
+    EXPECT_FALSE(ReplaceFolderFiles(Path("w/plainfile"), staging));
+    EXPECT_FALSE(QFileInfo::exists(staging));
+    EXPECT_FALSE(ReplaceFolderFiles(QString(), staging));
+}
+
 TEST_F(UtilitiesTest, FolderDeletionNeverFollowsLinks)
 {
     // something outside that a link inside the work folder points at

@@ -15,6 +15,8 @@
 #include "waveform/RvSpeedView.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QMap>
 #include <QMetaObject>
 #include <QPushButton>
 
@@ -388,10 +390,82 @@ TEST_F(AIGainCommandTest, ShowingARunsTableAgainBacksUpTheParametersAndSwitchesT
     link->ClearTranscript();
     view->OnScoreTable();
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(Sent({"L9M "}).value(0), QStringLiteral("L9M 1"));
+    EXPECT_TRUE(Sent({"L9M "}).contains(QStringLiteral("L9M 1")));
     EXPECT_EQ(Speed().m_bDoubleScope, 0);
     EXPECT_EQ(Speed().m_nTuneResultView, 1);
     EXPECT_TRUE(dlg.GetDlgItem(IDOK)->isEnabled());
+}
+
+TEST_F(AIGainCommandTest, TheScoreTableWritesOnlyToTheDriverItsRunTuned)
+{
+    RunOverArea();
+    CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+    const QString serial = link->engine().Serial();
+    const QStringList writes = {"L7", "L11", "L16", "L17", "M", "S"};
+    // Another unit of the same model is on the port now.
+    link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+
+    dlg.OnBnClickedApply();
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_OTHER_DRIVER}));
+    EXPECT_TRUE(dlg.isVisible());
+    int prepared = 1;
+    EXPECT_EQ(view->ReacquireCell(Speed().m_strDriverType, Speed().m_strModel, prepared), CAIGainCommand::kFailed);
+    EXPECT_EQ(Boxes().back(), CAIGainCommand::IDS_OTHER_DRIVER);
+    dlg.OnBnClickedCancel();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(Boxes().back(), CAIGainCommand::IDS_OTHER_DRIVER);
+    // Shown again, the table backs up nothing of the other driver, which a
+    // later restore would write into the tuned one.
+    view->OnScoreTable();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(Sent({"L9M "}).contains(QStringLiteral("L9M 1")));
+    EXPECT_EQ(Boxes().size(), 5u);
+    EXPECT_EQ(Sent(writes), QStringList());
+
+    // The tuned driver again; then the port closed when the table closes:
+    // opening it is offered, and declined the user is told what the driver keeps.
+    link->engine().SetSerial(serial);
+    view->OnScoreTable();
+    ASSERT_TRUE(dlg.isVisible());
+    link->dlg().DisConnect();
+    link->boxes().Clear();
+    link->boxes().Answer(IDCANCEL);
+    dlg.OnBnClickedCancel();
+    EXPECT_EQ(Boxes(), std::vector<int>({3000, CAIGainCommand::IDS_VALUES_KEPT}));
+    EXPECT_EQ(Sent(writes), QStringList());
+    // Opened again on the tuned driver, closing gives it its parameters back.
+    link->dlg().Reset();
+    view->OnScoreTable();
+    link->ClearTranscript();
+    dlg.OnBnClickedCancel();
+    EXPECT_EQ(Sent({"L17 "}), QStringList({"L17 998", "L17 999"}));
+}
+
+TEST_F(AIGainCommandTest, ARunWhoseFilesCannotReplaceTheStoredOnesKeepsTheResultBeforeIt)
+{
+    RunOverArea();
+    view->ScoreDlg().OnBnClickedCancel();
+    const int score = Table().GetScore(9, 6);
+    const QString file = Table().GetFilePath();
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray bytes = stored.readAll();
+    stored.close();
+    // A file in the way where the stored files would be set aside.
+    QFile blocker(QDir::cleanPath(Speed().GetAIGainFolder()) + QStringLiteral("~old"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    link->boxes().Clear();
+    StartWith(1, {{5, 5}});
+    view->OnAIGainTuning();
+    EXPECT_FALSE(view->ScoreDlg().isVisible());
+    EXPECT_EQ(link->boxes().Records().back().text, QStringLiteral("Tmp file I/O failure"));
+    EXPECT_EQ(Table().GetScore(9, 6), score);
+    EXPECT_FALSE(Table().IsMeasured(5, 5));
+    EXPECT_EQ(Table().GetFilePath(), file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), bytes);
 }
 
 TEST_F(AIGainCommandTest, AFailedRunLeavesTheResultBeforeItAndItsFilesAsTheyWere)
@@ -470,7 +544,7 @@ TEST_F(AIGainCommandTest, ALinkLostDuringTheRunIsOpenedAgainToGiveTheDriverItsGa
     EXPECT_EQ(readings(), before);
     EXPECT_FALSE(view->ScoreDlg().isVisible());
 
-    // Not opened again: nothing can be written (the restore, then the programs' deletion), and the user is told so.
+    // Not opened again: nothing is tried on the closed port, and the user is told that the driver keeps the run's values.
     link->ClearTranscript();
     link->boxes().Clear();
     link->boxes().Answer(IDOK);       // the start
@@ -480,7 +554,7 @@ TEST_F(AIGainCommandTest, ALinkLostDuringTheRunIsOpenedAgainToGiveTheDriverItsGa
     link->engine().ForceSilence(QStringLiteral("S1"));
     view->OnAIGainTuning();
     EXPECT_EQ(Boxes(), std::vector<int>({CAIGainTuneDlg::IDS_CONFIRM_START, 3010, 3018, 3000,
-                                         CAIGainCommand::IDS_COMMAND_FAILED, 6043, CAIGainCommand::IDS_COMMAND_FAILED}));
+                                         CAIGainCommand::IDS_VALUES_KEPT}));
     EXPECT_FALSE(link->dlg().IsPortOpen());
 }
 
@@ -579,3 +653,166 @@ TEST_F(AIGainCommandTest, ClosingThePageWhileTheTableIsUpReleasesTheMainWindow)
 }
 
 } // namespace
+
+// A link lost during a run, or while re-measuring a cell, is opened again by
+// the user; what answers then decides what is written.
+enum class LostIn { FirstStage, SecondStage, Reacquire };
+enum class Answers { SameDriver, OtherSeries, OtherModel, OtherSerial, PortLeftClosed };
+
+struct LostLinkCase {
+    const char* name;
+    LostIn where;
+    Answers who;
+};
+void PrintTo(const LostLinkCase& c, std::ostream* os) { *os << c.name; }
+
+class AIGainLostLinkTest : public AIGainCommandTest, public ::testing::WithParamInterface<LostLinkCase> {
+protected:
+    // Silences the driver at the first test move of the stage, and at the
+    // reopen question puts the driver of the case on the port.
+    void LoseLinkAndReopen(LostIn where, Answers who)
+    {
+        link->engine().SetHandler([this, where](const QString& c) -> std::optional<QByteArray> {
+            const bool stage = where != LostIn::SecondStage || Speed().m_nTuneResultView == Step::kSpeedSearch2;
+            if (!m_silenced && stage && c.startsWith(u"S1")) {
+                m_silenced = true;
+                return QByteArray();
+            }
+            return std::nullopt;
+        });
+        link->boxes().OnBox([this, who](const MessageBoxRecord& r) {
+            if (r.id != 3000)
+                return;
+            m_atQuestion = link->Transcript().size();
+            m_boxesAtQuestion = Boxes().size();
+            sim::SimEngine& e = link->engine();
+            switch (who) {
+            case Answers::OtherSeries:
+                e.SetRomVersion(QStringLiteral("Ver6.00.00NV"));
+                e.SetModel(QStringLiteral("RV8101"));
+                break;
+            case Answers::OtherModel: e.SetModel(QStringLiteral("RV7152")); break;
+            case Answers::OtherSerial: e.SetSerial(QStringLiteral("SNRP-0002")); break;
+            case Answers::PortLeftClosed: link->boxes().Answer(IDCANCEL); break;
+            case Answers::SameDriver: break;
+            }
+        });
+    }
+    // Everything sent after the reopen question that changes the driver.
+    QStringList WritesAfterQuestion() const
+    {
+        QStringList out;
+        const QStringList t = link->Transcript();
+        for (qsizetype i = m_atQuestion; i < t.size(); ++i)
+            for (const char* w : {"L7", "L11", "L16", "L17", "M", "S"})
+                if (t[i].startsWith(QLatin1String(w)))
+                    out << t[i].trimmed();
+        return out;
+    }
+    std::vector<int> BoxesAfterQuestion() const
+    {
+        const std::vector<int> all = Boxes();
+        return std::vector<int>(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_boxesAtQuestion, all.size())),
+                                all.end());
+    }
+    QStringList Readings() const
+    {
+        QStringList out;
+        for (int n : {80, 81, 82, 83})
+            out << link->engine().Param(n) + u'/' + link->engine().MParam(n);
+        return out;
+    }
+    // The AI gain folder's files with their contents.
+    QMap<QString, QByteArray> StoredResult()
+    {
+        QMap<QString, QByteArray> out;
+        const QDir dir(Speed().GetAIGainFolder());
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            QFile f(dir.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                out[name] = f.readAll();
+        }
+        return out;
+    }
+
+    using Step = CAIGainViewServices::ProgressStep;
+    bool m_silenced = false;
+    qsizetype m_atQuestion = 0;
+    size_t m_boxesAtQuestion = 0;
+};
+
+TEST_P(AIGainLostLinkTest, OnlyTheTunedDriverIsWrittenToAfterTheLinkIsOpenedAgain)
+{
+    const LostLinkCase& c = GetParam();
+    const QStringList before = Readings();
+    const bool other = c.who != Answers::SameDriver && c.who != Answers::PortLeftClosed;
+    int status = -1;
+    QMap<QString, QByteArray> stored;
+    if (c.where == LostIn::Reacquire) {
+        RunOverArea();
+        stored = StoredResult();
+        Speed().GetTuner().ResetRecord(9, 7);
+    }
+    LoseLinkAndReopen(c.where, c.who);
+    if (c.where == LostIn::Reacquire) {
+        int prepared = 1;
+        status = view->ReacquireCell(Speed().m_strDriverType, Speed().m_strModel, prepared);
+        EXPECT_EQ(prepared, 0);
+    } else {
+        StartWith(c.where == LostIn::FirstStage ? 1 : 0, {{8, 6}, {9, 6}, {9, 7}});
+        stored = StoredResult();
+        view->OnAIGainTuning();
+    }
+    ASSERT_TRUE(m_silenced);
+    const std::vector<int> boxes = Boxes();
+    ASSERT_NE(std::find(boxes.begin(), boxes.end(), 3000), boxes.end());
+
+    switch (c.who) {
+    case Answers::SameDriver:
+        // The driver gets its own parameters back.
+        EXPECT_TRUE(link->dlg().IsPortOpen());
+        EXPECT_FALSE(WritesAfterQuestion().isEmpty());
+        EXPECT_EQ(Readings(), before);
+        break;
+    case Answers::PortLeftClosed:
+        EXPECT_FALSE(link->dlg().IsPortOpen());
+        EXPECT_EQ(BoxesAfterQuestion(), std::vector<int>({CAIGainCommand::IDS_VALUES_KEPT}));
+        EXPECT_TRUE(WritesAfterQuestion().isEmpty());
+        break;
+    default:
+        // Nothing reaches the other driver; one message says why.
+        EXPECT_TRUE(link->dlg().IsPortOpen());
+        EXPECT_EQ(BoxesAfterQuestion(), std::vector<int>({CAIGainCommand::IDS_OTHER_DRIVER}));
+        EXPECT_EQ(WritesAfterQuestion(), QStringList());
+        break;
+    }
+    if (c.where == LostIn::Reacquire) {
+        EXPECT_EQ(status, CAIGainCommand::kFailed);
+        return;
+    }
+    // A run that another driver answers ends with no result: the table and
+    // files before it stay.
+    if (other || c.where == LostIn::FirstStage) {
+        EXPECT_FALSE(view->ScoreDlg().isVisible());
+        EXPECT_EQ(StoredResult(), stored);
+        EXPECT_EQ(Speed().m_nTuneResultView, 0);
+    } else {
+        EXPECT_TRUE(view->ScoreDlg().isVisible());
+    }
+    EXPECT_FALSE(QDir(Work() + QStringLiteral("/AIGainRun")).exists());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AIGainLostLinkTest,
+    ::testing::Values(LostLinkCase{"FirstStageSameDriver", LostIn::FirstStage, Answers::SameDriver},
+                      LostLinkCase{"FirstStageOtherSeries", LostIn::FirstStage, Answers::OtherSeries},
+                      LostLinkCase{"FirstStageOtherSerial", LostIn::FirstStage, Answers::OtherSerial},
+                      LostLinkCase{"FirstStagePortLeftClosed", LostIn::FirstStage, Answers::PortLeftClosed},
+                      LostLinkCase{"SecondStageSameDriver", LostIn::SecondStage, Answers::SameDriver},
+                      LostLinkCase{"SecondStageOtherModel", LostIn::SecondStage, Answers::OtherModel},
+                      LostLinkCase{"SecondStageOtherSerial", LostIn::SecondStage, Answers::OtherSerial},
+                      LostLinkCase{"SecondStagePortLeftClosed", LostIn::SecondStage, Answers::PortLeftClosed},
+                      LostLinkCase{"ReacquireSameDriver", LostIn::Reacquire, Answers::SameDriver},
+                      LostLinkCase{"ReacquireOtherModel", LostIn::Reacquire, Answers::OtherModel},
+                      LostLinkCase{"ReacquirePortLeftClosed", LostIn::Reacquire, Answers::PortLeftClosed}),
+    [](const ::testing::TestParamInfo<LostLinkCase>& info) { return std::string(info.param.name); });

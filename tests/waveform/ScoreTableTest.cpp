@@ -40,6 +40,8 @@ TEST_F(ScoreTableTest, FileNameIsBuiltOnlyFromPlainParameterValues)
         {"100000", ".5", ""},
         {"1e5", "1.0", ""},
         {"100000", "１.0", ""},  // full-width digit
+        {"100\n", "1.0", ""},     // a final line feed
+        {"100000", "1.0\n", ""},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(CAIGainScoreMatrixTable::MakeFileName(QString::fromUtf8(r.scale), QString::fromUtf8(r.factor)),

@@ -342,18 +342,47 @@ int PrepareFolder(const QString& path, BOOL emptyFirst)
     return QDir().mkpath(path) ? 1 : 0;
 }
 
-BOOL ReplaceFolderFiles(const QString& folder, const QString& staging)
+BOOL ReplaceFolderFiles(const QString& folder, const QString& staging,
+                        const std::function<bool(const QString&, const QString&)>& move)
 {
-    bool ok = !folder.isEmpty() && PrepareFolder(folder, TRUE);
+    auto done = [&staging](bool ok) {
+        if (!staging.isEmpty())
+            DeleteFolderTree(staging);
+        return ok ? TRUE : FALSE;
+    };
+    if (folder.isEmpty())
+        return done(false);
+    // Until the new files are all in place the old ones stay whole beside
+    // the folder; a failure on the way puts them back.
+    const QString aside = QDir::cleanPath(folder) + QStringLiteral("~old");
+    if (QFileInfo::exists(aside) && !DeleteFolderTree(aside))
+        return done(false);
+    const bool hadOld = QFileInfo(folder).isDir();
+    if (hadOld && !QDir().rename(folder, aside))
+        return done(false);
+    bool ok = QDir().mkpath(folder);
     if (ok && !staging.isEmpty()) {
         const QDir from(staging);
         const QDir to(folder);
-        for (const QString& name : from.entryList(QDir::Files))
-            ok = QFile::rename(from.filePath(name), to.filePath(name)) && ok;
+        for (const QString& name : from.entryList(QDir::Files)) {
+            const QString source = from.filePath(name);
+            const QString target = to.filePath(name);
+            if (!(move ? move(source, target) : QFile::rename(source, target))) {
+                ok = false;
+                break;
+            }
+        }
     }
-    if (!staging.isEmpty())
-        DeleteFolderTree(staging);
-    return ok ? TRUE : FALSE;
+    if (!ok) {
+        if (QFileInfo(folder).isDir())
+            DeleteFolderTree(folder);
+        if (hadOld)
+            QDir().rename(aside, folder);
+        return done(false);
+    }
+    if (hadOld)
+        DeleteFolderTree(aside);
+    return done(true);
 }
 
 BOOL DeleteWorkFolder(const QString& path)

@@ -4,6 +4,7 @@
 // and its work folders, Setting.ini and time stamps. None keeps state.
 #include "platform/Types.h"
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -63,9 +64,12 @@ int GetDataFolderPath(const QString& name, QString& path);
 BOOL DeleteFolderTree(const QString& path);
 // 1 when the folder exists afterwards (emptied first when asked), else 0.
 int PrepareFolder(const QString& path, BOOL emptyFirst);
-// Empties the folder (made again) and moves the files of staging into it;
-// staging goes whatever happens. FALSE when a step failed.
-BOOL ReplaceFolderFiles(const QString& folder, const QString& staging);
+// Replaces the folder's files by those of staging: the old files move
+// aside, the new ones move in, and the old ones are deleted only then; when
+// a step fails the old files are put back. staging goes whatever happens.
+// FALSE when a step failed. move moves one file (QFile::rename when empty).
+BOOL ReplaceFolderFiles(const QString& folder, const QString& staging,
+                        const std::function<bool(const QString&, const QString&)>& move = {});
 // Deletes a work folder: only a folder below the data folder is touched.
 BOOL DeleteWorkFolder(const QString& path);
 // path = Setting.ini; returns the length of the program file's path (0 if unknown).
