@@ -4,7 +4,7 @@
 #   ./run.sh [--series P|K|QK|QP|RK|RP|NV|YP] [--com N] [--baud B]
 #            [--resonance HZ] [--inertia RATIO] [--seed N]
 #            [--fieldbus cclink|profibus|devicenet|ethercat|ethernetip]
-#            [--resolver-kind 2|3] [--resolver-fault]
+#            [--resolver-kind 2|3] [--resolver-fault] [--serial TEXT]
 # The options after --baud go to the simulated driver (see README.md).
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
     --series) need_value "$@"; series="$2"; shift 2 ;;
     --com) need_value "$@"; com="$2"; shift 2 ;;
     --baud) need_value "$@"; baud="$2"; shift 2 ;;
-    --resonance|--inertia|--seed|--fieldbus|--resolver-kind)
+    --resonance|--inertia|--seed|--fieldbus|--resolver-kind|--serial)
       need_value "$@"; sim_args+=("$1" "$2"); shift 2 ;;
     --resolver-fault) sim_args+=("$1"); shift ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;

@@ -2,7 +2,7 @@
 // so that RvSuite (and the end-to-end tests) reach it through the ordinary
 // serial path.
 //
-//   rvsim [--series RP] [--com N] [--baud 9600] [--empty]
+//   rvsim [--series RP] [--com N] [--baud 9600] [--empty] [--serial TEXT]
 //         [--resonance HZ] [--inertia RATIO] [--seed N]
 //         [--fieldbus cclink|profibus|devicenet|ethercat|ethernetip]
 //         [--resolver-kind 2|3] [--resolver-fault]
@@ -78,7 +78,7 @@ double BitsPerCharacter(int slaveFd)
 void Usage()
 {
     std::fprintf(stderr,
-                 "usage: rvsim [--series %s] [--com N] [--baud B] [--empty]\n"
+                 "usage: rvsim [--series %s] [--com N] [--baud B] [--empty] [--serial TEXT]\n"
                  "             [--resonance HZ] [--inertia RATIO] [--seed N]\n"
                  "             [--fieldbus %s]\n"
                  "             [--resolver-kind 2|3] [--resolver-fault]\n",
@@ -114,6 +114,7 @@ int main(int argc, char** argv)
     QString fieldbus;
     int resolverKind = 0;
     bool resolverFault = false;
+    std::optional<QString> serial;
     bool bad = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size() && !bad; ++i) {
@@ -145,6 +146,10 @@ int main(int argc, char** argv)
             bad = resolverKind == 0;
         } else if (a == u"--resolver-fault") {
             resolverFault = true;
+        } else if (a == u"--serial" && hasValue) {
+            // The reply to "L89": one line, nothing that would end it early.
+            serial = args[++i];
+            bad = serial->isEmpty() || serial->contains(u'\r') || serial->contains(u'\n');
         } else {
             bad = true;
         }
@@ -172,6 +177,8 @@ int main(int argc, char** argv)
     if (resolverKind != 0)
         engine.SetResolverKind(resolverKind);
     engine.SetResolverFault(resolverFault);
+    if (serial)
+        engine.SetSerial(*serial);
     // The I/O monitor's answer to each one-second request must fit the line:
     // about 20 characters a line, and room for the other exchanges.
     engine.SetIoMonitorLinesPerRequest(static_cast<int>(std::clamp(baud / 10 / 20 / 2, 10L, 100L)));
@@ -207,13 +214,17 @@ int main(int argc, char** argv)
         tcsetattr(slave, TCSANOW, &raw);
     }
 
+    // A number asked for replaces its link; a free one is taken without
+    // replacing any (another program may be taking numbers at the same time,
+    // and a link to an unplugged adapter keeps its number).
     if (com == 0) {
         const std::vector<int> used = ComPortMap::ExistingPorts();
-        com = 1;
-        while (std::find(used.begin(), used.end(), com) != used.end())
-            ++com;
-    }
-    if (!ComPortMap::Register(com, device)) {
+        com = ComPortMap::RegisterNew(1, device, std::set<int>(used.begin(), used.end()));
+        if (com == 0) {
+            std::fprintf(stderr, "rvsim: cannot register a COM number\n");
+            return 1;
+        }
+    } else if (!ComPortMap::Register(com, device)) {
         std::fprintf(stderr, "rvsim: cannot register COM%d\n", com);
         return 1;
     }

@@ -27,6 +27,9 @@ constexpr UINT kBusyId = 62422;
 constexpr UINT kBusyHolderId = 62423;
 constexpr UINT kStopBitsId = 62424;
 constexpr UINT kOpenFailedId = 62425;
+constexpr UINT kAskAdministratorId = 62427;
+constexpr UINT kTerminalHolderId = 62428;
+constexpr UINT kTerminalId = 62429;
 
 // Signed decimal at the start of a line: blanks, a sign, digits.
 std::int32_t LeadingInt(const QString& s)
@@ -223,6 +226,7 @@ void CMSCommDlg::SendData(const QString& strData)
             return;
         m_comm.SetOutBufferCount(0);
         m_dwLastActivity = GetTickCount();
+        m_dwLastLine = m_dwLastActivity;
         m_comm.SetOutput(strData);
 
         // Dispatch events while the command drains, within a limit: twice
@@ -263,6 +267,7 @@ bool CMSCommDlg::TakeLine(QString& line)
     // The character before the line feed is the carriage return.
     line = m_strRecvBuf.left(std::max<qsizetype>(lf - 1, 0));
     m_strRecvBuf.remove(0, lf + 1);
+    m_dwLastLine = GetTickCount();
     return true;
 }
 
@@ -333,6 +338,8 @@ void CMSCommDlg::SetRecvMode(int nMode)
 
 DWORD CMSCommDlg::GetIdleTime() const { return GetTickCount() - m_dwLastActivity; }
 
+DWORD CMSCommDlg::GetLineIdleTime() const { return GetTickCount() - m_dwLastLine; }
+
 QString CMSCommDlg::OpenFailureText() const
 {
     if (m_comm.GetPortOpen())
@@ -340,7 +347,12 @@ QString CMSCommDlg::OpenFailureText() const
     const PortOpenFailure& f = m_comm.LastOpenFailure();
     switch (f.kind) {
     case PortOpenFailure::Permission:
-        return LoadStringId(kNoPermissionId).arg(f.device, f.group.isEmpty() ? QStringLiteral("dialout") : f.group);
+        // Joining a group that may not read and write the device, or root's
+        // group, would not help or would give far too much.
+        if (f.groupMayUse)
+            return LoadStringId(kNoPermissionId).arg(f.device, f.group);
+        return LoadStringId(kAskAdministratorId)
+            .arg(f.device, f.owner, f.group, QStringLiteral("%1").arg(f.mode, 4, 8, QLatin1Char('0')));
     case PortOpenFailure::NoDevice:
         return LoadStringId(kNoDeviceId).arg(f.device);
     case PortOpenFailure::Busy:
@@ -349,6 +361,10 @@ QString CMSCommDlg::OpenFailureText() const
         return LoadStringId(kBusyId).arg(f.device);
     case PortOpenFailure::StopBits:
         return LoadStringId(kStopBitsId);
+    case PortOpenFailure::Terminal:
+        if (f.holderPid > 0 && !f.holder.isEmpty())
+            return LoadStringId(kTerminalHolderId).arg(f.device, f.holder, QString::number(f.holderPid));
+        return LoadStringId(kTerminalId).arg(f.device);
     case PortOpenFailure::System:
         return LoadStringId(kOpenFailedId).arg(f.device, f.systemText);
     case PortOpenFailure::None:

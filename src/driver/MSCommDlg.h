@@ -59,6 +59,13 @@ public:
     int GetRecvMode() const { return m_nRecvMode; }
     int GetSampleCount() const { return m_nLineCount; }
     DWORD GetIdleTime() const;
+    // Milliseconds since the last command went out or the last complete line
+    // came in; characters without a line feed do not count. A stream whose
+    // driver falls silent shows here.
+    DWORD GetLineIdleTime() const;
+    // Gives the driver up as a reply time-out does: the port closes and box
+    // 3018 says so.
+    void ShowTimeOut();
     // Why the last Reset left the port closed and what the user can do, one
     // line in the interface's language; empty when it opened or the system
     // gave no reason.
@@ -110,7 +117,6 @@ signals:
 
 private:
     void ReportCommException(const std::exception& e, int line, const char* operation) const;
-    void ShowTimeOut();
     void WaitPoll(DWORD ms);
     bool TakeLine(QString& line);
     void DropCompleteLines();
@@ -124,6 +130,7 @@ private:
     int m_nLineCount = 0;
     int m_nValueCount = 0;
     DWORD m_dwLastActivity = 0;
+    DWORD m_dwLastLine = 0;
     int m_nPumpDepth = 0;
     bool m_bSendRefused = false;
 };

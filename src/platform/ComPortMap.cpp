@@ -8,7 +8,8 @@
 #include <QHash>
 #include <QSerialPortInfo>
 #include <algorithm>
-#include <set>
+#include <cerrno>
+#include <optional>
 #include <unistd.h>
 
 namespace ComPortMap {
@@ -19,6 +20,13 @@ SystemPortLister& Lister()
 {
     static SystemPortLister lister;
     return lister;
+}
+
+// The devices the last listing found; the tooltips of its items describe them.
+std::optional<SystemPortList>& LastReported()
+{
+    static std::optional<SystemPortList> reported;
+    return reported;
 }
 
 SystemPortList ReportedPorts()
@@ -148,7 +156,7 @@ QString DeviceNode(const QString& path)
 std::vector<int> ExistingPorts()
 {
     const std::vector<Link> links = ReadLinks();
-    const SystemPortList reported = SystemPorts();
+    const SystemPortList& reported = LastReported().emplace(SystemPorts());
 
     // Numbers in use: every link, present or not, and the ttyS ports.
     std::set<int> taken;
@@ -177,16 +185,12 @@ std::vector<int> ExistingPorts()
     auto key = [](const SystemPort* p) { return p->stableName.isEmpty() ? p->systemLocation : p->stableName; };
     std::sort(unnumbered.begin(), unnumbered.end(),
               [&](const SystemPort* a, const SystemPort* b) { return key(a) < key(b); });
-    int next = FirstAdapterPort;
     for (const SystemPort* port : unnumbered) {
-        while (next <= MaxPort && taken.count(next))
-            ++next;
-        if (next > MaxPort)
-            break;
-        if (!Register(next, key(port)))
+        const int com = RegisterNew(FirstAdapterPort, key(port), taken);
+        if (!com)
             continue;
-        taken.insert(next);
-        ports.push_back(next);
+        taken.insert(com);
+        ports.push_back(com);
     }
 
     std::sort(ports.begin(), ports.end());
@@ -215,6 +219,30 @@ bool Register(int com, const QString& device)
     return true;
 }
 
+int RegisterNew(int from, const QString& device, const std::set<int>& taken)
+{
+    if (device.isEmpty() || !QDir().mkpath(PortsFolder()))
+        return 0;
+    const QString target = QFileInfo(device).absoluteFilePath();
+    const QByteArray encodedTarget = QFile::encodeName(target);
+    for (int com = std::max(from, 1); com <= MaxPort; ++com) {
+        if (taken.count(com))
+            continue;
+        // symlink() never replaces: of two programs numbering at once, one
+        // makes the link and the other is told it exists.
+        const QString link = LinkPath(com);
+        if (::symlink(encodedTarget.constData(), QFile::encodeName(link).constData()) == 0)
+            return com;
+        if (errno != EEXIST)
+            return 0;
+        // Made a moment ago for this same device: that number is its.
+        const QFileInfo existing(link);
+        if (existing.isSymLink() && existing.symLinkTarget() == target)
+            return com;
+    }
+    return 0;
+}
+
 bool Unregister(int com)
 {
     if (!Valid(com))
@@ -236,7 +264,9 @@ PortDescription Describe(int com)
         return d;
     d.device = DeviceNode(path);
     const Link link = LinkAt(com, path);
-    for (const SystemPort& port : SystemPorts()) {
+    if (!LastReported())
+        LastReported() = SystemPorts();
+    for (const SystemPort& port : *LastReported()) {
         if (Reaches(link, port, QFileInfo(port.systemLocation).canonicalFilePath())) {
             d.manufacturer = port.manufacturer;
             d.description = port.description;
@@ -250,6 +280,7 @@ PortDescription Describe(int com)
 void SetSystemPortLister(SystemPortLister lister)
 {
     Lister() = std::move(lister);
+    LastReported().reset();
 }
 
 SystemPortList SystemPorts()

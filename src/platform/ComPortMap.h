@@ -10,10 +10,12 @@
 // the device node where it has none), so it keeps its number when it is
 // replugged or another adapter is added. A link whose device is absent is not
 // listed but keeps its number. Links made by hand or by the simulator are
-// kept as they are.
+// kept as they are. A number is given by making its link without replacing
+// one, so two programs listing at the same time never give one number twice.
 #include <QList>
 #include <QString>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace ComPortMap {
@@ -40,10 +42,14 @@ QString PortsFolder();
 QString DevicePath(int com);
 // COM numbers present, ascending and unique: every link whose target exists
 // and each ttyS<n> the system reports as n+1. A reported device without a
-// number is given one first (a new link).
+// number is given one first (a new link). The system's devices are read once.
 std::vector<int> ExistingPorts();
-// Creates or replaces the link COM<com> -> device.
+// Creates or replaces the link COM<com> -> device (a number asked for by name).
 bool Register(int com, const QString& device);
+// Links device under the lowest number from `from` up that is not in taken
+// and has no link yet; a link another program makes meanwhile is never
+// replaced, the next number is tried. Returns the number, 0 when none was made.
+int RegisterNew(int from, const QString& device, const std::set<int>& taken);
 // Removes the link COM<com>; true when no link is left (also when there was none).
 bool Unregister(int com);
 
@@ -51,7 +57,9 @@ bool Unregister(int com);
 // absent, the last name they lead to (an unplugged adapter's by-id name).
 QString DeviceNode(const QString& path);
 
-// What COM com reaches, for the port list's tooltip.
+// What COM com reaches, for the port list's tooltip: the adapter as the
+// system reported it to the last ExistingPorts() (the list the tooltip
+// belongs to), so a list is not read again for each of its items.
 struct PortDescription {
     QString device;         // the device node (for an absent device, the name its link leads to)
     QString manufacturer;   // the adapter, when the system reports the device

@@ -38,13 +38,18 @@ struct PortOpenFailure {
         NoDevice,     // the device is not there (unplugged, simulator not running)
         Busy,         // another program holds the device
         StopBits,     // 1.5 stop bits, which a Linux port cannot set
+        Terminal,     // the device is a session's terminal (a shell's), not a serial line
         System,       // any other refusal; systemText says which
     };
     Kind kind = None;
     QString device;       // the device node (or the missing name the COM number leads to)
-    QString group;        // Permission: the group that owns the device
-    QString holder;       // Busy: the program holding the device's lock, when known
-    qint64 holderPid = 0;
+    QString owner;        // Permission: the user and group that own the device, and its
+    QString group;        //   permission bits
+    int mode = 0;
+    bool groupMayUse = false;   // Permission: joining the group gives access (it may
+                                //   read and write, and is not the system's group 0)
+    QString holder;       // Busy: the program holding the device's lock; Terminal: the
+    qint64 holderPid = 0; //   session's leader; each when known
     QString systemText;   // System: the system's error text
 };
 

@@ -5,18 +5,23 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <asm/termbits.h>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <limits>
 #include <linux/serial.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -38,14 +43,42 @@ int Injected(TermiosSerialBackend::Step step)
     throw CCommException(std::string(what) + ": " + std::strerror(errno));
 }
 
-QString GroupOf(const QString& node)
+TermiosSerialBackend::OwnerLookup& OwnerLookupSeam()
+{
+    static TermiosSerialBackend::OwnerLookup lookup;
+    return lookup;
+}
+
+bool StatOwner(const QString& node, TermiosSerialBackend::NodeOwner& owner)
 {
     struct stat st;
     if (::stat(QFile::encodeName(node).constData(), &st) != 0)
-        return QString();
-    if (const group* g = ::getgrgid(st.st_gid))
-        return QString::fromLocal8Bit(g->gr_name);
-    return QString::number(st.st_gid);
+        return false;
+    const passwd* pw = ::getpwuid(st.st_uid);
+    const group* gr = ::getgrgid(st.st_gid);
+    owner.user = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
+    owner.group = gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(st.st_gid);
+    owner.gid = st.st_gid;
+    owner.mode = st.st_mode;
+    return true;
+}
+
+// The advice for a device the user may not open: joining its group helps
+// only when the group may read and write it, and the system's group 0 is
+// not one to join.
+void DescribeAccess(const QString& node, PortOpenFailure& f)
+{
+    TermiosSerialBackend::NodeOwner owner;
+    const bool known = OwnerLookupSeam() ? OwnerLookupSeam()(node, owner) : StatOwner(node, owner);
+    if (!known) {
+        f.kind = PortOpenFailure::System;
+        f.systemText = QString::fromLocal8Bit(std::strerror(EACCES));
+        return;
+    }
+    f.owner = owner.user;
+    f.group = owner.group;
+    f.mode = static_cast<int>(owner.mode & 07777);
+    f.groupMayUse = owner.gid != 0 && (owner.mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
 }
 
 // Why opening the device failed with errno err.
@@ -57,7 +90,7 @@ QString GroupOf(const QString& node)
     case EACCES:
     case EPERM:
         f.kind = PortOpenFailure::Permission;
-        f.group = GroupOf(node);
+        DescribeAccess(node, f);
         break;
     case ENOENT:
     case ENODEV:
@@ -118,6 +151,215 @@ void AskLowLatency(int fd)
     ioctl(fd, TIOCSSERIAL, &ss);
 }
 
+// ---- lock files ----
+
+TermiosSerialBackend::LockFolders& LockFoldersSeam()
+{
+    static TermiosSerialBackend::LockFolders folders = TermiosSerialBackend::SystemLockFolders();
+    return folders;
+}
+
+QString LockName(const QString& deviceNode)
+{
+    QString name = deviceNode;
+    if (name.startsWith(QStringLiteral("/dev/")))
+        name.remove(0, 5);
+    name.replace(u'/', u'_');
+    return QStringLiteral("LCK..") + name;
+}
+
+// The PID a lock names: its first line, decimal digits with blanks around
+// them (the classic "%10d\n"; Qt's lock holds it as its first line too).
+// 0 for anything else, so that no other number ever reaches kill().
+pid_t LockPid(const QByteArray& content)
+{
+    const qsizetype lf = content.indexOf('\n');
+    const QByteArray first = (lf < 0 ? content : content.left(lf)).trimmed();
+    if (first.isEmpty() || first.size() > 10)
+        return 0;
+    qint64 pid = 0;
+    for (const char c : first) {
+        if (c < '0' || c > '9')
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+// The start of a lock file, and which file it was; false when it cannot be read.
+bool ReadLock(const QByteArray& path, QByteArray& content, struct stat& st)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buf[128];
+    ssize_t n;
+    do {
+        n = ::read(fd, buf, sizeof buf);
+    } while (n < 0 && errno == EINTR);
+    const bool ok = n >= 0 && ::fstat(fd, &st) == 0;
+    ::close(fd);
+    content = ok ? QByteArray(buf, n) : QByteArray();
+    return ok;
+}
+
+enum class LockState { None, Held, Stale };
+
+// Whether the lock at path holds the port (pid: its holder, 0 when unknown).
+// A stale one is removed, unless another program replaced it meanwhile.
+LockState InspectLock(const QString& path, pid_t& pid)
+{
+    pid = 0;
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray content;
+    struct stat st;
+    if (!ReadLock(name, content, st))
+        return errno == ENOENT ? LockState::None : LockState::Held;
+    pid = LockPid(content);
+    // EPERM: the process runs, under another user.
+    if (pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM))
+        return LockState::Held;
+    pid = 0;
+    struct stat now;
+    if (::lstat(name.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+        ::unlink(name.constData());
+    return LockState::Stale;
+}
+
+QString ProcessName(pid_t pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLocal8Bit(comm.readAll()).trimmed();
+}
+
+[[noreturn]] void FailBusy(const QString& node, pid_t holder)
+{
+    PortOpenFailure f;
+    f.kind = PortOpenFailure::Busy;
+    f.device = node;
+    if (holder > 0) {
+        f.holderPid = holder;
+        f.holder = ProcessName(holder);
+    }
+    throw CCommException("the port is in use", f);
+}
+
+// Takes the port's lock for this process: its path, or empty when no lock
+// folder may be written (the other guards still hold). Throws Busy when a
+// running process holds a lock in any lock folder.
+QString TakeLock(const QString& node)
+{
+    const QString name = LockName(node);
+    const TermiosSerialBackend::LockFolders& folders = LockFoldersSeam();
+    QStringList seen;   // each real folder once: /var/lock is usually /run/lock
+    for (const QString& folder : folders.own + folders.others) {
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (real.isEmpty() || seen.contains(real) || !QFileInfo(real).isDir())
+            continue;
+        seen << real;
+        pid_t pid = 0;
+        if (InspectLock(real + u'/' + name, pid) == LockState::Held)
+            FailBusy(node, pid);
+    }
+
+    const QString own = TermiosSerialBackend::LockFilePath(node);
+    if (own.isEmpty())
+        return QString();
+    // Written whole under a temporary name and linked into place, so no tool
+    // reads it half written; link() never replaces another's lock.
+    const QByteArray temp = QFile::encodeName(QFileInfo(own).path() + QStringLiteral("/LTMP.")
+                                              + QString::number(::getpid()));
+    ::unlink(temp.constData());
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return QString();
+    char text[16];
+    const int len = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
+    bool written = ::fchmod(fd, 0644) == 0 && ::write(fd, text, static_cast<size_t>(len)) == len;
+    written = ::close(fd) == 0 && written;
+    QString taken;
+    for (int attempt = 0; written && attempt < 3; ++attempt) {
+        if (::link(temp.constData(), QFile::encodeName(own).constData()) == 0) {
+            taken = own;
+            break;
+        }
+        if (errno != EEXIST)
+            break;
+        // Another program made one since we looked.
+        pid_t pid = 0;
+        if (InspectLock(own, pid) == LockState::Held) {
+            ::unlink(temp.constData());
+            FailBusy(node, pid);
+        }
+    }
+    ::unlink(temp.constData());
+    return taken;
+}
+
+// Removes our lock; one that names another process is left alone.
+void ReleaseLock(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray content;
+    struct stat st;
+    if (ReadLock(name, content, st) && LockPid(content) == ::getpid())
+        ::unlink(name.constData());
+}
+
+// ---- a session's terminal ----
+
+// The session whose controlling terminal the device open on fd is (its
+// leader's PID), 0 when it is nobody's. The kernel answers TIOCGSID on a
+// terminal only inside its own session, so the other sessions' terminals are
+// read from their processes' status, as ps reads them.
+pid_t SessionOfTerminal(int fd)
+{
+    pid_t sid = 0;
+    if (ioctl(fd, TIOCGSID, &sid) == 0 && sid > 0)
+        return sid;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
+        return 0;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return 0;
+    sid = 0;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        char path[sizeof entry->d_name + 16];
+        std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
+        const int statFd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (statFd < 0)
+            continue;
+        char text[512];
+        const ssize_t n = ::read(statFd, text, sizeof text - 1);
+        ::close(statFd);
+        if (n <= 0)
+            continue;
+        text[n] = '\0';
+        // "pid (name) state ppid pgrp session tty_nr ...": the name may hold
+        // blanks and brackets, so the fields start after the last ')'.
+        const char* fields = std::strrchr(text, ')');
+        int session = 0;
+        unsigned tty = 0;
+        if (!fields || std::sscanf(fields + 1, " %*c %*d %*d %d %u", &session, &tty) != 2 || tty == 0)
+            continue;
+        const unsigned ttyMajor = (tty >> 8) & 0xfff;
+        const unsigned ttyMinor = (tty & 0xff) | ((tty >> 12) & 0xfff00);
+        if (ttyMajor == major(st.st_rdev) && ttyMinor == minor(st.st_rdev) && session > 0) {
+            sid = session;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return sid;
+}
+
 } // namespace
 
 void TermiosSerialBackend::SetFaultInjector(FaultInjector injector)
@@ -125,19 +367,31 @@ void TermiosSerialBackend::SetFaultInjector(FaultInjector injector)
     Injector() = std::move(injector);
 }
 
+void TermiosSerialBackend::SetOwnerLookup(OwnerLookup lookup)
+{
+    OwnerLookupSeam() = std::move(lookup);
+}
+
+TermiosSerialBackend::LockFolders TermiosSerialBackend::SystemLockFolders()
+{
+    // Ours goes where the classic tools put theirs; the others are where
+    // QSerialPort and older tools may have put one.
+    return {{QStringLiteral("/var/lock"), QStringLiteral("/run/lock")},
+            {QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
+             QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/var/lock/lockdev")}};
+}
+
+void TermiosSerialBackend::SetLockFolders(LockFolders folders)
+{
+    LockFoldersSeam() = std::move(folders);
+}
+
 QString TermiosSerialBackend::LockFilePath(const QString& deviceNode)
 {
-    // The folders, in order, where serial tools look for each other's locks.
-    static const char* const kFolders[] = {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
-                                           "/tmp", "/var/tmp", "/var/lock/lockdev", "/run/lock"};
-    QString name = deviceNode;
-    if (name.startsWith(QStringLiteral("/dev/")))
-        name.remove(0, 5);
-    name.replace(u'/', u'_');
-    for (const char* folder : kFolders) {
-        const QFileInfo info(QString::fromLatin1(folder));
+    for (const QString& folder : LockFoldersSeam().own) {
+        const QFileInfo info(folder);
         if (info.isDir() && info.isWritable())
-            return info.absoluteFilePath() + QStringLiteral("/LCK..") + name;
+            return info.canonicalFilePath() + u'/' + LockName(deviceNode);
     }
     return QString();
 }
@@ -163,48 +417,41 @@ void TermiosSerialBackend::OpenDevice(const QString& path, const SerialSettings&
     // A COM port belongs to one program at a time: a second link on the same
     // device would read half of every reply. The lock file comes first, as
     // with the other serial tools, so a port in use is not even opened.
-    std::unique_ptr<QLockFile> lock;
-    const QString lockPath = LockFilePath(node);
-    if (!lockPath.isEmpty()) {
-        lock = std::make_unique<QLockFile>(lockPath);
-        lock->setStaleLockTime(0);   // stale only when its process is gone
-        if (!lock->tryLock(0)) {
-            if (lock->error() == QLockFile::LockFailedError) {
-                PortOpenFailure f;
-                f.kind = PortOpenFailure::Busy;
-                f.device = node;
-                QString host;
-                lock->getLockInfo(&f.holderPid, &host, &f.holder);
-                throw CCommException("the port is in use", f);
-            }
-            lock.reset();   // no lock can be made here; the other guards still hold
-        }
-    }
-
+    const QString lockPath = TakeLock(node);
     int fd = -1;
-    if (const int err = Injected(Step::Open))
-        errno = err;
-    else
-        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        FailOpen(errno, node, "cannot open the port");
-    const int lockErr = Injected(Step::Lock);
-    if (lockErr || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = lockErr ? lockErr : errno;
-        ::close(fd);
-        FailOpen(err, node, "the port is in use");
-    }
     try {
+        if (const int err = Injected(Step::Open))
+            errno = err;
+        else
+            fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            FailOpen(errno, node, "cannot open the port");
+        // A shell's terminal is no driver's line: a COM link left behind by a
+        // simulator that was killed may lead to a pseudo-terminal a shell has
+        // since been given. Setting it raw and sending commands would wreck it.
+        if (const pid_t session = SessionOfTerminal(fd)) {
+            PortOpenFailure f;
+            f.kind = PortOpenFailure::Terminal;
+            f.device = node;
+            f.holderPid = session;
+            f.holder = ProcessName(session);
+            throw CCommException("the device is a session's terminal", f);
+        }
+        const int lockErr = Injected(Step::Lock);
+        if (lockErr || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            FailOpen(lockErr ? lockErr : errno, node, "the port is in use");
         Configure(fd, settings, node);
     } catch (...) {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
+        ReleaseLock(lockPath);
         throw;
     }
     ioctl(fd, TIOCEXCL);
     AskLowLatency(fd);
     ioctl(fd, TCFLSH, TCIOFLUSH);
     m_fd = fd;
-    m_lock = std::move(lock);
+    m_lockPath = lockPath;
     m_unsent.clear();
     m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { OnActivated(); });
@@ -218,7 +465,8 @@ void TermiosSerialBackend::Close()
         ::close(m_fd);
     }
     m_fd = -1;
-    m_lock.reset();
+    ReleaseLock(m_lockPath);
+    m_lockPath.clear();
     m_unsent.clear();
 }
 

@@ -4,16 +4,19 @@
 // baud rate, parity, data and stop bits of the settings text.
 //
 // The device is held for this program alone: the lock file that the system's
-// serial tools and QSerialPort use, flock() and TIOCEXCL. Reception asks for
-// low latency, so a USB adapter hands on each reply at once instead of after
-// its latency timer. A refused open says why (PortOpenFailure).
+// serial tools and QSerialPort use, flock() and TIOCEXCL. A lock naming a
+// running process, in any lock folder, leaves the port to that process. A
+// device that is some session's terminal (a shell's pseudo-terminal that a
+// stale COM link leads to) is not opened. Reception asks for low latency, so
+// a USB adapter hands on each reply at once instead of after its latency
+// timer. A refused open says why (PortOpenFailure).
 #include "platform/SerialPort.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
-class QLockFile;
 class QSocketNotifier;
 
 class TermiosSerialBackend : public ISerialBackend {
@@ -41,9 +44,31 @@ public:
     using FaultInjector = std::function<int(Step step)>;
     static void SetFaultInjector(FaultInjector injector);
 
-    // The lock file of a device node ("LCK.." and its name below /dev), in
-    // the first lock folder this user may write; empty when there is none.
+    // The folders where serial tools keep their lock files ("LCK.." and the
+    // device's name below /dev). The program's own lock goes in the first of
+    // `own` it may write; a lock in any of the folders is honoured.
+    struct LockFolders {
+        QStringList own;
+        QStringList others;
+    };
+    static LockFolders SystemLockFolders();
+    // Tests use folders of their own; SystemLockFolders() restores.
+    static void SetLockFolders(LockFolders folders);
+    // The program's own lock file for a device node; empty when no folder
+    // for it may be written.
     static QString LockFilePath(const QString& deviceNode);
+
+    // Who owns a device node, for the advice when it may not be opened.
+    struct NodeOwner {
+        QString user;
+        QString group;
+        unsigned gid = 0;
+        unsigned mode = 0;   // st_mode
+    };
+    // Fills owner for a node; false when it cannot be read. Tests stand in
+    // for stat(); an empty function restores it.
+    using OwnerLookup = std::function<bool(const QString& node, NodeOwner& owner)>;
+    static void SetOwnerLookup(OwnerLookup lookup);
 
 private:
     void Flush();
@@ -53,5 +78,5 @@ private:
     int m_fd = -1;
     QByteArray m_unsent;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    std::unique_ptr<QLockFile> m_lock;
+    QString m_lockPath;   // our lock file while the port is open; empty for none
 };

@@ -1,6 +1,7 @@
 // The link on real serial devices: why a port does not open (through the
-// back end's failure seam, a missing device, a held lock), and a device that
-// hangs up in the middle of a transfer (a pseudo-terminal whose other end a
+// back end's failure seam, a missing device, a held lock, a shell's terminal),
+// the lock files shared with the other serial tools, and a device that hangs
+// up in the middle of a transfer (a pseudo-terminal whose other end a
 // stand-in driver closes).
 #include "driver/MSCommDlg.h"
 
@@ -12,6 +13,8 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/TermiosSerialBackend.h"
+#include "support/FileBytes.h"
+#include "support/RvsimProcess.h"
 #include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
@@ -19,15 +22,23 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -42,12 +53,20 @@ protected:
     {
         m_env.Set("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")));
         ComPortMap::SetSystemPortLister([] { return ComPortMap::SystemPortList(); });
+        // Lock folders of the test's own: the system's lock folder for ours,
+        // and a second folder where other tools may keep theirs.
+        for (const char* folder : {"lock", "lock2"})
+            QDir().mkpath(m_dir.filePath(QString::fromLatin1(folder)));
+        TermiosSerialBackend::SetLockFolders({{m_dir.filePath(QStringLiteral("lock"))},
+                                              {m_dir.filePath(QStringLiteral("lock2"))}});
         m_link.Comm().SetBackend(std::make_unique<TermiosSerialBackend>());
         m_offlineBefore = TheOfflineState().IsOffline();
     }
     void TearDown() override
     {
         TermiosSerialBackend::SetFaultInjector({});
+        TermiosSerialBackend::SetOwnerLookup({});
+        TermiosSerialBackend::SetLockFolders(TermiosSerialBackend::SystemLockFolders());
         ComPortMap::SetSystemPortLister({});
         TheOfflineState().SetOffline(m_offlineBefore);
     }
@@ -69,20 +88,39 @@ protected:
     int m_offlineBefore = 0;
 };
 
+// The user may not open the device, which has this owner, group and mode.
+void RefuseAccess(const QString& user, const QString& group, unsigned gid, unsigned mode)
+{
+    TermiosSerialBackend::SetFaultInjector([](auto step) { return step == TermiosSerialBackend::Step::Open ? EACCES : 0; });
+    TermiosSerialBackend::SetOwnerLookup([=](const QString&, TermiosSerialBackend::NodeOwner& owner) {
+        owner = {user, group, gid, S_IFCHR | mode};
+        return true;
+    });
+}
+
 TEST_F(SerialDeviceTest, APortThatDoesNotOpenSaysWhyAndWhatToDo)
 {
     const QString node = FakeDevice(10);
-    const QString group = QFileInfo(node).group();
     const QString missing = m_dir.filePath(QStringLiteral("dev/ttyUSB7"));
+    const QString joinGroup = QStringLiteral("You may not use %1: it belongs to the group %2. Add yourself to that group "
+                                             "with \"sudo usermod -aG %2 $USER\", then log out and in again.");
+    const QString askAdministrator = QStringLiteral("You may not use %1 (owner %2, group %3, mode %4). Ask the "
+                                                    "administrator to give you access to it, for example with a udev rule.");
     const struct {
         const char* name;
         std::function<void()> arrange;
         QString reason;
     } cases[] = {
-        {"permission",
-         [] { TermiosSerialBackend::SetFaultInjector([](auto step) { return step == TermiosSerialBackend::Step::Open ? EACCES : 0; }); },
-         QStringLiteral("You may not use %1: it belongs to the group %2. Add yourself to that group with "
-                        "\"sudo usermod -aG %2 $USER\", then log out and in again.").arg(node, group)},
+        // Joining the group helps only where the group may read and write,
+        // and root's group is never one to join.
+        {"permission, the group may use it", [] { RefuseAccess("root", "dialout", 20, 0660); },
+         joinGroup.arg(node, QStringLiteral("dialout"))},
+        {"permission, root's device", [] { RefuseAccess("root", "root", 0, 0600); },
+         askAdministrator.arg(node, QStringLiteral("root"), QStringLiteral("root"), QStringLiteral("0600"))},
+        {"permission, root's group may use it", [] { RefuseAccess("root", "root", 0, 0660); },
+         askAdministrator.arg(node, QStringLiteral("root"), QStringLiteral("root"), QStringLiteral("0660"))},
+        {"permission, the group may only read", [] { RefuseAccess("uucp", "dialout", 20, 0640); },
+         askAdministrator.arg(node, QStringLiteral("uucp"), QStringLiteral("dialout"), QStringLiteral("0640"))},
         {"held by another program (TIOCEXCL)",
          [] { TermiosSerialBackend::SetFaultInjector([](auto step) { return step == TermiosSerialBackend::Step::Open ? EBUSY : 0; }); },
          node + QStringLiteral(" is in use by another program. Close that program, then try again.")},
@@ -103,6 +141,7 @@ TEST_F(SerialDeviceTest, APortThatDoesNotOpenSaysWhyAndWhatToDo)
         m_link.Connect(10);
         m_link.Reset();
         TermiosSerialBackend::SetFaultInjector({});
+        TermiosSerialBackend::SetOwnerLookup({});
         EXPECT_FALSE(m_link.IsPortOpen());
         EXPECT_EQ(m_link.OpenFailureText(), c.reason);
         // The message of the caller stays as it is; the reason follows on its own line.
@@ -337,6 +376,222 @@ TEST_F(SerialDeviceTest, PortListTooltipNamesTheDeviceAndTheAdapter)
     PtyDriver sim;
     ASSERT_TRUE(ComPortMap::Register(3, sim.Device()));
     EXPECT_EQ(PortToolTip(3), sim.Device());
+}
+
+// ---------------------------------------------------------------------------
+// Sharing the port with other programs.
+
+// A process of the test's own, named so that a message naming it can be
+// checked, that runs until End. With a terminal it leads a session of its
+// own whose controlling terminal that is (as a shell's is).
+class ChildProcess {
+public:
+    explicit ChildProcess(const char* name, int terminal = -1)
+    {
+        int release[2], ready[2];
+        if (::pipe2(release, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(release[1]);
+            ::close(ready[0]);
+            ::prctl(PR_SET_NAME, name);
+            if (terminal >= 0 && (::setsid() < 0 || ::ioctl(terminal, TIOCSCTTY, 0) != 0))
+                ::_exit(1);
+            char c = 1;
+            if (::write(ready[1], &c, 1) == 1)
+                while (::read(release[0], &c, 1) < 0 && errno == EINTR) {
+                }
+            ::_exit(0);
+        }
+        ::close(release[0]);
+        ::close(ready[1]);
+        m_release = release[1];
+        char c = 0;
+        m_ready = m_pid > 0 && ::read(ready[0], &c, 1) == 1;   // end of file: it failed
+        ::close(ready[0]);
+    }
+    ~ChildProcess() { End(); }
+    pid_t Pid() const { return m_pid; }
+    bool Ready() const { return m_ready; }
+    // Ends the process and reaps it: its PID then names no process.
+    void End()
+    {
+        if (m_release >= 0)
+            ::close(m_release);
+        m_release = -1;
+        if (m_pid > 0 && !m_reaped)
+            ::waitpid(m_pid, nullptr, 0);
+        m_reaped = true;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+    bool m_ready = false;
+    bool m_reaped = false;
+};
+
+QByteArray ClassicLock(qint64 pid)
+{
+    return QString::asprintf("%10lld\n", pid).toLatin1();
+}
+
+TEST_F(SerialDeviceTest, LockFilesOfTheOtherSerialToolsAreHonouredAndOursIsTheirs)
+{
+    PtyDriver device;
+    ASSERT_FALSE(device.Device().isEmpty());
+    ASSERT_TRUE(ComPortMap::Register(12, device.Device()));
+    const QString ownLock = TermiosSerialBackend::LockFilePath(device.Device());
+    ASSERT_EQ(QFileInfo(ownLock).path(), QFileInfo(m_dir.filePath(QStringLiteral("lock"))).canonicalFilePath());
+    const QString secondLock = m_dir.filePath(QStringLiteral("lock2/")) + QFileInfo(ownLock).fileName();
+    ChildProcess holder("holder");
+    ASSERT_TRUE(holder.Ready());
+    ChildProcess gone("gone");
+    gone.End();
+    const QByteArray qtLock = "\nholder\nhost\n";   // after the PID: application and host
+
+    const struct {
+        const char* name;
+        QString path;
+        QByteArray content;
+        bool busy;
+    } cases[] = {
+        {"a running process's classic lock", ownLock, ClassicLock(holder.Pid()), true},
+        {"the same in the second folder", secondLock, ClassicLock(holder.Pid()), true},
+        {"Qt's lock of a running process", secondLock, QByteArray::number(holder.Pid()) + qtLock, true},
+        {"a process that is gone", ownLock, ClassicLock(gone.Pid()), false},
+        {"Qt's lock of a process that is gone", secondLock, QByteArray::number(gone.Pid()) + qtLock, false},
+        // None of these may reach kill(): 0 and -1 would ask about whole
+        // groups of processes, which run.
+        {"garbage", ownLock, "garbage\n", false},
+        {"empty", ownLock, "", false},
+        {"PID 0", ownLock, ClassicLock(0), false},
+        {"a negative PID", secondLock, ClassicLock(-1), false},
+        {"a PID that wraps to -1", ownLock, "4294967295\n", false},
+        {"digits and more", ownLock, "  123abc\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(c.path, c.content));
+        m_link.Connect(12);
+        m_link.Reset();
+        if (c.busy) {
+            EXPECT_FALSE(m_link.IsPortOpen());
+            EXPECT_EQ(m_link.OpenFailureText(),
+                      QStringLiteral("%1 is in use by holder (process %2). Close that program, then try again.")
+                          .arg(device.Device())
+                          .arg(holder.Pid()));
+            EXPECT_EQ(ReadFileBytes(c.path), c.content);
+            if (c.path != ownLock) {
+                EXPECT_FALSE(QFile::exists(ownLock));
+            }
+            QFile::remove(c.path);
+            continue;
+        }
+        // A stale lock is taken over: ours, the PID right aligned in ten
+        // characters and a line feed, while the port is open.
+        ASSERT_TRUE(m_link.IsPortOpen());
+        EXPECT_EQ(ReadFileBytes(ownLock), ClassicLock(::getpid()));
+        EXPECT_FALSE(QFile::exists(secondLock));
+        m_link.DisConnect();
+        EXPECT_FALSE(QFile::exists(ownLock));
+    }
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(m_dir.filePath(QStringLiteral("lock"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    // Closing removes the lock only while it is ours.
+    m_link.Reset();
+    ASSERT_TRUE(m_link.IsPortOpen());
+    ASSERT_TRUE(WriteFileBytes(ownLock, ClassicLock(holder.Pid())));
+    m_link.DisConnect();
+    EXPECT_EQ(ReadFileBytes(ownLock), ClassicLock(holder.Pid()));
+}
+
+TEST_F(SerialDeviceTest, ASessionsTerminalIsNotTakenForADriversLine)
+{
+    // A COM link that a killed simulator left behind, to a pseudo-terminal
+    // that is now a shell's controlling terminal.
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const QString device = QString::fromLocal8Bit(::ttyname(slave));
+    ASSERT_TRUE(ComPortMap::Register(13, device));
+    termios before;
+    ASSERT_EQ(::tcgetattr(slave, &before), 0);
+    {
+        ChildProcess shell("shell", slave);
+        ASSERT_TRUE(shell.Ready());
+        m_link.Connect(13);
+        m_link.Reset();
+        EXPECT_FALSE(m_link.IsPortOpen());
+        EXPECT_EQ(m_link.OpenFailureText(),
+                  QStringLiteral("%1 is the terminal of shell (process %2), not a serial line, so it was not opened. "
+                                 "A simulator that stopped may have left this COM number behind: choose another port.")
+                      .arg(device)
+                      .arg(shell.Pid()));
+        termios after;
+        ASSERT_EQ(::tcgetattr(slave, &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);   // not set raw
+        EXPECT_FALSE(QFile::exists(TermiosSerialBackend::LockFilePath(device)));
+    }
+    // Nobody's terminal any more, it is a pseudo-terminal like the simulator's.
+    m_link.Reset();
+    EXPECT_TRUE(m_link.IsPortOpen());
+    m_link.DisConnect();
+    ::close(slave);
+    ::close(master);
+}
+
+TEST_F(SerialDeviceTest, ThePortListReadsTheSystemsDevicesOncePerList)
+{
+    QDir().mkpath(m_dir.filePath(QStringLiteral("dev")));
+    ComPortMap::SystemPortList adapters;
+    for (const char* name : {"ttyUSB0", "ttyUSB1", "ttyACM0"}) {
+        QFile node(m_dir.filePath(QStringLiteral("dev/") + QString::fromLatin1(name)));
+        ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+        adapters.push_back({QString::fromLatin1(name), QFileInfo(node).canonicalFilePath(), QString(),
+                            QStringLiteral("FTDI"), QString::fromLatin1(name), QString()});
+    }
+    int reads = 0;
+    ComPortMap::SetSystemPortLister([&] {
+        ++reads;
+        return adapters;
+    });
+    QComboBox combo;
+    for (int list = 1; list <= 2; ++list) {
+        combo.clear();
+        const ComPortListing listing = ReadComPortListing();
+        AddComPortItems(&combo, listing.ports, 0);
+        EXPECT_EQ(reads, list);
+    }
+    ASSERT_EQ(combo.count(), 3);
+    // Numbered in the order of their names: ttyACM0 first.
+    EXPECT_EQ(combo.itemData(0, Qt::ToolTipRole).toString(), adapters[2].systemLocation + QStringLiteral("\nFTDI, ttyACM0"));
+}
+
+TEST_F(SerialDeviceTest, TheSimulatorTakesAFreeNumberWithoutReplacingALink)
+{
+    // Links to adapters that are unplugged keep their numbers, over any
+    // ttyS<n> the machine has; a number asked for replaces its link.
+    constexpr int kLinks = 64;
+    const QString gone = m_dir.filePath(QStringLiteral("dev/gone"));
+    for (int com = 1; com <= kLinks; ++com)
+        ASSERT_TRUE(ComPortMap::Register(com, gone));
+    QProcess sim;
+    const QString banner = StartRvsim(sim, {QStringLiteral("--series"), QStringLiteral("RP")});
+    const auto m = QRegularExpression(QStringLiteral("device (\\S+), COM(\\d+)")).match(banner);
+    ASSERT_TRUE(m.hasMatch()) << banner.toStdString();
+    EXPECT_GT(m.captured(2).toInt(), kLinks);
+    for (int com = 1; com <= kLinks; ++com)
+        EXPECT_EQ(QFileInfo(ComPortMap::DevicePath(com)).symLinkTarget(), gone) << com;
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(3000));
+
+    const QString asked = StartRvsim(sim, {QStringLiteral("--series"), QStringLiteral("RP"), QStringLiteral("--com"), QStringLiteral("7")});
+    EXPECT_TRUE(asked.contains(QStringLiteral(", COM7,"))) << asked.toStdString();
+    EXPECT_NE(QFileInfo(ComPortMap::DevicePath(7)).symLinkTarget(), gone);
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(3000));
 }
 
 } // namespace

@@ -137,9 +137,45 @@ TEST_F(ComPortMapTest, DescriptionNamesTheNodeAndTheAdapter)
 
     // Unplugged, the number leads to the adapter's stable name, which is gone.
     Unplug("ttyUSB0");
+    ComPortMap::ExistingPorts();
     d = ComPortMap::Describe(10);
     EXPECT_EQ(d.device, Path("by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0"));
     EXPECT_TRUE(d.manufacturer.isEmpty());
+}
+
+TEST_F(ComPortMapTest, TwoProgramsNumberingAtOnceNeverShareANumber)
+{
+    // Another program makes its link while this one lists (after this one
+    // has read the links, before it makes its own): each keeps its number.
+    const struct {
+        const char* name;
+        bool sameAdapter;   // the other program numbered this same adapter
+        int expected;
+    } cases[] = {{"another adapter", false, 11}, {"the same adapter", true, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(ComPortMap::PortsFolder()).removeRecursively();
+        const SystemPort ours = Plug("ttyUSB0", "usb-FTDI_FT232R_USB_UART_A1-if00-port0");
+        const QString theirs = c.sameAdapter ? ours.stableName : Path("by-id/usb-Prolific_PL2303_B2-if00-port0");
+        bool raced = false;
+        ComPortMap::SetSystemPortLister([&] {
+            if (!raced)
+                raced = ComPortMap::RegisterNew(10, theirs, {}) == 10;
+            return m_system;
+        });
+        EXPECT_EQ(ComPortMap::ExistingPorts(), (std::vector<int>{c.expected}));
+        ASSERT_TRUE(raced);
+        EXPECT_EQ(QFileInfo(ComPortMap::DevicePath(10)).symLinkTarget(), theirs);
+        EXPECT_EQ(QFileInfo(ComPortMap::DevicePath(c.expected)).symLinkTarget(), ours.stableName);
+        Unplug("ttyUSB0");
+    }
+
+    // Numbers in use are skipped, existing links never replaced; a number
+    // asked for by name (rvsim --com N) replaces its link.
+    EXPECT_EQ(ComPortMap::RegisterNew(10, Path("dev/pts-1"), {11, 12}), 13);
+    EXPECT_EQ(QFileInfo(ComPortMap::DevicePath(10)).symLinkTarget(), Path("by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0"));
+    ASSERT_TRUE(ComPortMap::Register(10, Path("dev/pts-2")));
+    EXPECT_EQ(QFileInfo(ComPortMap::DevicePath(10)).symLinkTarget(), Path("dev/pts-2"));
 }
 
 } // namespace

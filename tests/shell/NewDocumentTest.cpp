@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <sys/stat.h>
 
 namespace {
 
@@ -256,6 +257,11 @@ TEST_F(NewDocumentTest, APortThatDoesNotOpenGivesItsReasonUnderTheMessage)
     ScopedCommDlg scoped(&link);
     AddPort(10);
     TermiosSerialBackend::SetFaultInjector([](auto step) { return step == TermiosSerialBackend::Step::Open ? EACCES : 0; });
+    // A serial device its group may use.
+    TermiosSerialBackend::SetOwnerLookup([](const QString&, TermiosSerialBackend::NodeOwner& o) {
+        o = {QStringLiteral("root"), QStringLiteral("dialout"), 20, S_IFCHR | 0660};
+        return true;
+    });
     ScriptedDialogs dialogs;
     dialogs.On<CRvNewTypeDlg>([](CRvNewTypeDlg& d) {
         d.OnOnline();
@@ -267,6 +273,7 @@ TEST_F(NewDocumentTest, APortThatDoesNotOpenGivesItsReasonUnderTheMessage)
     ASSERT_TRUE(main->MDIGetActive()->SwitchPage(kPageInformation));
     main->Commands().Execute(IDC_RSCHK);
     TermiosSerialBackend::SetFaultInjector({});
+    TermiosSerialBackend::SetOwnerLookup({});
 
     const QString reason = link.OpenFailureText();
     EXPECT_TRUE(reason.contains(QStringLiteral("sudo usermod -aG"))) << reason.toStdString();

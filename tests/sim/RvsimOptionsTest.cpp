@@ -58,7 +58,7 @@ TEST_F(RvsimOptions, ActuatorFieldbusAndResolverOptionsReachTheDriver)
 {
     const QStringList options = {"--series", "RP",         "--resonance",   "200", "--inertia", "3",
                                  "--seed",   "7",          "--fieldbus",    "profibus",
-                                 "--resolver-kind", "2",   "--resolver-fault"};
+                                 "--resolver-kind", "2",   "--resolver-fault", "--serial", "S0098765"};
     const QString banner = StartSim(options);
     EXPECT_TRUE(banner.contains("resonance 200 Hz, inertia 3, seed 7, resolver kind 2 (faulty), fieldbus profibus"))
         << banner.toStdString();
@@ -79,7 +79,8 @@ TEST_F(RvsimOptions, ActuatorFieldbusAndResolverOptionsReachTheDriver)
     expected.SetFieldbus("profibus");
     expected.SetResolverKind(2);
     expected.SetResolverFault(true);
-    for (const char* command : {"L9M 1020", "L9 61", "L9M 1009", "L9M 92", "L9M 95", "L3"}) {
+    expected.SetSerial(QStringLiteral("S0098765"));
+    for (const char* command : {"L9M 1020", "L9 61", "L9M 1009", "L9M 92", "L9M 95", "L3", "L89"}) {
         QString reply;
         EXPECT_TRUE(link.Query(QString::fromLatin1(command) + "\r\n", reply));
         QString want = QString::fromLatin1(expected.Execute(QString::fromLatin1(command)));
@@ -119,7 +120,7 @@ TEST_F(RvsimOptions, RefusedOptionsEndItWithItsUsage)
         {"--resonance", "abc"}, {"--resonance", "0"},     {"--inertia", "-1"},         {"--inertia", "201"},
         {"--seed", "1.5"},
         {"--fieldbus", "modbus"}, {"--resolver-kind", "4"}, {"--series", "P", "--fieldbus", "cclink"},
-        {"--resonance"},
+        {"--resonance"}, {"--serial", ""},
     };
     for (const QStringList& options : cases) {
         QProcess sim;
