@@ -132,6 +132,8 @@ CRvIOChkView::CRvIOChkView(QWidget* parent) : CView(parent), m_monitor(*this)
 
 CRvIOChkView::~CRvIOChkView()
 {
+    // A port that closes while the page is torn down finds no status line.
+    disconnect(m_linkWatch);
     m_monitor.OnDestroy();
     m_timer.stop();
     BlankTypePaneAfterLastWindow();

@@ -285,9 +285,24 @@ void CRvFFTWinView::OnTimer(int timerId)
     if (timerId == 0 || timerId != m_nTimerId)
         return;
     CMSCommDlg* link = GetCommDlg();
-    // A tick that comes while the link is busy waits for the next one.
-    if (!link || link->IsBusy() || link->GetRecvMode() != 0)
+    if (!link || !link->IsPortOpen()) {
+        // The link went half-way: what arrived is no measurement.
+        StopTimer();
+        m_pStatus->setText(LoadStringId(4000));
         return;
+    }
+    // A tick that comes while the link is busy waits for the next one.
+    if (link->IsBusy())
+        return;
+    if (link->GetRecvMode() != 0) {
+        // A driver that stops sending is lost as if a reply never came.
+        if (CFFTMeasurement::CaptureStalled(*link)) {
+            StopTimer();
+            link->ShowTimeOut();
+            m_pStatus->setText(LoadStringId(4000));
+        }
+        return;
+    }
     StopTimer();
     RvMessageBox(this, QStringLiteral("Get Speed Data!"), QString(), MB_OK);
     m_pStatus->clear();

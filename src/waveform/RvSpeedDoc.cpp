@@ -22,6 +22,7 @@ namespace {
 const QString kVersion = QStringLiteral("Ver 1.50");
 const QString kRecordVersion = QStringLiteral("1.01");
 const QString kTmpFailure = QStringLiteral("Tmp file I/O failure");
+constexpr UINT IDS_NO_CAPTURED_WAVE = 62430;
 
 int CodePage() { return AfxGetRvSuiteApp().GetCodePage(); }
 
@@ -246,13 +247,21 @@ void CRvSpeedDoc::RestoreForSave(int n)
 
 BOOL CRvSpeedDoc::SaveNumberedFiles(const QString& path)
 {
+    std::vector<int> stored;
+    for (int n = 1; n <= kGraphs; ++n) {
+        const QString wave = GetWaveFilePath(n);
+        if (!wave.isEmpty() && QFileInfo(wave).isFile())
+            stored.push_back(n);
+    }
+    if (stored.empty()) {
+        // Writing nothing is no save.
+        AfxMessageBox(IDS_NO_CAPTURED_WAVE, MB_OK | MB_ICONWARNING);
+        return 0;
+    }
     const QString ext = PathExtension(path);
     const QString stem = path.left(path.size() - ext.size());
     BOOL result = 1;
-    for (int n = 1; n <= kGraphs; ++n) {
-        const QString wave = GetWaveFilePath(n);
-        if (wave.isEmpty() || !QFileInfo(wave).isFile())
-            continue;
+    for (int n : stored) {
         m_nSaveGraph = n;
         result = OnSaveDocument(stem + Format(QStringLiteral("(%d)"), n) + ext);
         if (!result)

@@ -43,7 +43,8 @@ public:
     void RefreshTypeMng() override;
     // Saves each stored graph n as path with "(n)" before its extension,
     // stopping at the first failure; then graph N1 is shown in channel 1
-    // again. The last result, 1 when no graph was stored.
+    // again. The last result; with no graph stored (only the sample wave)
+    // the user is told there is no captured wave to save, and 0.
     BOOL SaveNumberedFiles(const QString& path) override;
 
     // "<n>.spdwav"

@@ -57,7 +57,12 @@ CRvSpeedView::CRvSpeedView(QWidget* parent) : CView(parent), m_capture(*this)
     connect(&m_capture, &CSpeedCapture::captureEnded, this, [this](int) { EnableCaptureControls(true); });
 }
 
-CRvSpeedView::~CRvSpeedView() { BlankTypePaneAfterLastWindow(); }
+CRvSpeedView::~CRvSpeedView()
+{
+    // A port that closes while the page is torn down finds no status line.
+    disconnect(m_linkWatch);
+    BlankTypePaneAfterLastWindow();
+}
 
 QString CRvSpeedView::Text(int id, const QString& fallback) const { return DialogText(IDD, id, fallback); }
 

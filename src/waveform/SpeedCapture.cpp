@@ -5,6 +5,7 @@
 #include "driver/PanelExchange.h"
 #include "driver/RvTypeCodes.h"
 #include "driver/WaitCursor.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -14,6 +15,8 @@
 #include "waveform/MonitorIdentity.h"
 #include "waveform/RvSpdGraphNumDlg.h"
 #include "waveform/RvSpeedDoc.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -131,6 +134,10 @@ void CSpeedCapture::OnMonitorStart()
         doc->m_dInterval1 = LeadingReal(SendAndReceive(link, QStringLiteral("L9 32\r\n")));
     else
         doc->m_dInterval1 = 2.0;
+    // The driver records for the capture's length before it sends: the
+    // interval in ms of 1000 samples is that many seconds.
+    const double seconds = doc->m_dInterval1 > 0 ? std::min(doc->m_dInterval1, kMaxCaptureSeconds) : 0.0;
+    m_dwFirstLineWait = static_cast<DWORD>(seconds * 1000) + kLineWaitMs;
 
     m_nPhase = 0;
     SetStatus(LoadStringId(IDS_RECEIVING));
@@ -144,6 +151,7 @@ void CSpeedCapture::StartPass(CMSCommDlg* link)
 {
     if (!link)
         return;
+    m_dwPassRequest = GetTickCount();
     if (m_bMForm) {
         link->SetRecvMode(3);
         link->SendData(m_nPhase == 0 ? QStringLiteral("L80 66\r\n") : QStringLiteral("L80 67\r\n"));
@@ -167,18 +175,22 @@ void CSpeedCapture::OnTimer(UINT event)
     CMSCommDlg* link = GetCommDlg();
     if (!link || !link->IsPortOpen()) {
         // The link closed half-way: what arrived is not a waveform.
-        EndCapture(LinkLost);
-        if (CRvSpeedDoc* doc = m_page.GetSpeedDoc()) {
-            doc->RestoreWave(doc->GetWaveFilePath(doc->m_nGraph1), 1);
-            if (CRvSuiteDoc* settings = m_page.GetSettingsDoc())
-                settings->UpdateAllViews(nullptr);
-        }
+        GiveUp(LinkLost);
         SetStatus(LoadStringId(4000));
         return;
     }
     // Another exchange is draining its command: look again at the next tick.
-    if (link->IsBusy() || link->GetRecvMode() != 0)
+    if (link->IsBusy())
         return;
+    if (link->GetRecvMode() != 0) {
+        // A driver that stops sending (a cable pulled behind an adapter that
+        // does not hang up) is lost as if a reply never came.
+        if (PassStalled(*link)) {
+            GiveUp(LinkLost, link);
+            SetStatus(LoadStringId(4000));
+        }
+        return;
+    }
 
     m_page.KillTimer(m_nTimer1);
     m_nTimer1 = 0;
@@ -259,8 +271,27 @@ void CSpeedCapture::OnStopMonitor(quintptr wParam)
 {
     if (wParam != 0 || !IsCapturing())
         return;
-    EndCapture(Stopped);
+    GiveUp(Stopped);
     SetStatus(QString());
+}
+
+bool CSpeedCapture::PassStalled(CMSCommDlg& link) const
+{
+    return GetTickCount() - m_dwPassRequest >= m_dwFirstLineWait && link.GetLineIdleTime() >= kLineWaitMs;
+}
+
+void CSpeedCapture::GiveUp(int ending, CMSCommDlg* timedOut)
+{
+    EndCapture(ending);
+    if (timedOut)
+        timedOut->ShowTimeOut();
+    CRvSpeedDoc* doc = m_page.GetSpeedDoc();
+    if (!doc)
+        return;
+    doc->RestoreWave(doc->GetWaveFilePath(doc->m_nGraph1), 1);
+    m_page.SetItemText(IDC_CAPTION, doc->GetCaption(1));
+    if (CRvSuiteDoc* settings = m_page.GetSettingsDoc())
+        settings->UpdateAllViews(nullptr);
 }
 
 void CSpeedCapture::EndCapture(int ending)

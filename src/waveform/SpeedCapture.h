@@ -12,11 +12,13 @@
 //
 // Every end of a running capture is announced through captureEnded, so that
 // whatever waits for the capture (the semi-automatic test's "Receiving..."
-// box) closes itself; nothing else on the screen is touched. A capture whose
-// link closes half-way ends without storing anything: channel 1 shows graph
-// N1 as it was stored, and the status line says the link is unusable. Leaving
-// the page stops the poll; a pass the driver never completes keeps polling
-// until then.
+// box) closes itself; nothing else on the screen is touched. A capture that
+// does not complete stores nothing: channel 1 and its time show graph N1 as
+// it was stored. When the link closes half-way the status line says the link
+// is unusable. A pass whose driver falls silent (no complete line for the
+// capture's length and 10 s after its request, or for 10 s after a line)
+// ends as a reply time-out does: port closed, message 3018. Leaving the page
+// stops the poll.
 //
 // Timers are the page's (Page::SetTimer); their ticks come back through
 // OnTimer. A tick that arrives while the link is in the middle of another
@@ -39,6 +41,12 @@ public:
     static constexpr UINT kCaptureTimer = 1;   // polls the capture
     static constexpr UINT kEnableTimer = 2;    // enables the main window after an acquisition
     static constexpr UINT kEnableDelayMs = 100;
+    // A pass with no complete line for this long after its last line (or
+    // after its request, on top of the capture's length) is given up.
+    static constexpr DWORD kLineWaitMs = 10000;
+    // A length the driver states beyond this counts as this, so that no
+    // reply can make the wait endless.
+    static constexpr double kMaxCaptureSeconds = 60.0;
     // Controls of the page that the capture writes.
     static constexpr int IDC_STATUS = 1001;
     static constexpr int IDC_TYPE = 1002;
@@ -125,6 +133,10 @@ private:
     void UnwatchLink();
     void OnLinkEvent();
     void EndCapture(int ending);
+    // Ends a capture that did not complete and shows graph N1 as stored;
+    // a link given up is closed as after a reply time-out.
+    void GiveUp(int ending, CMSCommDlg* timedOut = nullptr);
+    bool PassStalled(CMSCommDlg& link) const;
     void SetStatus(const QString& text) { m_page.SetItemText(IDC_STATUS, text); }
 
     Page& m_page;
@@ -132,6 +144,8 @@ private:
     UINT m_nTimerInterval = 1000;
     UINT m_nTimer1 = 0;
     UINT m_nTimer2 = 0;
+    DWORD m_dwPassRequest = 0;   // tick of the running pass's request
+    DWORD m_dwFirstLineWait = kLineWaitMs;
     int m_bMForm = 0;
     QPointer<CMSCommDlg> m_watched;
     QMetaObject::Connection m_watch;

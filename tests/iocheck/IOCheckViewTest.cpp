@@ -270,6 +270,17 @@ TEST_F(IOCheckViewTest, TheLinkStatusFollowsTheLinkAndALostLinkEndsTheRecording)
     EXPECT_EQ(link.boxes().Records()[0].id, 3018);
 }
 
+TEST_F(IOCheckViewTest, APortThatClosesWhileThePageIsTornDownIsNotFollowed)
+{
+    form->OnInitialUpdate();
+    // Made last, so gone after the page's own controls: the port closes
+    // when the status line no longer exists.
+    auto* last = new QObject(form.get());
+    QObject::connect(last, &QObject::destroyed, [this] { link.dlg().DisConnect(); });
+    form.reset();
+    EXPECT_FALSE(link.dlg().IsPortOpen());
+}
+
 TEST_F(IOCheckViewTest, ChartViewDrawsTheChartCursorsAndTheirTime)
 {
     Fill(50);

@@ -5,6 +5,7 @@
 
 #include "platform/DialogRunner.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/SerialPort.h"
 #include "platform/StringTable.h"
 #include "shell/CommandIds.h"
 #include "shell/RvDocManager.h"
@@ -34,6 +35,8 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,14 @@ protected:
             Link().Advance(10);
         ASSERT_EQ(Link().dlg().GetRecvMode(), 0);
         View().OnTimer(View().GetTimerId());
+    }
+    // Lets virtual time pass with the page's timer ticking every 100 ms while it runs.
+    void Poll(DWORD ms)
+    {
+        for (DWORD t = 0; t < ms && View().GetTimerId() != 0; t += 100) {
+            Link().Advance(100);
+            View().OnTimer(View().GetTimerId());
+        }
     }
 
     CSubDocSet::Factories m_factories;
@@ -229,6 +240,69 @@ TEST_F(FFTPageTest, LeavingThePageGivesUpTheCapture)
     EXPECT_EQ(Link().dlg().GetRecvMode(), 0);
     QString reply;
     EXPECT_TRUE(Link().dlg().Query(QStringLiteral("L21\r\n"), reply));
+}
+
+TEST_F(FFTPageTest, ACaptureThatFallsSilentOrLosesItsLinkWritesNothing)
+{
+    // No complete line for 10 s after the request or between two lines ends
+    // the capture as a reply time-out; a link lost on the way ends it too.
+    const struct {
+        const char* name;
+        std::function<void(SimLink&)> driver;
+        short lost;   // the port's event at stillRunningAt; 0: none
+        DWORD stillRunningAt;
+        DWORD endedBy;
+        std::vector<int> boxes;
+        bool trickle = false;   // then a digit a second
+    } cases[] = {
+        {"silent", [](SimLink& l) { l.engine().ForceSilence(QStringLiteral("L15")); }, 0, 9500, 10500, {3018}},
+        {"a digit a second, never a line feed",
+         [](SimLink& l) { l.engine().ForceRawReply(QStringLiteral("L15"), QByteArray("1")); }, 0, 9500, 10500,
+         {3018}, true},
+        {"a line every 50 ms, then nothing",
+         [](SimLink& l) {
+             l.engine().ForceReplyLines(QStringLiteral("L15"), QStringList(100, QStringLiteral("7")));
+             l.backend().SetLinePacing(50);
+         },
+         0, 14500, 15500, {3018}},
+        {"device gone", [](SimLink& l) { l.backend().SetLinePacing(10); }, CommEvent::DeviceLost, 1500, 2500, {3018}},
+        {"port error", [](SimLink& l) { l.backend().SetLinePacing(10); }, 1008, 1500, 2500, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        // Slot 3 holds an earlier measurement.
+        Link().boxes().Answer(IDOK);
+        Link().boxes().Answer(IDNO);
+        StartTestMode(3);
+        FinishCapture();
+        const QByteArray before = ReadFileBytes(Doc().GetSlotFilePath(3));
+        ASSERT_FALSE(before.isEmpty());
+        const std::vector<double> wave(Doc().GetWave(1), Doc().GetWave(1) + CRvFFTWinDoc::kSamples);
+        const QString label = Doc().GetLabel(1);
+        Link().boxes().Clear();
+
+        c.driver(Link());
+        StartTestMode(3);
+        for (DWORD ms = 1000; c.trickle && ms <= 30000; ms += 1000)
+            Link().backend().Inject(QByteArray("2"), ms);
+        Poll(c.stillRunningAt);
+        ASSERT_NE(View().GetTimerId(), 0);
+        EXPECT_TRUE(Link().boxes().Records().empty());
+        if (c.lost) {
+            Link().backend().InjectError(c.lost);
+            Link().Pump();
+        }
+        Poll(c.endedBy - c.stillRunningAt);
+
+        EXPECT_EQ(View().GetTimerId(), 0);
+        EXPECT_FALSE(Link().dlg().IsPortOpen());
+        EXPECT_EQ(Link().BoxIds(), c.boxes);
+        EXPECT_EQ(LabelText(&View(), 1001), LoadStringId(4000));
+        EXPECT_EQ(ReadFileBytes(Doc().GetSlotFilePath(3)), before);
+        EXPECT_TRUE(std::equal(wave.begin(), wave.end(), Doc().GetWave(1)));
+        EXPECT_EQ(Doc().GetLabel(1), label);
+    }
 }
 
 TEST_F(FFTPageTest, SlotChoosersLoadTheirDisplays)

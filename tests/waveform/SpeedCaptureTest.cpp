@@ -1,15 +1,17 @@
 // The speed page's capture against the simulated driver: the two passes of
-// each series, the timers on the virtual clock, a capture that never ends, a
-// link lost half-way, waveform acquisition and the monitor length.
+// each series, the timers on the virtual clock, a capture the driver leaves
+// unfinished, a link lost half-way, waveform acquisition and the monitor length.
 #include "SpeedPageTestSupport.h"
 
 #include "driver/RvTypeCodes.h"
+#include "platform/SerialPort.h"
 #include "platform/StringTable.h"
 #include "waveform/MonitRangeDlg.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -144,17 +146,18 @@ TEST_F(SpeedPageTest, APassThatEndsDuringAnotherExchangeGoesOnAfterIt)
     EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::Received});
 }
 
-TEST_F(SpeedPageTest, ACaptureThatNeverEndsPollsUntilThePageIsLeft)
+TEST_F(SpeedPageTest, LeavingThePageStopsTheCaptureAndShowsTheStoredGraph)
 {
     Connect(RvType::RP);
     // The driver sends a tenth of the first pass and stops.
     link->engine().ForceReplyLines(QStringLiteral("L80 66"), QStringList(100, QStringLiteral("7")));
     ChooseGraph(4);
     page->capture.OnMonitorStart();
-    Wait(20000, 1000);
+    Wait(5000, 1000);
     EXPECT_TRUE(page->capture.IsCapturing());
     EXPECT_EQ(link->dlg().GetRecvMode(), 3);
     EXPECT_EQ(page->Status(), LoadStringId(4046));
+    EXPECT_FALSE(page->texts[1027].isEmpty());
 
     // Only the notice with both parameters 0 stops it.
     page->capture.OnStopMonitor(1);
@@ -164,9 +167,15 @@ TEST_F(SpeedPageTest, ACaptureThatNeverEndsPollsUntilThePageIsLeft)
     EXPECT_FALSE(page->capture.IsCapturing());
     EXPECT_TRUE(page->Status().isEmpty());
     EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::Stopped});
+    // Graph 4 was never stored: the sample wave, and no time under it.
+    std::array<double, 1000> sample{};
+    CRvSpeedDoc::FillSampleWave(sample.data());
+    EXPECT_TRUE(std::equal(sample.begin(), sample.end(), Speed().m_trace1First.begin()));
+    EXPECT_TRUE(Speed().GetCaption(1).isEmpty());
+    EXPECT_TRUE(page->texts[1027].isEmpty());
 
     const QStringList sent = link->Transcript();
-    Wait(5000, 1000);
+    Wait(15000, 1000);
     EXPECT_EQ(link->Transcript(), sent);
     EXPECT_TRUE(link->BoxIds().empty());
     EXPECT_FALSE(QFile::exists(Speed().GetWaveFilePath(4)));
@@ -174,13 +183,90 @@ TEST_F(SpeedPageTest, ACaptureThatNeverEndsPollsUntilThePageIsLeft)
     EXPECT_EQ(link->dlg().GetRecvMode(), 3);
 }
 
-TEST_F(SpeedPageTest, ALinkLostHalfWayStoresNothingAndShowsTheStoredGraph)
+TEST_F(SpeedPageTest, ACaptureTheDriverLeavesUnfinishedEndsAsAReplyTimeOut)
 {
-    for (const bool graphStored : {false, true}) {
-        SCOPED_TRACE(graphStored ? "graph 5 stored before" : "graph 5 never stored");
+    // The wait is the capture's length (parameter 1011, 2 s unless set) and
+    // 10 s for the first line of a pass, then 10 s from line to line.
+    const struct {
+        const char* name;
+        std::function<void(SimLink&)> driver;
+        DWORD stillRunningAt;
+        DWORD endedBy;
+        bool trickle = false;   // then a digit a second
+    } cases[] = {
+        {"silent", [](SimLink& l) { l.engine().ForceSilence(QStringLiteral("L80 66")); }, 11000, 13000},
+        {"a digit a second, never a line feed",
+         [](SimLink& l) { l.engine().ForceRawReply(QStringLiteral("L80 66"), QByteArray("1")); }, 11000, 13000, true},
+        {"silent, 5 s capture",
+         [](SimLink& l) {
+             l.engine().SetMParam(1011, QStringLiteral("5"));
+             l.engine().ForceSilence(QStringLiteral("L80 66"));
+         },
+         14000, 16000},
+        {"a line every 100 ms, then nothing",
+         [](SimLink& l) {
+             l.engine().ForceReplyLines(QStringLiteral("L80 66"), QStringList(100, QStringLiteral("7")));
+             l.backend().SetLinePacing(100);
+         },
+         19000, 21000},
+        {"second pass silent", [](SimLink& l) { l.engine().ForceSilence(QStringLiteral("L80 67")); }, 12000, 14000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Connect(RvType::RP);
         CRvSpeedDoc& doc = Speed();
-        if (graphStored) {
+        doc.m_trace1First.fill(11.0);
+        doc.m_trace1Second.fill(22.0);
+        doc.SetCaption(1, QStringLiteral("kept"));
+        ASSERT_TRUE(doc.StoreWave(4, 1));
+        const QByteArray before = ReadFileBytes(doc.GetWaveFilePath(4));
+        c.driver(*link);
+        ChooseGraph(4);
+        page->capture.OnMonitorStart();
+
+        for (DWORD ms = 1000; c.trickle && ms <= 30000; ms += 1000)
+            link->backend().Inject(QByteArray("2"), ms);
+        Wait(c.stillRunningAt);
+        EXPECT_TRUE(page->capture.IsCapturing());
+        EXPECT_TRUE(link->BoxIds().empty());
+        Wait(c.endedBy - c.stillRunningAt);
+
+        EXPECT_FALSE(page->capture.IsCapturing());
+        EXPECT_FALSE(page->timers.IsSet(CSpeedCapture::kCaptureTimer));
+        EXPECT_FALSE(link->dlg().IsPortOpen());
+        EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::LinkLost});
+        ASSERT_EQ(link->BoxIds(), std::vector<int>{3018});
+        EXPECT_EQ(link->boxes().Records()[0].caption, LoadStringId(3053));
+        EXPECT_EQ(link->boxes().Records()[0].Icon(), static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(page->Status(), LoadStringId(4000));
+        // Graph 4 as it was stored, on the screen and in its file.
+        EXPECT_EQ(ReadFileBytes(doc.GetWaveFilePath(4)), before);
+        EXPECT_EQ(doc.m_trace1First[0], 11.0);
+        EXPECT_EQ(doc.m_trace1Second[999], 22.0);
+        EXPECT_EQ(doc.GetCaption(1), QStringLiteral("kept"));
+        EXPECT_EQ(page->texts[1027], QStringLiteral("kept"));
+        QFile::remove(doc.GetWaveFilePath(4));
+        page.reset();
+    }
+}
+
+TEST_F(SpeedPageTest, ALinkLostHalfWayStoresNothingAndShowsTheStoredGraph)
+{
+    const struct {
+        bool graphStored;
+        short event;
+        std::vector<int> boxes;   // the link's own message only
+    } cases[] = {
+        {false, 1008, {}},
+        {true, 1008, {}},
+        {true, CommEvent::DeviceLost, {3018}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.graphStored ? "graph 5 stored before" : "graph 5 never stored")
+                                        << ", event " << c.event);
+        Connect(RvType::RP);
+        CRvSpeedDoc& doc = Speed();
+        if (c.graphStored) {
             doc.m_trace1First.fill(11.0);
             doc.m_trace1Second.fill(22.0);
             doc.SetCaption(1, QStringLiteral("kept"));
@@ -197,16 +283,16 @@ TEST_F(SpeedPageTest, ALinkLostHalfWayStoresNothingAndShowsTheStoredGraph)
 
         // The port reports an error in the middle of the second pass.
         Wait(1000);
-        link->backend().InjectError(1008);
+        link->backend().InjectError(c.event);
         Wait(2000);
 
         EXPECT_FALSE(link->dlg().IsPortOpen());
         EXPECT_FALSE(page->capture.IsCapturing());
         EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::LinkLost});
         EXPECT_EQ(page->Status(), LoadStringId(4000));
-        EXPECT_TRUE(link->BoxIds().empty());
+        EXPECT_EQ(link->BoxIds(), c.boxes);
         EXPECT_EQ(ReadFileBytes(doc.GetWaveFilePath(5)), before);
-        if (graphStored) {
+        if (c.graphStored) {
             EXPECT_EQ(doc.m_trace1First[0], 11.0);
             EXPECT_EQ(doc.m_trace1Second[999], 22.0);
             EXPECT_EQ(doc.GetCaption(1), QStringLiteral("kept"));
@@ -217,6 +303,8 @@ TEST_F(SpeedPageTest, ALinkLostHalfWayStoresNothingAndShowsTheStoredGraph)
             EXPECT_TRUE(std::equal(sample.begin(), sample.end(), doc.m_trace1Second.begin()));
             EXPECT_TRUE(doc.GetCaption(1).isEmpty());
         }
+        // The time shown is that of the wave shown.
+        EXPECT_EQ(page->texts[1027], doc.GetCaption(1));
         QFile::remove(doc.GetWaveFilePath(5));
         page.reset();
     }

@@ -323,10 +323,19 @@ TEST_F(SpeedFilesTest, NumberedSavesWriteOnlyTheStoredGraphs)
     ASSERT_TRUE(m_doc->OnOpenDocument(Path("wave(2).rvs")));
     EXPECT_EQ(m_doc->m_strCaption1, QStringLiteral("G2"));
 
-    // Nothing stored: nothing written, and that is success.
-    CRvSpeedDoc empty;
-    empty.SetWorkFolder(Path("none"));
-    EXPECT_TRUE(empty.SaveNumberedFiles(Path("x.rvs")));
+    EXPECT_TRUE(m_boxes.Records().empty());
+}
+
+TEST_F(SpeedFilesTest, ANumberedSaveWithOnlyTheSampleWaveSaysSoAndFails)
+{
+    // Channel 1 shows the sample wave of a graph never captured.
+    m_doc->m_nGraph1 = 3;
+    m_doc->MakeSampleWave(1);
+    EXPECT_FALSE(m_doc->SaveNumberedFiles(Path("wave.rvs")));
+    EXPECT_TRUE(FilesBelow(m_dir.path()).filter(QStringLiteral(".rvs")).isEmpty());
+    ASSERT_EQ(m_boxes.Records().size(), 1u);
+    EXPECT_EQ(m_boxes.Records()[0].id, 62430);
+    EXPECT_EQ(m_boxes.Records()[0].text, QStringLiteral("There is no captured waveform to save."));
 }
 
 } // namespace

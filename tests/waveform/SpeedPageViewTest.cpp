@@ -82,6 +82,17 @@ TEST_F(SpeedViewTest, TheStatusLineFollowsTheLink)
     EXPECT_TRUE(link->boxes().Records().empty());
 }
 
+TEST_F(SpeedViewTest, APortThatClosesWhileThePageIsTornDownIsNotFollowed)
+{
+    view->OnInitialUpdate();
+    // Made last, so gone after the page's own controls: the port closes
+    // when the status line no longer exists.
+    auto* last = new QObject(view.get());
+    QObject::connect(last, &QObject::destroyed, [this] { link->dlg().DisConnect(); });
+    view.reset();
+    EXPECT_FALSE(link->dlg().IsPortOpen());
+}
+
 TEST_F(SpeedViewTest, FirstDisplaySetsTheScalesAndReadsTheDriver)
 {
     CRvSpeedDoc& doc = Speed();
