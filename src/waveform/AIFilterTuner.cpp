@@ -366,13 +366,17 @@ void CAIFilterTuner::RequestWaveform(CMSCommDlg& link)
 BOOL CAIFilterTuner::WaitWhileBusy(CMSCommDlg& link, Host& host)
 {
     while (link.GetRecvMode() != 0) {
-        if (host.GetAbortFlag() == 1 && link.GetIdleTime() > kAbortIdleMs)
+        // A driver that stops sending is lost as if a reply never came.
+        if (CFFTMeasurement::CaptureStalled(link)) {
+            link.ShowTimeOut();
             return FALSE;
+        }
         host.PumpMessages();
         if (link.GetRecvMode() != 0)
             Sleep(kPollMs);
     }
-    return TRUE;
+    // A link closed half-way leaves a part of a capture: no measurement.
+    return link.IsPortOpen() ? TRUE : FALSE;
 }
 
 int CAIFilterTuner::RunRounds(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
@@ -395,9 +399,9 @@ int CAIFilterTuner::RunRounds(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
         }
         RequestWaveform(link);
         if (!WaitWhileBusy(link, *host)) {
-            // Given up after a stop: what came in is no measurement.
+            // What came in is no measurement.
             link.SetRecvMode(0);
-            result = kAborted;
+            result = kFailed;
             break;
         }
         host->AnalyseSpeedData();
@@ -414,7 +418,8 @@ int CAIFilterTuner::RunRounds(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
             break;
         }
     }
-    if (!link.ServoOff(1))
+    // A closed port takes no more commands: the link has said why.
+    if (!link.IsPortOpen() || !link.ServoOff(1))
         result = kFailed;
     return result;
 }

@@ -59,7 +59,6 @@ public:
 
     static constexpr int kRows = 256;
     static constexpr int kMaxTrials = 5;
-    static constexpr DWORD kAbortIdleMs = 60000;
     // The read set, in reading order, and the applied set.
     static constexpr std::array<int, 9> kReadParams = {19, 62, 63, 64, 65, 66, 69, 70, 71};
     static constexpr std::array<int, 7> kAppliedParams = {62, 63, 64, 65, 66, 70, 71};
@@ -88,8 +87,9 @@ public:
     int DecideFilter(const Table& table, const Candidate& candidate, CMSCommDlg& link);
     int AnalyseSpectrum(CRvFFTWinDoc& doc, CMSCommDlg& link);
     void RequestWaveform(CMSCommDlg& link);
-    // Waits while the capture runs; FALSE when it was given up (stop asked and
-    // the driver silent for a minute).
+    // Waits while the capture runs; FALSE when it did not complete: the link
+    // closed on the way, or no complete line came for 10 s, which ends as a
+    // reply time-out (port closed, message 3018).
     BOOL WaitWhileBusy(CMSCommDlg& link, Host& host);
 
     void BuildSpectrumTable(const double* gain, Table& table) const;

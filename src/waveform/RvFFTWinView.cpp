@@ -487,7 +487,9 @@ void CRvFFTWinView::OnAIFilterStart()
         return;
     }
     m_pProgress->Finish();
-    tuner.RestoreFilterParameters(*link, 1);
+    // Over a closed port nothing goes back; the link has said why.
+    if (link->IsPortOpen())
+        tuner.RestoreFilterParameters(*link, 1);
 }
 
 void CRvFFTWinView::SetSerialText(const QString& text) { m_pSerial->setText(text); }

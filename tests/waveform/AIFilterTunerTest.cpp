@@ -4,10 +4,13 @@
 #include "FFTTestSupport.h"
 
 #include "platform/Format.h"
+#include "platform/SerialPort.h"
 #include "platform/StringTable.h"
 #include "waveform/FftCalc.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <cmath>
 
 namespace {
@@ -441,18 +444,57 @@ TEST_F(FFTTest, RunWithoutCandidateEndsInTheFirstTrial)
     EXPECT_EQ(Only(link.Transcript(), {"L7 "}), QStringList({"L7 66 1\r\n", "L7 62 100\r\n"}));
 }
 
-TEST_F(FFTTest, CaptureThatNeverEndsIsGivenUpOnlyAfterStopAndAMinuteOfSilence)
+TEST_F(FFTTest, ACaptureThatDoesNotCompleteIsNoMeasurementAndWritesNothingMore)
 {
-    SimLink& link = Link();
-    link.engine().ForceSilence(QStringLiteral("L15"), -1);
-    FakeFFTPage page(link, Doc());
-    ASSERT_TRUE(Tuner().Start(&page, link.dlg(), Doc()));
-    const DWORD start = GetTickCount();
-    page.abort = 1;
-    EXPECT_EQ(Tuner().RunRounds(&page, link.dlg(), Doc()), CAIFilterTuner::kAborted);
-    EXPECT_GE(GetTickCount() - start, 2000u + CAIFilterTuner::kAbortIdleMs);
-    EXPECT_EQ(page.analysed, 0);
-    EXPECT_EQ(link.dlg().GetRecvMode(), 0);
+    // No complete line for 10 s ends the capture as a reply time-out; a link
+    // lost on the way ends it too. Nothing more is sent to the driver.
+    const struct {
+        const char* name;
+        std::function<void(SimLink&)> driver;
+        DWORD atLeast;   // virtual time the run takes
+    } cases[] = {
+        {"silent", [](SimLink& l) { l.engine().ForceSilence(QStringLiteral("L15"), -1); }, 2000 + 10000},
+        {"a digit a second, never a line feed",
+         [](SimLink& l) {
+             l.engine().SetHandler([&l](const QString& c) -> std::optional<QByteArray> {
+                 if (!c.startsWith(u"L15"))
+                     return std::nullopt;
+                 for (DWORD ms = 1000; ms <= 30000; ms += 1000)
+                     l.backend().Inject(QByteArray("2"), ms);
+                 return QByteArray("1");
+             });
+         },
+         2000 + 10000},
+        {"the device gone half-way",
+         [](SimLink& l) {
+             l.engine().SetHandler([&l](const QString& c) -> std::optional<QByteArray> {
+                 if (!c.startsWith(u"L15"))
+                     return std::nullopt;
+                 l.backend().InjectError(CommEvent::DeviceLost);
+                 return QByteArray("5\r\n6\r\n");
+             });
+         },
+         2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimLink& link = Link();
+        FakeFFTPage page(link, Doc());
+        ASSERT_TRUE(Tuner().Start(&page, link.dlg(), Doc()));
+        link.boxes().Clear();
+        c.driver(link);
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(Tuner().RunRounds(&page, link.dlg(), Doc()), CAIFilterTuner::kFailed);
+        EXPECT_GE(GetTickCount() - start, c.atLeast);
+        EXPECT_LT(GetTickCount() - start, c.atLeast + 2000);
+        EXPECT_EQ(page.analysed, 0);
+        EXPECT_FALSE(link.dlg().IsPortOpen());
+        EXPECT_EQ(link.BoxIds(), std::vector<int>({3018}));
+        EXPECT_EQ(link.Transcript().last(), QStringLiteral("L15\r\n"));
+        // The next case on a driver of its own.
+        m_scoped.reset();
+        m_link.reset();
+    }
 }
 
 TEST_F(FFTTest, ServoThatWillNotSwitchOffFailsTheRun)

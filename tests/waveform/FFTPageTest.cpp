@@ -667,6 +667,20 @@ TEST_F(FFTPageTest, StoppingTuningRestoresWhatWasRead)
     EXPECT_FALSE(View().GetProgressDlg()->isVisible());
 }
 
+TEST_F(FFTPageTest, TuningWhoseCaptureFallsSilentSaysSoOnceAndTriesNothingMore)
+{
+    Open();
+    m_dialogs.On<CAIFilterSettingDlg>([](CAIFilterSettingDlg& d) { d.OnOK(); });
+    Link().engine().ForceSilence(QStringLiteral("L15"), -1);
+    Link().ClearTranscript();
+    View().OnAIFilterStart();
+    // The link's message alone; nothing is written back over the closed port.
+    EXPECT_EQ(Link().BoxIds(), std::vector<int>{3018});
+    EXPECT_FALSE(Link().dlg().IsPortOpen());
+    EXPECT_EQ(Link().Transcript().last(), QStringLiteral("L15\r\n"));
+    EXPECT_FALSE(View().GetProgressDlg()->isVisible());
+}
+
 TEST_F(FFTPageTest, FailedStartRestoresOnlyThisRunsReadings)
 {
     Open();
