@@ -283,15 +283,16 @@ bool CSpeedCapture::PassStalled(CMSCommDlg& link) const
 void CSpeedCapture::GiveUp(int ending, CMSCommDlg* timedOut)
 {
     EndCapture(ending);
+    // The page shows the stored graph again before the link's message, which
+    // waits for its answer.
+    if (CRvSpeedDoc* doc = m_page.GetSpeedDoc()) {
+        doc->RestoreWave(doc->GetWaveFilePath(doc->m_nGraph1), 1);
+        m_page.SetItemText(IDC_CAPTION, doc->GetCaption(1));
+        if (CRvSuiteDoc* settings = m_page.GetSettingsDoc())
+            settings->UpdateAllViews(nullptr);
+    }
     if (timedOut)
         timedOut->ShowTimeOut();
-    CRvSpeedDoc* doc = m_page.GetSpeedDoc();
-    if (!doc)
-        return;
-    doc->RestoreWave(doc->GetWaveFilePath(doc->m_nGraph1), 1);
-    m_page.SetItemText(IDC_CAPTION, doc->GetCaption(1));
-    if (CRvSuiteDoc* settings = m_page.GetSettingsDoc())
-        settings->UpdateAllViews(nullptr);
 }
 
 void CSpeedCapture::EndCapture(int ending)

@@ -223,6 +223,9 @@ TEST_F(SpeedPageTest, ACaptureTheDriverLeavesUnfinishedEndsAsAReplyTimeOut)
         c.driver(*link);
         ChooseGraph(4);
         page->capture.OnMonitorStart();
+        // While the message is up the page already shows the stored graph.
+        QString shownAtMessage;
+        link->boxes().OnBox([&](const MessageBoxRecord&) { shownAtMessage = page->texts[1027]; });
 
         for (DWORD ms = 1000; c.trickle && ms <= 30000; ms += 1000)
             link->backend().Inject(QByteArray("2"), ms);
@@ -245,6 +248,8 @@ TEST_F(SpeedPageTest, ACaptureTheDriverLeavesUnfinishedEndsAsAReplyTimeOut)
         EXPECT_EQ(doc.m_trace1Second[999], 22.0);
         EXPECT_EQ(doc.GetCaption(1), QStringLiteral("kept"));
         EXPECT_EQ(page->texts[1027], QStringLiteral("kept"));
+        EXPECT_EQ(shownAtMessage, QStringLiteral("kept"));
+        link->boxes().OnBox({});
         QFile::remove(doc.GetWaveFilePath(4));
         page.reset();
     }
