@@ -412,6 +412,7 @@ void CAIGainCommand::TakeTunedWave(int g1, int g2, int n)
     doc->m_trace1Second = record->m_second;
     doc->m_trace1First = record->m_first;
     doc->SetCaption(1, record->m_strCaption);
+    m_view.ShowCellCaption(record->m_strCaption);
     // The graph keeps the interval its samples were taken at: the tuning's
     // monitor interval, set before the graph is stored.
     doc->m_dInterval1 = doc->GetTuner().Condition().GetMonitorInterval();

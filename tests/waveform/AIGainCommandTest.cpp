@@ -254,8 +254,10 @@ TEST_F(AIGainCommandTest, ApplyWritesTheChosenCellsGainsThenRestoresTheMotionAnd
     const int g2 = Table().GetAdoptedG2();
     const CAIGainTuneCondition& c = Speed().GetTuner().Condition();
     SetComboSelData(dlg.GetDlgItemAs<QComboBox>(CAIGainScoreMatrixDlg::IDC_GRAPH), 4);
-    // Channel 1 last showed a wave taken at another interval.
+    // Channel 1 last showed a wave taken at another interval, the page the
+    // time of the run's last cell.
     Speed().m_dInterval1 = 7.0;
+    view->ShowCellCaption(QStringLiteral("last cell"));
     ASSERT_NE(c.GetMonitorInterval(), 7);
 
     dlg.OnBnClickedApply();
@@ -275,6 +277,8 @@ TEST_F(AIGainCommandTest, ApplyWritesTheChosenCellsGainsThenRestoresTheMotionAnd
     EXPECT_EQ(Speed().m_nGraph1, 4);
     EXPECT_EQ(Speed().m_dInterval1, c.GetMonitorInterval());
     EXPECT_EQ(Speed().m_trace1First, Table().GetCellRecord(g1, g2)->m_first);
+    // The page's time field tells when the wave shown was taken.
+    EXPECT_EQ(ControlText(FindDlgItem(view.get(), CRvSpeedView::IDC_CAPTION)), Table().GetCellRecord(g1, g2)->m_strCaption);
     EXPECT_EQ(Speed().m_nTuneResultView, 0);
     CRvSpeedDoc stored;
     stored.SetWorkFolder(Work());
