@@ -63,6 +63,10 @@ public:
     // came in; characters without a line feed do not count. A stream whose
     // driver falls silent shows here.
     DWORD GetLineIdleTime() const;
+    // As long as a reply may take: a stream with no complete line for this
+    // long has a driver that fell silent.
+    static constexpr DWORD kStreamLineWaitMs = 10000;
+    bool IsStreamStalled() const { return GetLineIdleTime() >= kStreamLineWaitMs; }
     // Gives the driver up as a reply time-out does: the port closes and box
     // 3018 says so.
     void ShowTimeOut();

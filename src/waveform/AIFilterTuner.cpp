@@ -367,7 +367,7 @@ BOOL CAIFilterTuner::WaitWhileBusy(CMSCommDlg& link, Host& host)
 {
     while (link.GetRecvMode() != 0) {
         // A driver that stops sending is lost as if a reply never came.
-        if (CFFTMeasurement::CaptureStalled(link)) {
+        if (link.IsStreamStalled()) {
             link.ShowTimeOut();
             return FALSE;
         }

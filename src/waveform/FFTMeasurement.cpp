@@ -13,8 +13,6 @@
 namespace {
 
 const QString kComErr = QStringLiteral("Com Err");
-// As long as a reply may take.
-constexpr DWORD kLineWaitMs = 10000;
 
 // A command whose reply is read and not judged.
 void Tell(CMSCommDlg& link, const QString& command)
@@ -130,8 +128,6 @@ BOOL CFFTMeasurement::StartTestMode(CMSCommDlg& link, CRvFFTWinDoc& doc, int mod
     link.SendData(mode == kFilterResponse ? QStringLiteral("L20\r\n") : QStringLiteral("L15\r\n"));
     return TRUE;
 }
-
-bool CFFTMeasurement::CaptureStalled(const CMSCommDlg& link) { return link.GetLineIdleTime() >= kLineWaitMs; }
 
 void CFFTMeasurement::AnalyseSpeedData(const std::int32_t* samples, CRvFFTWinDoc& doc)
 {

@@ -30,9 +30,6 @@ public:
     // when the command ended on the way (its messages are shown).
     static BOOL StartTestMode(CMSCommDlg& link, CRvFFTWinDoc& doc, int mode,
                               const std::function<void(const QString&)>& showSerial);
-    // The capture has had no complete line for 10 s since its request or its
-    // last line: the driver has fallen silent.
-    static bool CaptureStalled(const CMSCommDlg& link);
 
     // The 1000 captured samples become display 1: wave, 512-point spectrum,
     // time stamp; display 2 shows the same, and display 1's slot is written.

@@ -296,7 +296,7 @@ void CRvFFTWinView::OnTimer(int timerId)
         return;
     if (link->GetRecvMode() != 0) {
         // A driver that stops sending is lost as if a reply never came.
-        if (CFFTMeasurement::CaptureStalled(*link)) {
+        if (link->IsStreamStalled()) {
             StopTimer();
             link->ShowTimeOut();
             m_pStatus->setText(LoadStringId(4000));

@@ -137,7 +137,7 @@ void CSpeedCapture::OnMonitorStart()
     // The driver records for the capture's length before it sends: the
     // interval in ms of 1000 samples is that many seconds.
     const double seconds = doc->m_dInterval1 > 0 ? std::min(doc->m_dInterval1, kMaxCaptureSeconds) : 0.0;
-    m_dwFirstLineWait = static_cast<DWORD>(seconds * 1000) + kLineWaitMs;
+    m_dwFirstLineWait = static_cast<DWORD>(seconds * 1000) + CMSCommDlg::kStreamLineWaitMs;
 
     m_nPhase = 0;
     SetStatus(LoadStringId(IDS_RECEIVING));
@@ -277,7 +277,8 @@ void CSpeedCapture::OnStopMonitor(quintptr wParam)
 
 bool CSpeedCapture::PassStalled(CMSCommDlg& link) const
 {
-    return GetTickCount() - m_dwPassRequest >= m_dwFirstLineWait && link.GetLineIdleTime() >= kLineWaitMs;
+    // The driver records for the capture's length before the first line.
+    return GetTickCount() - m_dwPassRequest >= m_dwFirstLineWait && link.IsStreamStalled();
 }
 
 void CSpeedCapture::GiveUp(int ending, CMSCommDlg* timedOut)

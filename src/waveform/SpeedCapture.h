@@ -41,9 +41,6 @@ public:
     static constexpr UINT kCaptureTimer = 1;   // polls the capture
     static constexpr UINT kEnableTimer = 2;    // enables the main window after an acquisition
     static constexpr UINT kEnableDelayMs = 100;
-    // A pass with no complete line for this long after its last line (or
-    // after its request, on top of the capture's length) is given up.
-    static constexpr DWORD kLineWaitMs = 10000;
     // A length the driver states beyond this counts as this, so that no
     // reply can make the wait endless.
     static constexpr double kMaxCaptureSeconds = 60.0;
@@ -145,7 +142,7 @@ private:
     UINT m_nTimer1 = 0;
     UINT m_nTimer2 = 0;
     DWORD m_dwPassRequest = 0;   // tick of the running pass's request
-    DWORD m_dwFirstLineWait = kLineWaitMs;
+    DWORD m_dwFirstLineWait = 0; // the capture's length and the line wait
     int m_bMForm = 0;
     QPointer<CMSCommDlg> m_watched;
     QMetaObject::Connection m_watch;
