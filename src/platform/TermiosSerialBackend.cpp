@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -168,21 +169,31 @@ QString LockName(const QString& deviceNode)
     return QStringLiteral("LCK..") + name;
 }
 
-// The PID a lock names: its first line, decimal digits with blanks around
-// them (the classic "%10d\n"; Qt's lock holds it as its first line too).
-// 0 for anything else, so that no other number ever reaches kill().
+// Blanks inside a lock's first line (what trimming it used to drop).
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The PID a lock names: leading blanks, 1 to 10 decimal digits, then the end,
+// a blank or a line feed. Whatever follows is the holder's business: the
+// classic "%10d\n", older minicom's "%10ld minicom user\n" and Qt's lock (PID,
+// host and application on lines of their own) all read so. 0 for anything
+// else, so that no other number ever reaches kill().
 pid_t LockPid(const QByteArray& content)
 {
-    const qsizetype lf = content.indexOf('\n');
-    const QByteArray first = (lf < 0 ? content : content.left(lf)).trimmed();
-    if (first.isEmpty() || first.size() > 10)
-        return 0;
+    qsizetype i = 0;
+    while (i < content.size() && IsBlank(content[i]))
+        ++i;
+    const qsizetype digits = i;
     qint64 pid = 0;
-    for (const char c : first) {
-        if (c < '0' || c > '9')
+    for (; i < content.size() && content[i] >= '0' && content[i] <= '9'; ++i) {
+        if (i - digits == 10)
             return 0;
-        pid = pid * 10 + (c - '0');
+        pid = pid * 10 + (content[i] - '0');
     }
+    if (i == digits || (i < content.size() && content[i] != '\n' && !IsBlank(content[i])))
+        return 0;
     return pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
 }
 
@@ -268,34 +279,31 @@ QString TakeLock(const QString& node)
     if (own.isEmpty())
         return QString();
     // Written whole under a temporary name and linked into place, so no tool
-    // reads it half written; link() never replaces another's lock.
-    const QByteArray temp = QFile::encodeName(QFileInfo(own).path() + QStringLiteral("/LTMP.")
-                                              + QString::number(::getpid()));
-    ::unlink(temp.constData());
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // reads it half written; link() never replaces another's lock. The name
+    // is one nobody could have taken before us: anyone may create files here.
+    QByteArray temp = QFile::encodeName(QFileInfo(own).path() + QStringLiteral("/LTMP.XXXXXX"));
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return QString();
+    struct RemoveTemp {
+        const QByteArray& path;
+        ~RemoveTemp() { ::unlink(path.constData()); }
+    } removeTemp{temp};
     char text[16];
     const int len = std::snprintf(text, sizeof text, "%10d\n", static_cast<int>(::getpid()));
     bool written = ::fchmod(fd, 0644) == 0 && ::write(fd, text, static_cast<size_t>(len)) == len;
     written = ::close(fd) == 0 && written;
-    QString taken;
     for (int attempt = 0; written && attempt < 3; ++attempt) {
-        if (::link(temp.constData(), QFile::encodeName(own).constData()) == 0) {
-            taken = own;
-            break;
-        }
+        if (::link(temp.constData(), QFile::encodeName(own).constData()) == 0)
+            return own;
         if (errno != EEXIST)
             break;
         // Another program made one since we looked.
         pid_t pid = 0;
-        if (InspectLock(own, pid) == LockState::Held) {
-            ::unlink(temp.constData());
+        if (InspectLock(own, pid) == LockState::Held)
             FailBusy(node, pid);
-        }
     }
-    ::unlink(temp.constData());
-    return taken;
+    return QString();
 }
 
 // Removes our lock; one that names another process is left alone.

@@ -437,6 +437,12 @@ QByteArray ClassicLock(qint64 pid)
     return QString::asprintf("%10lld\n", pid).toLatin1();
 }
 
+// Older minicom's lock: the PID as above, then its name and its user's.
+QByteArray MinicomLock(qint64 pid)
+{
+    return QString::asprintf("%10lld minicom user\n", pid).toLatin1();
+}
+
 TEST_F(SerialDeviceTest, LockFilesOfTheOtherSerialToolsAreHonouredAndOursIsTheirs)
 {
     PtyDriver device;
@@ -462,6 +468,8 @@ TEST_F(SerialDeviceTest, LockFilesOfTheOtherSerialToolsAreHonouredAndOursIsTheir
         {"Qt's lock of a running process", secondLock, QByteArray::number(holder.Pid()) + qtLock, true},
         {"a process that is gone", ownLock, ClassicLock(gone.Pid()), false},
         {"Qt's lock of a process that is gone", secondLock, QByteArray::number(gone.Pid()) + qtLock, false},
+        {"minicom's lock of a running process", ownLock, MinicomLock(holder.Pid()), true},
+        {"minicom's lock of a process that is gone", ownLock, MinicomLock(gone.Pid()), false},
         // None of these may reach kill(): 0 and -1 would ask about whole
         // groups of processes, which run.
         {"garbage", ownLock, "garbage\n", false},
@@ -470,6 +478,11 @@ TEST_F(SerialDeviceTest, LockFilesOfTheOtherSerialToolsAreHonouredAndOursIsTheir
         {"a negative PID", secondLock, ClassicLock(-1), false},
         {"a PID that wraps to -1", ownLock, "4294967295\n", false},
         {"digits and more", ownLock, "  123abc\n", false},
+        // The digits name a running process, so reading a number from their
+        // start would wrongly find the port held.
+        {"a running PID and letters", ownLock, QByteArray::number(holder.Pid()) + "abc", false},
+        {"blanks, a running PID and a letter", secondLock, "  " + QByteArray::number(holder.Pid()) + "x\n", false},
+        {"-1 alone", ownLock, "-1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -498,7 +511,23 @@ TEST_F(SerialDeviceTest, LockFilesOfTheOtherSerialToolsAreHonouredAndOursIsTheir
         EXPECT_FALSE(QFile::exists(ownLock));
     }
     // No temporary file is left behind.
-    EXPECT_EQ(QDir(m_dir.filePath(QStringLiteral("lock"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    const QDir lockDir(m_dir.filePath(QStringLiteral("lock")));
+    EXPECT_EQ(lockDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    // Anyone may create files in the lock folder: what another user put
+    // there under a name we might pick for our temporary file does not keep
+    // us from locking the port.
+    const QString squatter = QStringLiteral("LTMP.%1").arg(::getpid());
+    ASSERT_TRUE(lockDir.mkdir(squatter));
+    m_link.Reset();
+    ASSERT_TRUE(m_link.IsPortOpen());
+    EXPECT_EQ(ReadFileBytes(ownLock), ClassicLock(::getpid()));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(ownLock).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);   // the other tools read it
+    m_link.DisConnect();
+    EXPECT_EQ(lockDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{squatter});
+    ASSERT_TRUE(lockDir.rmdir(squatter));
 
     // Closing removes the lock only while it is ours.
     m_link.Reset();
