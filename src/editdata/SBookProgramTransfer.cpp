@@ -166,6 +166,10 @@ int CSBookProgramTransfer::StoreSelectedProgramsToDriver()
         const QString number = Format(QStringLiteral("%d"), static_cast<int>(n));
         if (FindToken(number, directory)) {
             if (!rewriteAll) {
+                // The port may have closed while the choice was made (a pulled
+                // adapter): no question is asked of a driver that is gone.
+                if (!m_link.IsPortOpen())
+                    return 0;
                 confirm.m_strNumber = number;
                 confirm.m_strMemo = entry.mid(4);
                 m_view.EndWaitCursor();

@@ -5,6 +5,7 @@
 #include "platform/DialogRunner.h"
 
 #include <QListWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +126,8 @@ protected:
             offered = d.m_listPrograms->count();
             d.OnSelectAll();
             d.OnOK();
+            if (onChosen)
+                onChosen();
         });
     }
     int Run() { return CSBookProgramTransfer(t.link.dlg(), *t.doc, t.view).StoreSelectedProgramsToDriver(); }
@@ -132,6 +135,7 @@ protected:
     TransferTest t{RvType::RP};
     ScriptedDialogs script;
     int offered = 0;
+    std::function<void()> onChosen;
 };
 
 TEST_F(StoreSelected, EachAnswerOfTheRewriteQuestion)
@@ -193,6 +197,16 @@ TEST_F(StoreSelected, ALostLinkEndsTheStoreBeforeTheNextRewriteQuestion)
     EXPECT_EQ(script.Count(QStringLiteral("CSaveChkDlg")), 1);
     EXPECT_EQ(t.Commands(), (QStringList{"L13", "L17 3", "L11 O3;M30;"}));
     EXPECT_EQ(t.link.BoxIds(), std::vector<int>{3018});
+}
+
+TEST_F(StoreSelected, APortClosedWhileTheProgramsAreChosenAsksNoRewriteQuestion)
+{
+    // The adapter goes while the choice is open: the port closes without a reply time-out.
+    onChosen = [this] { t.link.dlg().DisConnect(); };
+    script.Reply<CSaveChkDlg>(IDYES);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(script.Count(QStringLiteral("CSaveChkDlg")), 0);
+    EXPECT_EQ(t.Commands(), QStringList{"L13"});
 }
 
 TEST(SaveToRvDlg, NothingChosenKeepsTheDialogOpen)
