@@ -93,8 +93,10 @@ BOOL CFFTMeasurement::StartTestMode(CMSCommDlg& link, CRvFFTWinDoc& doc, int mod
     if (previousMode == kComErr)
         return FALSE;
     const bool modeChanged = previousMode != u"M3";
+    // After a reply time-out the port is closed and the link has said so:
+    // nothing goes back and nothing more is asked.
     auto restoreMode = [&] {
-        if (modeChanged)
+        if (modeChanged && link.IsPortOpen())
             Tell(link, previousMode + QStringLiteral("\r\n"));
     };
     if (modeChanged)
@@ -109,7 +111,10 @@ BOOL CFFTMeasurement::StartTestMode(CMSCommDlg& link, CRvFFTWinDoc& doc, int mod
     }
     const QString turn = doc.GetTypeMng().IsTypeYP() ? QStringLiteral("4194304") : QStringLiteral("540672");
     Tell(link, QStringLiteral("L7M 19 ") + turn + QStringLiteral("\r\n"));
-    auto restoreLimit = [&] { Tell(link, QStringLiteral("L7M 19 ") + limit + QStringLiteral("\r\n")); };
+    auto restoreLimit = [&] {
+        if (link.IsPortOpen())
+            Tell(link, QStringLiteral("L7M 19 ") + limit + QStringLiteral("\r\n"));
+    };
 
     QString reply;
     link.Query(QStringLiteral("S8\r\n"), reply);
@@ -122,7 +127,7 @@ BOOL CFFTMeasurement::StartTestMode(CMSCommDlg& link, CRvFFTWinDoc& doc, int mod
     restoreLimit();
     restoreMode();
 
-    if (!link.ServoOff(1))
+    if (!link.IsPortOpen() || !link.ServoOff(1))
         return FALSE;
     link.SetRecvMode(1);
     link.SendData(mode == kFilterResponse ? QStringLiteral("L20\r\n") : QStringLiteral("L15\r\n"));

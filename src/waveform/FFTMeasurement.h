@@ -6,7 +6,8 @@
 //
 // Test Mode changes the operation mode to M3 and opens the position
 // deviation limit (parameter 19's working value) for the test motion; both
-// are put back as they were on every way out once they were changed.
+// are put back as they were on every way out once they were changed, unless
+// a reply time-out closed the port on the way.
 #include "platform/Types.h"
 
 #include <QString>

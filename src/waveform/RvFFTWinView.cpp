@@ -471,7 +471,9 @@ void CRvFFTWinView::OnAIFilterStart()
     if (!tuner.Start(this, *link, *doc)) {
         m_pProgress->Finish();
         m_pStatus->clear();
-        tuner.RestoreFilterParameters(*link, 1);
+        // Over a closed port nothing goes back; the link has said why.
+        if (link->IsPortOpen())
+            tuner.RestoreFilterParameters(*link, 1);
         return;
     }
     m_nAbort = 0;

@@ -225,6 +225,34 @@ TEST_F(FFTPageTest, TestModeThatFailsAtTheTestMotionStillPutsTheLimitAndModeBack
     EXPECT_TRUE(Link().Transcript().isEmpty());
 }
 
+TEST_F(FFTPageTest, TestModeCutShortByATimeOutSaysSoOnceAndSendsNothingMore)
+{
+    // Each command of the preparation in turn falls silent: the link closes
+    // the port with 3018, and no restore, servo off or capture follows.
+    const struct {
+        const char* silent;
+        bool alarm = false;
+    } cases[] = {
+        {"L89"}, {"L9 62"}, {"L9 71"}, {"L1"}, {"S7", true}, {"L21"}, {"M3"}, {"L9M 19"},
+        {"L7M 19 540672"}, {"S8"}, {"L7M 19 5000"}, {"M1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.silent);
+        Open();
+        Link().engine().SetMParam(19, QStringLiteral("5000"));
+        if (c.alarm)
+            Link().engine().SetAlarms({QStringLiteral("41")});
+        Link().engine().ForceSilence(QString::fromLatin1(c.silent));
+        StartTestMode(1);
+        EXPECT_EQ(Link().BoxIds(), std::vector<int>{3018});
+        EXPECT_FALSE(Link().dlg().IsPortOpen());
+        const QStringList sent = From(Link().Transcript(), QStringLiteral("L89"));
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.last(), QString::fromLatin1(c.silent) + QStringLiteral("\r\n"));
+        EXPECT_EQ(View().GetTimerId(), 0);
+    }
+}
+
 TEST_F(FFTPageTest, LeavingThePageGivesUpTheCapture)
 {
     Open();
@@ -678,6 +706,20 @@ TEST_F(FFTPageTest, TuningWhoseCaptureFallsSilentSaysSoOnceAndTriesNothingMore)
     EXPECT_EQ(Link().BoxIds(), std::vector<int>{3018});
     EXPECT_FALSE(Link().dlg().IsPortOpen());
     EXPECT_EQ(Link().Transcript().last(), QStringLiteral("L15\r\n"));
+    EXPECT_FALSE(View().GetProgressDlg()->isVisible());
+}
+
+TEST_F(FFTPageTest, TuningStartCutShortByATimeOutPutsNothingBackOverTheClosedPort)
+{
+    Open();
+    m_dialogs.On<CAIFilterSettingDlg>([](CAIFilterSettingDlg& d) { d.OnOK(); });
+    Link().engine().ForceSilence(QStringLiteral("L9M 65"));
+    View().OnAIFilterStart();
+    ASSERT_FALSE(Link().BoxIds().empty());
+    EXPECT_EQ(Link().BoxIds().front(), 3018);
+    // No box about writing the readings back.
+    for (const auto& r : Link().boxes().Records())
+        EXPECT_FALSE(r.text.contains(QStringLiteral("L7M"))) << r.text.toStdString();
     EXPECT_FALSE(View().GetProgressDlg()->isVisible());
 }
 
