@@ -101,6 +101,16 @@ BOOL CAIGainCommand::PrepareRun(CRvSpeedDoc& doc, CMSCommDlg& link, int& areaCho
 {
     if (!doc.GetTypeMng().CheckNewGenType(1))
         return FALSE;
+    CAIGainTuner& tuner = doc.GetTuner();
+    // Another driver still waits for its values from before an earlier run:
+    // this run's backup would replace the only record of them.
+    if (tuner.IsRestoreDue() && tuner.RestoreOwner() != m_run) {
+        if (RvMessageBoxId(&m_view, IDS_GIVE_UP_OWED, LoadStringId(IDS_GIVE_UP_OWED), QString(),
+                           MB_YESNO | MB_ICONQUESTION)
+            != IDYES)
+            return FALSE;
+        tuner.SettleRestore();
+    }
     if (!doc.GetTypeMng().IsGainSwitchZero(&link)) {
         if (!doc.GetTypeMng().IsTypeNV()) {
             RvMessageBoxId(&m_view, IDS_NOT_ZERO, LoadStringId(IDS_NOT_ZERO), QString(), MB_OK | MB_ICONWARNING);
@@ -126,14 +136,17 @@ BOOL CAIGainCommand::PrepareRun(CRvSpeedDoc& doc, CMSCommDlg& link, int& areaCho
             return FALSE;
         }
     }
-    CAIGainTuner& tuner = doc.GetTuner();
-    if (!tuner.BackupParameters(&link))
+    // Still owed to this driver, the backup stays: it holds the values from
+    // before the earlier run, which are the ones to give back.
+    if (!tuner.IsRestoreDue() && !tuner.BackupParameters(&link))
         return FALSE;
     m_view.ResetTuneCondition();
 
     CAIGainTuneDlg start(&m_view, &doc, m_view.GetSelectedGraph());
     if (start.DoModal() != IDOK)
         return FALSE;
+    // From here on the run writes to this driver, and to no other.
+    tuner.MarkRestoreDue(m_run);
     if (!m_view.PrepareTuningDrive())
         return FALSE;
     m_view.SelectGraph(doc.m_nGraph1);
@@ -161,13 +174,12 @@ void CAIGainCommand::OnAIGainTuning()
     link.QueryInPlace(serial);
     doc.m_strSerialNo = serial;
     m_view.SetItemText(CRvSpeedView::IDC_SERIAL, serial);
+    m_run = DriverIdentity{doc.m_strDriverType, doc.m_strModel, serial};
+    m_reach = Reach::kTuned;
 
     int areaChoice = 0;
     if (!PrepareRun(doc, link, areaChoice))
         return;
-    // From here on the run writes to this driver, and to no other.
-    m_run = DriverIdentity{doc.m_strDriverType, doc.m_strModel, doc.m_strSerialNo};
-    m_reach = Reach::kTuned;
     // The drive preparation has written the run's parameters: every end
     // from here on gives the driver its own back.
     if (!condition.CreatePidTable(doc.m_strModel, doc.GetTypeMng().GetType()) || !condition.GetPidTable()) {
@@ -277,16 +289,30 @@ bool CAIGainCommand::IsDriver(CMSCommDlg& link, const DriverIdentity& driver)
     double version = 0.0;
     if (!probe.IdentifyDriver(&link, type, model, rom, version))
         return false;
+    // A driver may refuse to tell its serial number: "*" is its answer.
     QString serial = QStringLiteral("L89\r\n");
-    if (!link.QueryInPlace(serial))
+    link.QueryInPlace(serial);
+    if (!link.IsPortOpen() || serial == u"Com Err")
         return false;
-    return type == driver.type && model == driver.model && serial == driver.serial;
+    return DriverIdentity{type, model, serial} == driver;
 }
 
-BOOL CAIGainCommand::CheckTunedDriver(CMSCommDlg& link)
+BOOL CAIGainCommand::ReachTunedDriver(CMSCommDlg& link)
 {
-    if (m_tuned && IsDriver(link, *m_tuned))
-        return TRUE;
+    CAIGainTuner& tuner = Doc()->GetTuner();
+    if (m_tuned && IsDriver(link, *m_tuned)) {
+        if (!tuner.IsRestoreDue()) {
+            // The table was shown while another driver answered: nothing was
+            // backed up then.
+            if (!tuner.BackupParameters(&link))
+                return FALSE;
+            tuner.MarkRestoreDue(*m_tuned);
+            return TRUE;
+        }
+        // A backup owed to another driver must not be written into this one.
+        if (tuner.RestoreOwner() == *m_tuned)
+            return TRUE;
+    }
     TellNotWritten(Reach::kOther);
     return FALSE;
 }
@@ -338,11 +364,21 @@ void CAIGainCommand::OnScoreTable()
         return;
     }
     CAIGainTuner& tuner = doc->GetTuner();
-    if (dlg.GetTuningRunFlag() == 1) {
-        CMSCommDlg* link = GetCommDlg();
-        // A backup of another driver would later be written into the tuned one.
-        if (!link || (link->IsPortOpen() && !CheckTunedDriver(*link)) || !tuner.BackupParameters(link))
+    // The close gives back what the tuned driver holds now, unless it is
+    // still owed its values from before a run: that backup stays.
+    if (dlg.GetTuningRunFlag() == 1 && !tuner.IsRestoreDue()) {
+        if (!EnsureLinkUsable())
             return;
+        CMSCommDlg* link = GetCommDlg();
+        if (!link)
+            return;
+        // Another driver's values would later be written into the tuned one:
+        // with another driver on the port the table is only looked at.
+        if (m_tuned && IsDriver(*link, *m_tuned)) {
+            if (!tuner.BackupParameters(link))
+                return;
+            tuner.MarkRestoreDue(*m_tuned);
+        }
     }
     SwitchToSingleScope(*doc);
     doc->m_nTuneResultView = Step::kFirstStageDone;
@@ -423,7 +459,7 @@ void CAIGainCommand::TakeTunedWave(int g1, int g2, int n)
         settings->SetModifiedFlag(TRUE);
 }
 
-int CAIGainCommand::ApplyTunedGains(int& g1, int& g2)
+int CAIGainCommand::ApplyTunedGains(int& g1, int& g2, int graph)
 {
     CRvSpeedDoc* doc = Doc();
     if (!doc || !EnsureLinkUsable())
@@ -432,8 +468,11 @@ int CAIGainCommand::ApplyTunedGains(int& g1, int& g2)
     if (!link)
         return 0;
     m_view.ReadDriverIdentity();
-    if (!CheckTunedDriver(*link))
+    // An apply that cannot write leaves the page and the document alone.
+    if (!ReachTunedDriver(*link))
         return 0;
+    doc->m_nGraph1 = graph;
+    TakeTunedWave(g1, g2, graph);
     CAIGainTuner& tuner = doc->GetTuner();
     const CAIGainScoreMatrixTable& table = tuner.Table();
     const double p = table.GetP(g1, g2);
@@ -455,6 +494,8 @@ int CAIGainCommand::ApplyTunedGains(int& g1, int& g2)
     }
     if (!tuner.RestoreMotionParameters(link) || !tuner.DeletePrograms(link))
         return 0;
+    // The driver keeps the chosen gains: nothing of the run is owed any more.
+    tuner.SettleRestore();
     const QString message = Format(LoadStringId(IDS_APPLIED), g1, g2, p, i, d, prm67, prm72);
     RvMessageBoxId(&m_view, IDS_APPLIED, message, QString(), MB_OK | MB_ICONINFORMATION);
     return 1;
@@ -473,7 +514,7 @@ int CAIGainCommand::ReacquireCell(const QString& type, const QString& model, int
         RvMessageBoxId(&m_view, IDS_OTHER_MODEL, LoadStringId(IDS_OTHER_MODEL), QString(), MB_OK | MB_ICONERROR);
         return kFailed;
     }
-    if (!CheckTunedDriver(*link))
+    if (!ReachTunedDriver(*link))
         return kFailed;
     CAIGainTuner& tuner = doc->GetTuner();
     tuner.ClearFailure();
@@ -500,7 +541,7 @@ int CAIGainCommand::ReacquireCell(const QString& type, const QString& model, int
     if (status == kFailed && tuner.GetFailureCode() != CAIGainTuner::kNoFailure) {
         // Told as a run's failure; the driver got its parameters back (or is
         // not reached), so the next measurement prepares it again.
-        ReportFailure(*doc, *link, *m_tuned);
+        ReportFailure(*doc, *link, tuner.RestoreOwner());
         prepared = 0;
     }
     return status;
@@ -513,16 +554,20 @@ void CAIGainCommand::OnScoreTableClosed()
         return;
     doc->m_nTuneResultView = Step::kNoResult;
     ShowGraphOfChannel1(*doc);
-    if (ScoreDlg().GetTuningRunFlag() == 1) {
-        // The driver keeps the run's values until they go back to it: a
-        // closed port is offered to be opened, and only the tuned driver
-        // gets them.
-        CMSCommDlg* link = GetCommDlg();
-        if (link && !link->IsPortOpen() && !EnsureLinkUsable())
+    // A driver keeps a run's values until they go back to it: a closed port
+    // is offered to be opened, and only the driver they belong to gets them.
+    // With nothing owed (the table was shown while another driver answered)
+    // there is nothing to write and nothing to say.
+    CAIGainTuner& tuner = doc->GetTuner();
+    CMSCommDlg* link = GetCommDlg();
+    if (tuner.IsRestoreDue() && link) {
+        if (!link->IsPortOpen() && !EnsureLinkUsable())
             TellNotWritten(Reach::kDeclined);
-        else if (link && CheckTunedDriver(*link)) {
-            doc->GetTuner().RestoreParameters(link);
-            doc->GetTuner().DeletePrograms(link);
+        else if (!IsDriver(*link, tuner.RestoreOwner()))
+            TellNotWritten(Reach::kOther);
+        else {
+            tuner.RestoreParameters(link);
+            tuner.DeletePrograms(link);
         }
     }
     UpdateViews();

@@ -11,6 +11,7 @@
 #include "platform/Types.h"
 #include "waveform/AIGainScoreMatrixDlg.h"
 #include "waveform/AIGainSearch.h"
+#include "waveform/AIGainTuner.h"
 
 #include <QString>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     static constexpr UINT IDS_OTHER_DRIVER = 62411;
     // The port stays closed: the driver keeps the run's values.
     static constexpr UINT IDS_VALUES_KEPT = 62412;
+    // A new run on another driver than the one that is still owed its values.
+    static constexpr UINT IDS_GIVE_UP_OWED = 62413;
     // Statuses of ReacquireCell: those of the search's cell measurement.
     static constexpr int kMeasured = CAIGainSearch::kMeasured;
     static constexpr int kOutOfRange = CAIGainSearch::kOutOfRange;
@@ -54,9 +57,11 @@ public:
 
     CAIGainScoreMatrixDlg& ScoreDlg();
 
+    // The cell's waves into channel 1, stored as graph n.
+    void TakeTunedWave(int g1, int g2, int n);
+
     // CAIGainScoreMatrixDlg::Owner
-    void TakeTunedWave(int g1, int g2, int n) override;
-    int ApplyTunedGains(int& g1, int& g2) override;
+    int ApplyTunedGains(int& g1, int& g2, int graph) override;
     int ReacquireCell(const QString& type, const QString& model, int& prepared) override;
     void OnScoreTableClosed() override;
     void EnablePageControls(BOOL enable) override;
@@ -65,12 +70,7 @@ public:
 private:
     // Who answers once a link lost during a run is open again.
     enum class Reach { kTuned, kDeclined, kOther };
-    // What the run's driver answered when the run started.
-    struct DriverIdentity {
-        QString type;
-        QString model;
-        QString serial;
-    };
+    using DriverIdentity = CAIGainTuner::DriverIdentity;
 
     // While the link is closed: the status text and the question whether to
     // reopen it; FALSE when the user declines. Afterwards the status is empty.
@@ -87,13 +87,14 @@ private:
     // is written and the user is told. Who answered is kept in m_reach.
     void ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link, const DriverIdentity& driver);
     // Whether the driver on the open port is the one given: its type, model
-    // and serial number are read and compared; a read that fails counts as
-    // another driver.
+    // and reply to "L89" are read and compared as read; only an exchange
+    // that fails counts as another driver.
     static bool IsDriver(CMSCommDlg& link, const DriverIdentity& driver);
-    // Before a later write of the run (apply, re-measuring, the restore when
-    // the table closes, backing up again): TRUE when the driver on the open
-    // port is the one the score table's run tuned; else the user is told.
-    BOOL CheckTunedDriver(CMSCommDlg& link);
+    // Before apply and re-measuring write to the driver: TRUE when the driver
+    // on the open port is the one the score table's run tuned and its values
+    // from before are at hand to give back (owed to it, or read now); else
+    // the user is told (62411, or the refused read).
+    BOOL ReachTunedDriver(CMSCommDlg& link);
     void TellNotWritten(Reach reach);
     // Channel 1 shows its graph again once the tuning no longer shows cells.
     void ShowGraphOfChannel1(CRvSpeedDoc& doc);

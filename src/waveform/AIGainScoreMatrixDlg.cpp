@@ -444,17 +444,16 @@ void CAIGainScoreMatrixDlg::OnBnClickedApply()
     int g2 = m_browser.GetChosenG2();
     if (g1 < 0 || g1 >= kSide || g2 < 0 || g2 >= kSide)
         return;
-    const int n = GetComboSelData(m_pGraph);
-    if (CRvSpeedDoc* doc = m_browser.GetDocument())
-        doc->m_nGraph1 = n;
-    if (m_pOwner) {
-        m_pOwner->TakeTunedWave(g1, g2, n);
-        if (m_pOwner->ApplyTunedGains(g1, g2) == 1) {
-            hide();
-            ::EnableMainWindow(TRUE);
-        }
+    if (m_pOwner && m_pOwner->ApplyTunedGains(g1, g2, GetComboSelData(m_pGraph)) == 1) {
+        hide();
+        ::EnableMainWindow(TRUE);
     }
     SetCommandLock(1);
+    // Not written: the table stays in front of the main window it raised.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void CAIGainScoreMatrixDlg::OnBnClickedCancel()

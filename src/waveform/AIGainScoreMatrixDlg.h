@@ -57,10 +57,11 @@ public:
     class Owner {
     public:
         virtual ~Owner() = default;
-        // The cell's waves into channel 1, stored as graph n.
-        virtual void TakeTunedWave(int g1, int g2, int n) = 0;
-        // 1 when the cell's gains were written to the driver.
-        virtual int ApplyTunedGains(int& g1, int& g2) = 0;
+        // Once the tuned driver answers: graph becomes channel 1's graph
+        // number and receives the cell's waves, then the cell's gains are
+        // written. 1 when they were; a driver that cannot be written to
+        // leaves the page and the document as they were.
+        virtual int ApplyTunedGains(int& g1, int& g2, int graph) = 0;
         // Measures the tuner's working cell again: 0 measured, 2 alarm, else failed.
         virtual int ReacquireCell(const QString& type, const QString& model, int& prepared) = 0;
         // The box closes without applying: the driver gets its parameters back.

@@ -161,28 +161,38 @@ void CAIGainTuner::ShowCommandFailed(CMSCommDlg* comm, const QString& command, U
 
 BOOL CAIGainTuner::BackupParameters(CMSCommDlg* comm)
 {
-    m_bStoredGainsChanged = false;
     if (!comm)
         return FALSE;
-    for (int i = 0; i < CAIGainTuneCondition::kBackupCount; ++i) {
-        const int param = CAIGainTuneCondition::kBackupParams[static_cast<size_t>(i)];
-        QString value;
-        if (!comm->ReadParamM(param, value)) {
+    // Read into a copy: a backup cut short must not replace the one before.
+    std::array<QString, CAIGainTuneCondition::kBackupCount> working;
+    std::array<QString, CAIGainTuneCondition::kStoredBackupCount> stored;
+    for (size_t i = 0; i < working.size(); ++i) {
+        const int param = CAIGainTuneCondition::kBackupParams[i];
+        if (!comm->ReadParamM(param, working[i])) {
             ShowCommandFailed(comm, Command("L9M %d", param), MB_ICONWARNING);
             return FALSE;
         }
-        m_condition.SetBackup(i, value);
     }
-    for (int i = 0; i < CAIGainTuneCondition::kStoredBackupCount; ++i) {
-        const int param = CAIGainTuneCondition::kStoredBackupParams[static_cast<size_t>(i)];
-        QString value;
-        if (!comm->Query(Command("L9 %d\r\n", param), value)) {
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const int param = CAIGainTuneCondition::kStoredBackupParams[i];
+        if (!comm->Query(Command("L9 %d\r\n", param), stored[i])) {
             ShowCommandFailed(comm, Command("L9 %d", param), MB_ICONWARNING);
             return FALSE;
         }
-        m_condition.SetStoredBackup(i, value);
     }
+    for (size_t i = 0; i < working.size(); ++i)
+        m_condition.SetBackup(static_cast<int>(i), working[i]);
+    for (size_t i = 0; i < stored.size(); ++i)
+        m_condition.SetStoredBackup(static_cast<int>(i), stored[i]);
+    // The flag tells about the values of this backup.
+    m_bStoredGainsChanged = false;
     return TRUE;
+}
+
+void CAIGainTuner::MarkRestoreDue(const DriverIdentity& driver)
+{
+    m_bRestoreDue = true;
+    m_restoreOwner = driver;
 }
 
 BOOL CAIGainTuner::RestoreParameters(CMSCommDlg* comm)
@@ -211,6 +221,7 @@ BOOL CAIGainTuner::RestoreParameters(CMSCommDlg* comm)
         }
     }
     m_bStoredGainsChanged = false;
+    m_bRestoreDue = false;
     return TRUE;
 }
 
@@ -340,7 +351,7 @@ BOOL CAIGainTuner::CommitRunTable(CRvSpeedDoc* doc)
     // The table before the run goes only once the run's files have replaced
     // its own; until then DiscardRunTable can bring it back.
     const QString folder = doc ? doc->GetAIGainFolder() : QString();
-    if (!ReplaceFolderFiles(folder, m_table.GetFolder()))
+    if (!ReplaceFolderFiles(folder, m_table.GetFolder(), m_fileMove))
         return FALSE;
     m_pKeptTable.reset();
     m_table.SetFolder(folder);

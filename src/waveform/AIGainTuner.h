@@ -27,6 +27,16 @@ class CRvSpeedDoc;
 
 class CAIGainTuner {
 public:
+    // Which driver answers: its type and model texts and its reply to "L89",
+    // each as read ("*" included: a driver may refuse to tell its serial
+    // number, and two such units of one model cannot be told apart).
+    struct DriverIdentity {
+        QString type;
+        QString model;
+        QString serial;
+        bool operator==(const DriverIdentity&) const = default;
+    };
+
     static constexpr int kNoFailure = -1;
     // Failure codes (SetFailure); ReportFailure tells the user by these.
     enum Failure {
@@ -84,7 +94,8 @@ public:
     // ---- parameters --------------------------------------------------------
     // Reads every parameter of the backup list, then the stored values of the
     // gains and the response level; the first refused read shows "command
-    // [L9M n] failed" (or "[L9 n]") and gives FALSE.
+    // [L9M n] failed" (or "[L9 n]") and gives FALSE. The backup and its
+    // stored-gains flag are replaced only when every read went through.
     BOOL BackupParameters(CMSCommDlg* comm);
     // Writes the backup back in the same order; the first refused write shows
     // "command [L7M n] failed" and gives FALSE. When the auto tuning stored
@@ -93,8 +104,19 @@ public:
     // then, and with the servo on, because writing it with the servo off
     // starts the driver's own auto tuning. Until a restore has gone through
     // the stored values stay due, so a restore after a lost link can be
-    // repeated once the link is back.
+    // repeated once the link is back. A restore that went through settles
+    // the debt (IsRestoreDue).
     BOOL RestoreParameters(CMSCommDlg* comm);
+    // The driver of the backup owes nothing until a run or a score table
+    // starts writing to it; from then until a restore or an applied cell
+    // gives its values back, the backup is its driver's only record of them
+    // and no other backup may replace it.
+    void MarkRestoreDue(const DriverIdentity& driver);
+    BOOL IsRestoreDue() const { return m_bRestoreDue ? TRUE : FALSE; }
+    const DriverIdentity& RestoreOwner() const { return m_restoreOwner; }
+    // The values were given back another way (an applied cell), or the user
+    // gave them up.
+    void SettleRestore() { m_bRestoreDue = false; }
     // The same for parameters 1, 16, 17, 19 and 89.
     BOOL RestoreMotionParameters(CMSCommDlg* comm);
     // Cam curve, in-position range and sampling, 13 := 2 and 47 := 0; form 1
@@ -127,6 +149,9 @@ public:
     // The run ends without one: the table set aside comes back as it was and
     // the run's files go.
     void DiscardRunTable();
+    // How CommitRunTable moves one file into the AI gain folder (a rename
+    // when empty); tests make it fail.
+    void SetFileMove(std::function<bool(const QString&, const QString&)> move) { m_fileMove = std::move(move); }
     // Monitor interval (parameter 1011), pulses per revolution ("L9M 1014 ")
     // and the test program n.
     BOOL StoreProgram(CMSCommDlg* comm, CRvSpeedDoc* doc);
@@ -221,5 +246,8 @@ private:
     CAIGainTuneCondition m_condition;
     std::function<int()> m_pump;
     std::unique_ptr<CAIGainScoreMatrixTable> m_pKeptTable;   // set aside while a run builds its own
+    std::function<bool(const QString&, const QString&)> m_fileMove;
     bool m_bStoredGainsChanged = false;   // the auto tuning stored parameters 80 to 83
+    bool m_bRestoreDue = false;
+    DriverIdentity m_restoreOwner;
 };

@@ -253,7 +253,10 @@ void CRvSpeedView::SetScoreDlgResult(int show) { AIGainCommand().SetScoreDlgResu
 
 void CRvSpeedView::TakeTunedWave(int g1, int g2, int n) { AIGainCommand().TakeTunedWave(g1, g2, n); }
 
-int CRvSpeedView::ApplyTunedGains(int& g1, int& g2) { return AIGainCommand().ApplyTunedGains(g1, g2); }
+int CRvSpeedView::ApplyTunedGains(int& g1, int& g2, int graph)
+{
+    return AIGainCommand().ApplyTunedGains(g1, g2, graph);
+}
 
 int CRvSpeedView::ReacquireCell(const QString& type, const QString& model, int& prepared)
 {

@@ -88,6 +88,31 @@ protected:
                 }
         return out;
     }
+    // A run from the driver's own auto tuning over one cell, ending in the
+    // score table: it changes the stored gains and response level too.
+    void RunWithAutoTuning()
+    {
+        script.On<CAIGainTuneDlg>([this](CAIGainTuneDlg& d) {
+            d.CheckDlgButton(CAIGainTuneDlg::IDC_AREA, 1);
+            d.CheckDlgButton(CAIGainTuneDlg::IDC_NO_AREA, 0);
+            d.OnOK();
+            Speed().GetTuner().Condition().m_bAutoTuning = 1;
+        });
+        Speed().m_cellMarks[8][6] = 1;
+        view->OnAIGainTuning();
+        ASSERT_TRUE(view->ScoreDlg().isVisible());
+    }
+    // The stored and working values of what a run changes: the motion
+    // parameters and the gains with the response level.
+    QStringList DriverValues() const
+    {
+        QStringList out;
+        for (int n : {16, 19, 47, 80, 81, 82, 83})
+            out << QStringLiteral("%1:%2/%3").arg(n).arg(link->engine().Param(n), link->engine().MParam(n));
+        return out;
+    }
+    // Commands that change the driver.
+    static QStringList Writes() { return {"L7", "L11", "L16", "L17", "M", "S"}; }
     CAIGainScoreMatrixTable& Table() { return Speed().GetTuner().Table(); }
     std::vector<int> Boxes() const { return link->BoxIds(); }
 
@@ -400,49 +425,236 @@ TEST_F(AIGainCommandTest, ShowingARunsTableAgainBacksUpTheParametersAndSwitchesT
     EXPECT_TRUE(dlg.GetDlgItem(IDOK)->isEnabled());
 }
 
-TEST_F(AIGainCommandTest, TheScoreTableWritesOnlyToTheDriverItsRunTuned)
+TEST_F(AIGainCommandTest, ADriverThatRefusesToTellItsSerialNumberIsTheDriverItAnswersAs)
 {
+    link->engine().SetSerial(QStringLiteral("*"));
+    const QStringList before = DriverValues();
     RunOverArea();
     CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
-    const QString serial = link->engine().Serial();
-    const QStringList writes = {"L7", "L11", "L16", "L17", "M", "S"};
-    // Another unit of the same model is on the port now.
-    link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+    EXPECT_EQ(dlg.GetDlgItemText(CAIGainScoreMatrixDlg::IDC_SERIAL), QStringLiteral("*"));
+    ASSERT_NE(DriverValues(), before);
 
-    dlg.OnBnClickedApply();
-    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_OTHER_DRIVER}));
-    EXPECT_TRUE(dlg.isVisible());
+    // Re-acquire and close write to it as to any driver.
+    Speed().GetTuner().ResetRecord(9, 7);
     int prepared = 1;
-    EXPECT_EQ(view->ReacquireCell(Speed().m_strDriverType, Speed().m_strModel, prepared), CAIGainCommand::kFailed);
-    EXPECT_EQ(Boxes().back(), CAIGainCommand::IDS_OTHER_DRIVER);
+    EXPECT_EQ(view->ReacquireCell(Speed().m_strDriverType, Speed().m_strModel, prepared), CAIGainCommand::kMeasured);
     dlg.OnBnClickedCancel();
-    EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(Boxes().back(), CAIGainCommand::IDS_OTHER_DRIVER);
-    // Shown again, the table backs up nothing of the other driver, which a
-    // later restore would write into the tuned one.
-    view->OnScoreTable();
-    EXPECT_FALSE(dlg.isVisible());
-    EXPECT_FALSE(Sent({"L9M "}).contains(QStringLiteral("L9M 1")));
-    EXPECT_EQ(Boxes().size(), 5u);
-    EXPECT_EQ(Sent(writes), QStringList());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(DriverValues(), before);
 
-    // The tuned driver again; then the port closed when the table closes:
-    // opening it is offered, and declined the user is told what the driver keeps.
-    link->engine().SetSerial(serial);
+    // So does apply, after another run.
+    RunOverArea();
+    dlg.OnBnClickedApply();
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_APPLIED}));
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(AIGainCommandTest, ValuesOwedAfterADeclinedCloseGoBackAtTheNextCloseOnTheTunedDriver)
+{
+    const struct {
+        const char* name;
+        bool runBetween;   // a new run on the same driver before the table closes again
+    } cases[] = {{"table shown again", false}, {"a new run between", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = DriverValues();
+        RunWithAutoTuning();
+        ASSERT_NE(DriverValues(), before);
+        link->ClearTranscript();
+        link->boxes().Clear();
+        // The port is closed when the table closes, and the user does not open it.
+        link->dlg().DisConnect();
+        link->boxes().Answer(IDCANCEL);
+        view->ScoreDlg().OnBnClickedCancel();
+        EXPECT_EQ(Boxes(), std::vector<int>({3000, CAIGainCommand::IDS_VALUES_KEPT}));
+        EXPECT_TRUE(Sent(Writes()).isEmpty());
+
+        // The same driver back on the port: the run's values are not taken
+        // for its own, neither by the table shown again nor by a new run.
+        link->dlg().Reset();
+        link->boxes().Clear();
+        link->ClearTranscript();
+        if (c.runBetween) {
+            RunWithAutoTuning();
+        } else {
+            view->OnScoreTable();
+            ASSERT_TRUE(view->ScoreDlg().isVisible());
+            EXPECT_TRUE(Boxes().empty());
+        }
+        EXPECT_TRUE(Sent({"L9M 1\r"}).isEmpty());
+        link->boxes().Clear();
+        view->ScoreDlg().OnBnClickedCancel();
+        EXPECT_EQ(DriverValues(), before);
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
+TEST_F(AIGainCommandTest, WithAnotherDriverOnThePortTheTableOnlyShows)
+{
+    const QString tuned = link->engine().Serial();
+    const QString other = QStringLiteral("SNRP-0002");
+    const QStringList before = DriverValues();
+    const struct {
+        const char* name;
+        bool owed;   // the run's values are still owed to the tuned driver
+    } cases[] = {{"nothing owed", false}, {"a restore owed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->engine().SetSerial(tuned);
+        RunOverArea();
+        CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+        if (c.owed)
+            link->engine().SetSerial(other);
+        dlg.OnBnClickedCancel();
+        EXPECT_EQ(Boxes(), c.owed ? std::vector<int>{CAIGainCommand::IDS_OTHER_DRIVER} : std::vector<int>{});
+        link->engine().SetSerial(other);
+        link->boxes().Clear();
+        link->ClearTranscript();
+
+        // Shown without a backup of the other driver, which a later restore
+        // would write into the tuned one.
+        view->OnScoreTable();
+        ASSERT_TRUE(dlg.isVisible());
+        EXPECT_FALSE(Sent({"L9M "}).contains(QStringLiteral("L9M 1")));
+        EXPECT_TRUE(Boxes().empty());
+        dlg.OnBnClickedApply();
+        int prepared = 1;
+        EXPECT_EQ(view->ReacquireCell(Speed().m_strDriverType, Speed().m_strModel, prepared), CAIGainCommand::kFailed);
+        EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_OTHER_DRIVER,
+                                             CAIGainCommand::IDS_OTHER_DRIVER}));
+        EXPECT_TRUE(dlg.isVisible());
+        link->boxes().Clear();
+        dlg.OnBnClickedCancel();
+        EXPECT_FALSE(dlg.isVisible());
+        // Only a restore owed has something to say.
+        EXPECT_EQ(Boxes(), c.owed ? std::vector<int>{CAIGainCommand::IDS_OTHER_DRIVER} : std::vector<int>{});
+        EXPECT_TRUE(Sent(Writes()).isEmpty());
+        link->boxes().Clear();
+
+        // The tuned driver back: what it is owed goes back when the table closes.
+        link->engine().SetSerial(tuned);
+        view->OnScoreTable();
+        dlg.OnBnClickedCancel();
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(DriverValues(), before);
+    }
+}
+
+TEST_F(AIGainCommandTest, ANewRunOnAnotherDriverAsksBeforeItGivesUpTheValuesOwed)
+{
+    const QString tuned = link->engine().Serial();
+    const QStringList before = DriverValues();
+    RunOverArea();
+    link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+    view->ScoreDlg().OnBnClickedCancel();
+    ASSERT_EQ(Boxes(), std::vector<int>({CAIGainCommand::IDS_OTHER_DRIVER}));
+
+    // No: nothing is read or written, no start dialog.
+    link->boxes().Clear();
+    link->ClearTranscript();
+    link->boxes().Answer(IDNO);
+    const int starts = script.Count(QStringLiteral("CAIGainTuneDlg"));
+    StartWith(1, {{8, 6}});
+    view->OnAIGainTuning();
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainCommand::IDS_GIVE_UP_OWED}));
+    EXPECT_EQ(script.Count(QStringLiteral("CAIGainTuneDlg")), starts);
+    EXPECT_TRUE(Sent(Writes()).isEmpty());
+    EXPECT_TRUE(Sent({"L9M 1\r"}).isEmpty());
+    // The tuned driver still gets its values back.
+    link->engine().SetSerial(tuned);
     view->OnScoreTable();
-    ASSERT_TRUE(dlg.isVisible());
+    view->ScoreDlg().OnBnClickedCancel();
+    EXPECT_EQ(DriverValues(), before);
+
+    // Yes: the run starts on the other driver, from its own values, which
+    // its table's close gives back.
+    RunOverArea();
+    link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+    view->ScoreDlg().OnBnClickedCancel();
+    const QStringList others = DriverValues();
+    link->boxes().Clear();
+    link->boxes().Answer(IDYES);
+    StartWith(1, {{8, 6}});
+    view->OnAIGainTuning();
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainCommand::IDS_GIVE_UP_OWED, CAIGainTuneDlg::IDS_CONFIRM_START}));
+    ASSERT_TRUE(view->ScoreDlg().isVisible());
+    EXPECT_TRUE(Sent({"L9M 1\r"}).contains(QStringLiteral("L9M 1")));
+    link->boxes().Clear();
+    view->ScoreDlg().OnBnClickedCancel();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(DriverValues(), others);
+}
+
+TEST_F(AIGainCommandTest, AnApplyThatCannotWriteLeavesThePageAndTheDocumentAsTheyWere)
+{
+    const struct {
+        const char* name;
+        bool portClosed;   // the port is closed and the user does not open it; else another driver answers
+    } cases[] = {{"another driver", false}, {"port left closed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOverArea();
+        CAIGainScoreMatrixDlg& dlg = view->ScoreDlg();
+        SetComboSelData(dlg.GetDlgItemAs<QComboBox>(CAIGainScoreMatrixDlg::IDC_GRAPH), 6);
+        settings->SetModifiedFlag(FALSE);
+        const int graph = Speed().m_nGraph1;
+        const int selected = view->GetSelectedGraph();
+        const auto trace = Speed().m_trace1First;
+        const QString serial = link->engine().Serial();
+        ASSERT_NE(graph, 6);
+        if (c.portClosed) {
+            link->dlg().DisConnect();
+            link->boxes().Answer(IDYES);     // the apply question
+            link->boxes().Answer(IDCANCEL);  // not opened
+        } else {
+            link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+        }
+        dlg.OnBnClickedApply();
+        EXPECT_EQ(Boxes().back(), c.portClosed ? 3000 : int(CAIGainCommand::IDS_OTHER_DRIVER));
+        EXPECT_EQ(Speed().m_nGraph1, graph);
+        EXPECT_EQ(view->GetSelectedGraph(), selected);
+        EXPECT_EQ(Speed().m_trace1First, trace);
+        EXPECT_FALSE(settings->IsModified());
+        EXPECT_FALSE(QFile::exists(Speed().GetWaveFilePath(6)));
+        EXPECT_TRUE(dlg.isVisible());
+
+        // Back on the tuned driver for the next case.
+        if (c.portClosed)
+            link->dlg().Reset();
+        link->engine().SetSerial(serial);
+        dlg.OnBnClickedCancel();
+    }
+}
+
+TEST_F(AIGainCommandTest, TheScoreTableAsksForThePortOnlyWhenItNeedsTheDriver)
+{
+    RunOverArea();
+    view->ScoreDlg().OnBnClickedCancel();
+    link->dlg().DisConnect();
+
+    // A backup is needed: opening the port is asked first; declined, no table.
+    link->boxes().Answer(IDCANCEL);
+    view->OnScoreTable();
+    EXPECT_EQ(Boxes(), std::vector<int>({3000}));
+    EXPECT_FALSE(view->ScoreDlg().isVisible());
+    // Opened: the backup, then the table.
+    link->boxes().Clear();
+    link->boxes().Answer(IDOK);
+    view->OnScoreTable();
+    EXPECT_EQ(Boxes(), std::vector<int>({3000}));
+    EXPECT_TRUE(view->ScoreDlg().isVisible());
+    EXPECT_TRUE(Sent({"L9M "}).contains(QStringLiteral("L9M 1")));
+
+    // A restore owed needs no backup: nothing is asked.
     link->dlg().DisConnect();
     link->boxes().Clear();
     link->boxes().Answer(IDCANCEL);
-    dlg.OnBnClickedCancel();
-    EXPECT_EQ(Boxes(), std::vector<int>({3000, CAIGainCommand::IDS_VALUES_KEPT}));
-    EXPECT_EQ(Sent(writes), QStringList());
-    // Opened again on the tuned driver, closing gives it its parameters back.
-    link->dlg().Reset();
+    view->ScoreDlg().OnBnClickedCancel();
+    ASSERT_EQ(Boxes(), std::vector<int>({3000, CAIGainCommand::IDS_VALUES_KEPT}));
+    link->boxes().Clear();
     view->OnScoreTable();
-    link->ClearTranscript();
-    dlg.OnBnClickedCancel();
-    EXPECT_EQ(Sent({"L17 "}), QStringList({"L17 998", "L17 999"}));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(view->ScoreDlg().isVisible());
 }
 
 TEST_F(AIGainCommandTest, ARunWhoseFilesCannotReplaceTheStoredOnesKeepsTheResultBeforeIt)
@@ -455,10 +667,8 @@ TEST_F(AIGainCommandTest, ARunWhoseFilesCannotReplaceTheStoredOnesKeepsTheResult
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     const QByteArray bytes = stored.readAll();
     stored.close();
-    // A file in the way where the stored files would be set aside.
-    QFile blocker(QDir::cleanPath(Speed().GetAIGainFolder()) + QStringLiteral("~old"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    // The run's files cannot be moved in beside the stored ones.
+    Speed().GetTuner().SetFileMove([](const QString&, const QString&) { return false; });
 
     link->boxes().Clear();
     StartWith(1, {{5, 5}});

@@ -126,6 +126,26 @@ TEST_F(MeasureTest, AfterTheAutoTuningTheResponseLevelGoesBackWithTheServoOnSoNo
     EXPECT_TRUE(Sent(QStringList{"L7M 83", "L7 "}).isEmpty());
 }
 
+TEST_F(MeasureTest, ABackupCutShortLeavesTheOneBeforeWithItsStoredGains)
+{
+    ASSERT_TRUE(link.dlg().ServoOff(0));
+    const QString p16 = link.engine().MParam(16), p82 = link.engine().Param(82);
+    ASSERT_TRUE(Tuner().BackupParameters(Comm()));
+    // The run's values: its motion parameters and the auto tuning's stored gains.
+    ASSERT_TRUE(Tuner().RunAutoTuning(Comm(), doc.get()));
+    link.engine().Execute(QStringLiteral("L7M 16 777"));
+    ASSERT_NE(link.engine().Param(82), p82);
+
+    // A second backup refused at its last working read, and one at its last stored read.
+    for (const char* refused : {"L9M 83", "L9 83"}) {
+        link.engine().ForceRefusal(QString::fromLatin1(refused));
+        EXPECT_FALSE(Tuner().BackupParameters(Comm())) << refused;
+    }
+    ASSERT_TRUE(Tuner().RestoreParameters(Comm()));
+    EXPECT_EQ(link.engine().MParam(16), p16);
+    EXPECT_EQ(link.engine().Param(82), p82);
+}
+
 TEST_F(MeasureTest, AfterARunWithAutoTuningTheStoredAndWorkingGainsReadAsBefore)
 {
     // The driver holds working gains set apart from its stored ones.

@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,10 +25,9 @@ namespace {
 // The speed page as the box sees it.
 class FakeOwner : public CAIGainScoreMatrixDlg::Owner {
 public:
-    void TakeTunedWave(int g1, int g2, int n) override { log << QStringLiteral("wave %1,%2 %3").arg(g1).arg(g2).arg(n); }
-    int ApplyTunedGains(int& g1, int& g2) override
+    int ApplyTunedGains(int& g1, int& g2, int graph) override
     {
-        log << QStringLiteral("apply %1,%2").arg(g1).arg(g2);
+        log << QStringLiteral("apply %1,%2 %3").arg(g1).arg(g2).arg(graph);
         return applyResult;
     }
     int ReacquireCell(const QString& type, const QString& model, int& prepared) override
@@ -45,6 +43,23 @@ public:
     QStringList log;
     int applyResult = 1;
     int updates = 0;
+};
+
+// The windows raised, in order (a raise reorders the windows' stack).
+class RaiseOrder : public QObject {
+public:
+    explicit RaiseOrder(std::initializer_list<QWidget*> windows)
+    {
+        for (QWidget* w : windows)
+            w->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            order.push_back(watched);
+        return false;
+    }
+    std::vector<QObject*> order;
 };
 
 CAIGainSpeedRecord Measured(int g1, int g2, int score, const char* alarm = "NO ALARM", int inRange = 1)
@@ -311,20 +326,28 @@ TEST_F(ScoreTableDlgTest, SteppingTheCandidatesOpensTheirStoredTablesAndCancelGo
     EXPECT_EQ(Table().GetScore(8, 6), 95);
 }
 
-TEST_F(ScoreTableDlgTest, ApplyTakesTheWaveThenWritesAndHidesOnlyWhenWritten)
+TEST_F(ScoreTableDlgTest, ApplyHandsTheCellAndGraphOverAndHidesOnlyWhenWritten)
 {
+    CMainFrame main;
+    ASSERT_TRUE(main.Create());
+    main.show();
     Show(1);
     SetComboSelData(dlg->GetDlgItemAs<QComboBox>(CAIGainScoreMatrixDlg::IDC_GRAPH), 7);
     m_boxes.Answer(IDNO);
     dlg->OnBnClickedApply();
     EXPECT_TRUE(owner.log.filter(QStringLiteral("apply")).isEmpty());
 
+    // Not written: the table stays, in front of the main window.
+    const int graph = doc->m_nGraph1;
+    ASSERT_NE(graph, 7);
+    RaiseOrder raised({&main, dlg.get()});
     owner.applyResult = 0;
     dlg->OnBnClickedApply();
-    EXPECT_EQ(owner.log.filter(QRegularExpression(QStringLiteral("^(wave|apply)"))),
-              QStringList({"wave 8,6 7", "apply 8,6"}));
-    EXPECT_EQ(doc->m_nGraph1, 7);
+    EXPECT_EQ(owner.log.filter(QStringLiteral("apply")), QStringList({"apply 8,6 7"}));
+    EXPECT_EQ(doc->m_nGraph1, graph);   // the speed page's side sets it once it can write
     EXPECT_TRUE(dlg->isVisible());
+    ASSERT_FALSE(raised.order.empty());
+    EXPECT_EQ(raised.order.back(), dlg.get());
 
     owner.applyResult = 1;
     dlg->OnBnClickedApply();
