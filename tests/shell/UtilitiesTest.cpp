@@ -300,6 +300,44 @@ TEST_F(UtilitiesTest, ReplacingAFoldersFilesKeepsTheOldOnesUntilTheNewOnesAreIn)
     EXPECT_FALSE(ReplaceFolderFiles(QString(), staging));
 }
 
+TEST_F(UtilitiesTest, ALeftoverOfAnEarlierReplacementIsKeptUnderAFreeName)
+{
+    // "~old" left by a replacement whose rollback failed holds the only copy
+    // of earlier files; "~old2" may be taken by an even older one.
+    const struct {
+        const char* name;
+        bool moves;
+        QStringList taken;
+        const char* keptAs;
+        QStringList files;   // in the folder afterwards
+    } cases[] = {
+        {"replaced", true, {}, "~old2", {"new.aig"}},
+        {"failed", false, {"~old2"}, "~old3", {"old.aig"}},
+    };
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = Path(c.name);
+        const QString folder = root + QStringLiteral("/AIGain");
+        Touch(folder + QStringLiteral("/old.aig"));
+        Touch(root + QStringLiteral("/AIGainRun/new.aig"));
+        Touch(folder + QStringLiteral("~old/earlier.aig"), "only copy");
+        for (const QString& t : c.taken)
+            Touch(folder + t + QStringLiteral("/older.aig"), "older");
+        auto move = [&c](const QString& from, const QString& to) { return c.moves && QFile::rename(from, to); };
+
+        EXPECT_EQ(ReplaceFolderFiles(folder, root + QStringLiteral("/AIGainRun"), move), c.moves ? TRUE : FALSE);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), c.files);
+        EXPECT_EQ(read(folder + QString::fromLatin1(c.keptAs) + QStringLiteral("/earlier.aig")), "only copy");
+        for (const QString& t : c.taken)
+            EXPECT_EQ(read(folder + t + QStringLiteral("/older.aig")), "older");
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("~old")));
+    }
+}
+
 TEST_F(UtilitiesTest, FolderDeletionNeverFollowsLinks)
 {
     // something outside that a link inside the work folder points at

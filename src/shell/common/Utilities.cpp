@@ -15,6 +15,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <unistd.h>
@@ -355,8 +356,16 @@ BOOL ReplaceFolderFiles(const QString& folder, const QString& staging,
     // Until the new files are all in place the old ones stay whole beside
     // the folder; a failure on the way puts them back.
     const QString aside = QDir::cleanPath(folder) + QStringLiteral("~old");
-    if (QFileInfo::exists(aside) && !DeleteFolderTree(aside))
-        return done(false);
+    // A leftover of an earlier replacement whose rollback failed may hold
+    // the only copy of older files: it moves out of the way, never goes.
+    auto present = [](const QString& path) { return QFileInfo::exists(path) || IsSymLink(path); };
+    if (present(aside)) {
+        QString kept;
+        for (int n = 2; kept.isEmpty() || present(kept); ++n)
+            kept = aside + QString::number(n);
+        if (std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(kept).constData()) != 0)
+            return done(false);
+    }
     const bool hadOld = QFileInfo(folder).isDir();
     if (hadOld && !QDir().rename(folder, aside))
         return done(false);

@@ -67,6 +67,8 @@ int PrepareFolder(const QString& path, BOOL emptyFirst);
 // Replaces the folder's files by those of staging: the old files move
 // aside, the new ones move in, and the old ones are deleted only then; when
 // a step fails the old files are put back. staging goes whatever happens.
+// A "<folder>~old" found at the start is kept as "<folder>~old2" (or the
+// first free "~old<n>") and never deleted.
 // FALSE when a step failed. move moves one file (QFile::rename when empty).
 BOOL ReplaceFolderFiles(const QString& folder, const QString& staging,
                         const std::function<bool(const QString&, const QString&)>& move = {});
