@@ -266,10 +266,7 @@ void CAIGainCommand::ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link, const Dri
     // its stored gains among them, so the user is asked to open it again for
     // the restore, which goes only to the driver the run was tuning.
     if (!link.IsPortOpen() && code != CAIGainTuner::kNoFailure && code != CAIGainTuner::kAlarmPersists) {
-        if (!EnsureLinkUsable())
-            m_reach = Reach::kDeclined;
-        else if (!IsDriver(link, driver))
-            m_reach = Reach::kOther;
+        m_reach = EnsureLinkUsable() ? WhoAnswers(link, driver) : Reach::kPortClosed;
         if (m_reach != Reach::kTuned) {
             TellNotWritten(m_reach);
             return;
@@ -278,29 +275,31 @@ void CAIGainCommand::ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link, const Dri
     tuner.ReportFailure(&doc, &link);
 }
 
-bool CAIGainCommand::IsDriver(CMSCommDlg& link, const DriverIdentity& driver)
+CAIGainCommand::Reach CAIGainCommand::WhoAnswers(CMSCommDlg& link, const DriverIdentity& driver)
 {
+    auto failed = [&link] { return link.IsPortOpen() ? Reach::kOther : Reach::kPortClosed; };
     if (!link.IsPortOpen())
-        return false;
+        return Reach::kPortClosed;
     // Read apart from the page's identity, which keeps its texts when the
     // driver cannot be identified.
     CRvTypeSpeedMng probe;
     QString type, model, rom;
     double version = 0.0;
     if (!probe.IdentifyDriver(&link, type, model, rom, version))
-        return false;
+        return failed();
     // A driver may refuse to tell its serial number: "*" is its answer.
     QString serial = QStringLiteral("L89\r\n");
     link.QueryInPlace(serial);
     if (!link.IsPortOpen() || serial == u"Com Err")
-        return false;
-    return DriverIdentity{type, model, serial} == driver;
+        return failed();
+    return DriverIdentity{type, model, serial} == driver ? Reach::kTuned : Reach::kOther;
 }
 
 BOOL CAIGainCommand::ReachTunedDriver(CMSCommDlg& link)
 {
     CAIGainTuner& tuner = Doc()->GetTuner();
-    if (m_tuned && IsDriver(link, *m_tuned)) {
+    const Reach reach = m_tuned ? WhoAnswers(link, *m_tuned) : Reach::kOther;
+    if (reach == Reach::kTuned) {
         if (!tuner.IsRestoreDue()) {
             // The table was shown while another driver answered: nothing was
             // backed up then.
@@ -313,7 +312,7 @@ BOOL CAIGainCommand::ReachTunedDriver(CMSCommDlg& link)
         if (tuner.RestoreOwner() == *m_tuned)
             return TRUE;
     }
-    TellNotWritten(Reach::kOther);
+    TellNotWritten(reach == Reach::kTuned ? Reach::kOther : reach);
     return FALSE;
 }
 
@@ -321,7 +320,7 @@ void CAIGainCommand::TellNotWritten(Reach reach)
 {
     if (reach == Reach::kOther)
         RvMessageBoxId(&m_view, IDS_OTHER_DRIVER, LoadStringId(IDS_OTHER_DRIVER), QString(), MB_OK | MB_ICONERROR);
-    else if (reach == Reach::kDeclined)
+    else if (reach == Reach::kPortClosed)
         RvMessageBoxId(&m_view, IDS_VALUES_KEPT, LoadStringId(IDS_VALUES_KEPT), QString(), MB_OK | MB_ICONWARNING);
 }
 
@@ -374,7 +373,10 @@ void CAIGainCommand::OnScoreTable()
             return;
         // Another driver's values would later be written into the tuned one:
         // with another driver on the port the table is only looked at.
-        if (m_tuned && IsDriver(*link, *m_tuned)) {
+        const Reach reach = m_tuned ? WhoAnswers(*link, *m_tuned) : Reach::kOther;
+        if (reach == Reach::kPortClosed)
+            return;   // the driver stopped answering; the link has said so
+        if (reach == Reach::kTuned) {
             if (!tuner.BackupParameters(link))
                 return;
             tuner.MarkRestoreDue(*m_tuned);
@@ -561,13 +563,13 @@ void CAIGainCommand::OnScoreTableClosed()
     CAIGainTuner& tuner = doc->GetTuner();
     CMSCommDlg* link = GetCommDlg();
     if (tuner.IsRestoreDue() && link) {
-        if (!link->IsPortOpen() && !EnsureLinkUsable())
-            TellNotWritten(Reach::kDeclined);
-        else if (!IsDriver(*link, tuner.RestoreOwner()))
-            TellNotWritten(Reach::kOther);
-        else {
+        const Reach reach = !link->IsPortOpen() && !EnsureLinkUsable() ? Reach::kPortClosed
+                                                                          : WhoAnswers(*link, tuner.RestoreOwner());
+        if (reach == Reach::kTuned) {
             tuner.RestoreParameters(link);
             tuner.DeletePrograms(link);
+        } else {
+            TellNotWritten(reach);
         }
     }
     UpdateViews();

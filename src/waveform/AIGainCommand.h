@@ -68,8 +68,10 @@ public:
     void UpdateViews() override;
 
 private:
-    // Who answers once a link lost during a run is open again.
-    enum class Reach { kTuned, kDeclined, kOther };
+    // Who answers on the port: the driver expected, nobody (the port is
+    // closed: the user did not open it, or the exchange timed out), or
+    // another driver.
+    enum class Reach { kTuned, kPortClosed, kOther };
     using DriverIdentity = CAIGainTuner::DriverIdentity;
 
     // While the link is closed: the status text and the question whether to
@@ -87,13 +89,14 @@ private:
     // is written and the user is told. Who answered is kept in m_reach.
     void ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link, const DriverIdentity& driver);
     // Whether the driver on the open port is the one given: its type, model
-    // and reply to "L89" are read and compared as read; only an exchange
-    // that fails counts as another driver.
-    static bool IsDriver(CMSCommDlg& link, const DriverIdentity& driver);
+    // and reply to "L89" are read and compared as read. An exchange that
+    // fails never counts as the driver: a time-out is kPortClosed, any other
+    // failure kOther.
+    static Reach WhoAnswers(CMSCommDlg& link, const DriverIdentity& driver);
     // Before apply and re-measuring write to the driver: TRUE when the driver
     // on the open port is the one the score table's run tuned and its values
     // from before are at hand to give back (owed to it, or read now); else
-    // the user is told (62411, or the refused read).
+    // the user is told (62411 or 62412, or the refused read).
     BOOL ReachTunedDriver(CMSCommDlg& link);
     void TellNotWritten(Reach reach);
     // Channel 1 shows its graph again once the tuning no longer shows cells.

@@ -489,6 +489,24 @@ TEST_F(AIGainCommandTest, ValuesOwedAfterADeclinedCloseGoBackAtTheNextCloseOnThe
     }
 }
 
+TEST_F(AIGainCommandTest, ADriverSilentWhenTheTableClosesIsNotTakenForAnotherAndIsStillOwedItsValues)
+{
+    const QStringList before = DriverValues();
+    RunOverArea();
+    link->engine().ForceSilence(QStringLiteral("L88"));
+    view->ScoreDlg().OnBnClickedCancel();
+    EXPECT_EQ(Boxes(), std::vector<int>({3018, CAIGainCommand::IDS_VALUES_KEPT}));
+    EXPECT_TRUE(Sent(Writes()).isEmpty());
+
+    link->dlg().Reset();
+    link->boxes().Clear();
+    view->OnScoreTable();
+    ASSERT_TRUE(view->ScoreDlg().isVisible());
+    view->ScoreDlg().OnBnClickedCancel();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(DriverValues(), before);
+}
+
 TEST_F(AIGainCommandTest, WithAnotherDriverOnThePortTheTableOnlyShows)
 {
     const QString tuned = link->engine().Serial();
