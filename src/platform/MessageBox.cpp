@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -21,8 +24,45 @@ QString& Title()
 
 QString CaptionOf(const MessageBoxRecord& r) { return r.caption.isEmpty() ? ApplicationTitle() : r.caption; }
 
+// The title bar a window manager adds; a window it has not framed yet (or a
+// frame reported without one) is taken to get one this high.
+constexpr int kAssumedTitleBar = 32;
+
+// A window's frame on screen, title bar included, also before the window
+// manager has reported it.
+QRect FrameOf(const QWidget& w)
+{
+    QRect frame = w.frameGeometry();
+    const QRect client = w.geometry();
+    if (!w.windowFlags().testFlag(Qt::FramelessWindowHint) && client.top() - frame.top() < kAssumedTitleBar / 2)
+        frame.setTop(client.top() - kAssumedTitleBar);
+    return frame;
+}
+
+// A box's frame of that size centred on the part of its owner's frame that
+// is on the screen (on the screen when it has no owner), and whole on it.
+QRect PlaceOver(const QRect& ownerFrame, const QRect& area, QSize size)
+{
+    QRect over = ownerFrame.intersected(area);
+    if (over.isEmpty())
+        over = ownerFrame.isEmpty() ? area : ownerFrame;
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(over.center());
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
+    return r;
+}
+
 // The toolkit sizes a box to its text and buttons; a short text would cut
 // the caption, so the box keeps at least the width the caption needs.
+//
+// The box places itself once it has its final size. The toolkit's own
+// placement reads the owner where the window system last reported it (the
+// top-left corner for a window the window manager has not placed yet), takes
+// no title bar into account, and comes before the box widens for its caption:
+// the box could open in the corner with its title bar off the screen. While
+// the box is where it put itself, it follows its owner, so an owner the
+// window manager places only after the box opened still gets it centred.
 class CaptionWideMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -30,12 +70,39 @@ public:
 protected:
     bool event(QEvent* event) override
     {
+        // The box places itself once shown: the toolkit's own placement
+        // would only move the window once more.
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            setAttribute(Qt::WA_Moved, true);
         const bool result = QMessageBox::event(event);
-        // The toolkit sets the box's size again on these.
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Show || type == QEvent::LayoutRequest || type == QEvent::WindowTitleChange)
+        // The toolkit sets the box's size again on Show, LayoutRequest and
+        // WindowTitleChange.
+        switch (event->type()) {
+        case QEvent::Show:
             KeepCaptionWidth();
+            if (!event->spontaneous()) {
+                FollowOwner();
+                Place();
+            }
+            break;
+        case QEvent::LayoutRequest:
+        case QEvent::WindowTitleChange: KeepCaptionWidth(); break;
+        case QEvent::Move:
+        case QEvent::Resize: KeepPlace(); break;
+        case QEvent::Hide:
+            if (!event->spontaneous())
+                StopFollowing();
+            break;
+        default: break;
+        }
         return result;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_owner && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            KeepPlace();
+        return QMessageBox::eventFilter(watched, event);
     }
 
 private:
@@ -45,6 +112,58 @@ private:
         if (this->width() < width)
             setFixedWidth(width);
     }
+
+    void FollowOwner()
+    {
+        StopFollowing();
+        m_owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (m_owner)
+            m_owner->installEventFilter(this);
+    }
+
+    void StopFollowing()
+    {
+        if (m_owner)
+            m_owner->removeEventFilter(this);
+        m_owner = nullptr;
+        m_placed = false;
+    }
+
+    // Placed again when the box or its owner changes, unless the user (or the
+    // window manager) has put the box elsewhere.
+    void KeepPlace()
+    {
+        if (!m_placed || m_placing || !isVisible())
+            return;
+        if (geometry().topLeft() != m_placedAt) {
+            m_placed = false;
+            return;
+        }
+        Place();
+    }
+
+    void Place()
+    {
+        QScreen* screen = m_owner && m_owner->screen() ? m_owner->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect frame = FrameOf(*this);
+        const QRect target = PlaceOver(m_owner ? FrameOf(*m_owner) : QRect(), screen->availableGeometry(), frame.size());
+        // The client area, not the frame: a window the window manager has not
+        // framed yet would otherwise get its title bar above the place.
+        m_placedAt = target.topLeft() + (geometry().topLeft() - frame.topLeft());
+        m_placed = true;
+        m_placing = true;
+        setGeometry(QRect(m_placedAt, size()));
+        m_placing = false;
+        // Not the user's own place: showing the box again places it again.
+        setAttribute(Qt::WA_Moved, false);
+    }
+
+    QPointer<QWidget> m_owner;
+    QPoint m_placedAt;
+    bool m_placed = false;
+    bool m_placing = false;
 };
 
 ScriptedMessageBoxes*& ActiveScript()
