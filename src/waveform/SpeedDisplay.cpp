@@ -9,6 +9,9 @@
 #include "waveform/MonitModeDlg.h"
 #include "waveform/RvSpeedDoc.h"
 
+#include <QFontMetrics>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +49,65 @@ const ScaleRow* FindRow(const QString& text)
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
+
+// Draws nothing and keeps the far right and bottom edges of what would be
+// drawn; texts are measured and placed as the painter canvas places them.
+class ExtentCanvas : public CPlotCanvas {
+public:
+    ExtentCanvas(const QFont& font, const QPaintDevice* device) : m_font(font), m_device(device) {}
+    QSize Extent() const { return QSize(m_right, m_bottom); }
+
+protected:
+    void DrawLine(QPoint from, QPoint to) override { Take(QRect(from, to).normalized()); }
+    void DrawPolygon(const QPoint* points, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Take(QRect(points[i], QSize(1, 1)));
+    }
+    void DrawText(QPoint at, const QString& text) override
+    {
+        if (text.isEmpty())
+            return;
+        QFont font = m_font;
+        if (!GetFont().face.isEmpty()) {
+            font = QFont(GetFont().face);
+            if (GetFont().pointTenths > 0)
+                font.setPointSizeF(GetFont().pointTenths / 10.0);
+        }
+        const QFontMetrics metrics(font, m_device);
+        const int width = metrics.horizontalAdvance(text);
+        const UINT align = GetTextAlign();
+        int x = at.x();
+        if ((align & TA_HORZMASK) == TA_CENTER)
+            x -= width / 2;
+        else if ((align & TA_HORZMASK) == TA_RIGHT)
+            x -= width;
+        int baseline = at.y();
+        if ((align & TA_VERTMASK) == TA_TOP)
+            baseline += metrics.ascent();
+        else if ((align & TA_VERTMASK) == TA_BOTTOM)
+            baseline -= metrics.descent();
+        Take(QRect(x, baseline - metrics.ascent(), width, metrics.height()));
+    }
+    // The ground is as large as the pane is made; it asks for nothing.
+    void FillRect(const QRect&, COLORREF) override {}
+
+private:
+    void Take(QRect r)
+    {
+        if (!GetClipRect().isNull())
+            r &= GetClipRect();
+        if (r.isEmpty())
+            return;
+        m_right = std::max(m_right, r.right() + 1);
+        m_bottom = std::max(m_bottom, r.bottom() + 1);
+    }
+
+    QFont m_font;
+    const QPaintDevice* m_device;
+    int m_right = 0;
+    int m_bottom = 0;
+};
 
 } // namespace
 
@@ -170,6 +232,11 @@ int CSpeedDisplay::PlotMode(CRvSpeedDoc& doc)
 
 void CSpeedDisplay::DrawPane(CPlotCanvas& dc, CRvSpeedDoc& doc, const QRect& client)
 {
+    DrawPaneParts(dc, doc, client, true);
+}
+
+void CSpeedDisplay::DrawPaneParts(CPlotCanvas& dc, CRvSpeedDoc& doc, const QRect& client, bool cursorLine)
+{
     const CanvasPen oldPen = dc.SelectPen(CanvasPen::SolidPen(kCyan));
     dc.FillSolidRect(client, kBlack);
     dc.SetTextColor(doc.m_textColour);
@@ -213,12 +280,21 @@ void CSpeedDisplay::DrawPane(CPlotCanvas& dc, CRvSpeedDoc& doc, const QRect& cli
         dc.TextOut(640, 108, Format(QStringLiteral("D:%.4f "), record->m_dD));
     }
 
-    dc.SelectPen(CanvasPen::DotPen(kCyan));
     const int x = doc.m_shape.m_ptEnd.x();
-    dc.MoveTo(x, doc.GetCursorTop());
-    dc.LineTo(x, doc.GetCursorBottom());
+    if (cursorLine) {
+        dc.SelectPen(CanvasPen::DotPen(kCyan));
+        dc.MoveTo(x, doc.GetCursorTop());
+        dc.LineTo(x, doc.GetCursorBottom());
+    }
     DrawCursorText(dc, doc, x);
     dc.SelectPen(oldPen);
+}
+
+QSize CSpeedDisplay::PaneExtent(CRvSpeedDoc& doc, const QWidget* pane)
+{
+    ExtentCanvas dc(pane ? pane->font() : QFont(), pane);
+    DrawPaneParts(dc, doc, QRect(), false);
+    return dc.Extent();
 }
 
 void CSpeedDisplay::DrawCursorText(CPlotCanvas& dc, CRvSpeedDoc& doc, int x)

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class CPlotCanvas;
@@ -64,6 +65,10 @@ public:
     // The whole graph pane (client: the pane's drawing area).
     static void DrawPane(CPlotCanvas& dc, CRvSpeedDoc& doc, const QRect& client);
     static void DrawCursorText(CPlotCanvas& dc, CRvSpeedDoc& doc, int x);
+    // The size the pane must have to show all DrawPane draws: the far edges
+    // of its texts (in the pane's font, placed by their alignment), lines and
+    // marks. The cursor line is left out: it goes wherever the mouse takes it.
+    static QSize PaneExtent(CRvSpeedDoc& doc, const QWidget* pane);
 
     // Printing: the plot's scale on a page of that size (device units), 1
     // when the page holds less than twice the plot.
@@ -77,4 +82,7 @@ public:
     // Channel 1 with its caption, memo and serial number, black on white, on
     // a page of that resolution.
     static void DrawPrintPage(CPlotCanvas& dc, CRvSpeedDoc& doc, int scale, const QString& fontFace, int dpi);
+
+private:
+    static void DrawPaneParts(CPlotCanvas& dc, CRvSpeedDoc& doc, const QRect& client, bool cursorLine);
 };

@@ -5,9 +5,13 @@
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/SpeedDisplay.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,19 +31,63 @@ int ScrollCodeOf(int action)
     }
 }
 
+// Room left beyond the farthest text, so none touches the pane's edge.
+constexpr int kSurfaceMargin = 4;
+
 } // namespace
+
+// The drawing itself: it paints the pane and hands the mouse to the view.
+class CSpeedGraphView::Surface : public QWidget {
+public:
+    explicit Surface(CSpeedGraphView& view) : m_view(view) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        CRvSpeedDoc* doc = m_view.GetSpeedDoc();
+        if (!doc) {
+            painter.fillRect(rect(), Qt::black);
+            return;
+        }
+        CPainterCanvas canvas(&painter);
+        CSpeedDisplay::DrawPane(canvas, *doc, rect());
+        // A document changed without a word to the views still gets room for
+        // its texts, once this paint is over.
+        if (CSpeedDisplay::PaneExtent(*doc, this) + QSize(kSurfaceMargin, kSurfaceMargin) != minimumSize())
+            QTimer::singleShot(0, &m_view, [view = &m_view] { view->FitSurface(); });
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            m_view.FitSurface();
+        QWidget::changeEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override { m_view.MousePress(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { m_view.MouseMove(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { m_view.MouseRelease(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { m_view.MouseDoubleClick(event); }
+
+private:
+    CSpeedGraphView& m_view;
+};
 
 CSpeedGraphView::CSpeedGraphView(QWidget* parent) : CView(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(300, 200);
+    m_surface = new Surface(*this);
+    m_area = new QScrollArea(this);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setWidgetResizable(true);
+    m_area->setWidget(m_surface);
     m_bar = new QScrollBar(Qt::Horizontal, this);
     m_bar->setRange(0, CSpeedDisplay::kScrollMax);
     m_bar->setSingleStep(1);
     m_bar->setPageStep(10);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    box->addStretch(1);
+    box->setSpacing(0);
+    box->addWidget(m_area, 1);
     box->addWidget(m_bar);
     // The bar's own move is replaced by the page's rule for the request.
     connect(m_bar, &QScrollBar::actionTriggered, this, [this](int action) {
@@ -50,7 +98,7 @@ CSpeedGraphView::CSpeedGraphView(QWidget* parent) : CView(parent)
     connect(m_bar, &QScrollBar::valueChanged, this, [this](int value) {
         if (CRvSpeedDoc* doc = GetSpeedDoc())
             doc->m_nScrollPos = value;
-        update();
+        Redraw();
     });
 }
 
@@ -62,33 +110,37 @@ CRvSpeedDoc* CSpeedGraphView::GetSpeedDoc() const
     return doc ? dynamic_cast<CRvSpeedDoc*>(doc->m_subDocs.Speed()) : nullptr;
 }
 
+QWidget* CSpeedGraphView::DrawingSurface() const { return m_surface; }
+
 void CSpeedGraphView::OnInitialUpdate()
 {
     if (CRvSpeedDoc* doc = GetSpeedDoc())
         m_bar->setValue(doc->m_nScrollPos);
+    Redraw();
 }
 
-QRect CSpeedGraphView::DrawingArea() const
+void CSpeedGraphView::OnUpdate(CView*, qintptr) { Redraw(); }
+
+void CSpeedGraphView::Redraw()
 {
-    QRect r = rect();
-    r.setBottom(m_bar->geometry().top() - 1);
-    return r;
+    FitSurface();
+    m_surface->update();
 }
 
-void CSpeedGraphView::paintEvent(QPaintEvent*)
+void CSpeedGraphView::FitSurface()
 {
-    QPainter painter(this);
     CRvSpeedDoc* doc = GetSpeedDoc();
-    if (!doc) {
-        painter.fillRect(rect(), Qt::black);
+    const QSize need = doc ? CSpeedDisplay::PaneExtent(*doc, m_surface) + QSize(kSurfaceMargin, kSurfaceMargin)
+                           : QSize(0, 0);
+    if (need == m_surface->minimumSize())
         return;
-    }
-    painter.setClipRect(DrawingArea());
-    CPainterCanvas canvas(&painter);
-    CSpeedDisplay::DrawPane(canvas, *doc, DrawingArea());
+    m_surface->setMinimumSize(need);
+    // The scroll area sizes the surface and its bars anew.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_area, &request);
 }
 
-void CSpeedGraphView::mousePressEvent(QMouseEvent* event)
+void CSpeedGraphView::MousePress(QMouseEvent* event)
 {
     CRvSpeedDoc* doc = GetSpeedDoc();
     if (!doc || event->button() != Qt::LeftButton)
@@ -97,30 +149,30 @@ void CSpeedGraphView::mousePressEvent(QMouseEvent* event)
     m_bCaptured = true;
 }
 
-void CSpeedGraphView::mouseMoveEvent(QMouseEvent* event)
+void CSpeedGraphView::MouseMove(QMouseEvent* event)
 {
     CRvSpeedDoc* doc = GetSpeedDoc();
     if (!doc || !m_bCaptured)
         return;
     CSpeedDisplay::MouseMove(*doc, event->position().toPoint());
-    update();
+    Redraw();
 }
 
-void CSpeedGraphView::mouseReleaseEvent(QMouseEvent* event)
+void CSpeedGraphView::MouseRelease(QMouseEvent* event)
 {
     CRvSpeedDoc* doc = GetSpeedDoc();
     if (!doc || !m_bCaptured || event->button() != Qt::LeftButton)
         return;
     m_bCaptured = false;
     CSpeedDisplay::MouseUp(*doc, event->position().toPoint());
-    update();
+    Redraw();
 }
 
-void CSpeedGraphView::mouseDoubleClickEvent(QMouseEvent* event)
+void CSpeedGraphView::MouseDoubleClick(QMouseEvent* event)
 {
     CRvSpeedDoc* doc = GetSpeedDoc();
     if (!doc || event->button() != Qt::LeftButton)
         return;
     CSpeedDisplay::DoubleClick(*doc, event->position().toPoint());
-    update();
+    Redraw();
 }

@@ -3,9 +3,15 @@
 // channels in double scope, or the AI gain record the tuning shows; a
 // cursor line the mouse drags and the cursor spin moves; a horizontal
 // scroll bar (0 to 100) that moves the shown part of a zoomed wave.
+//
+// The graph is drawn at fixed positions; a pane smaller than the drawing
+// scrolls it (the drawing surface sits in a scroll area above the wave's
+// scroll bar), so no text is out of reach in a small window.
 #include "shell/View.h"
 
 class CRvSpeedDoc;
+class QMouseEvent;
+class QScrollArea;
 class QScrollBar;
 
 class CSpeedGraphView : public CView {
@@ -16,18 +22,26 @@ public:
 
     CRvSpeedDoc* GetSpeedDoc() const;
     void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, qintptr lHint) override;
     QScrollBar* ScrollBar() const { return m_bar; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // What the graph is drawn on and the mouse works in: never smaller than
+    // the drawing, scrolled by the pane's scroll area.
+    QWidget* DrawingSurface() const;
+    QScrollArea* DrawingArea() const { return m_area; }
 
 private:
-    QRect DrawingArea() const;
+    class Surface;
 
+    // The surface takes the size of what is drawn now, then draws again.
+    void Redraw();
+    void FitSurface();
+    void MousePress(QMouseEvent* event);
+    void MouseMove(QMouseEvent* event);
+    void MouseRelease(QMouseEvent* event);
+    void MouseDoubleClick(QMouseEvent* event);
+
+    Surface* m_surface;
+    QScrollArea* m_area;
     QScrollBar* m_bar;
     bool m_bCaptured = false;
 };

@@ -354,7 +354,7 @@ TEST_F(SpeedDisplayTest, PrintedTextsDoNotRunIntoEachOtherOnThePrinter)
                  {QPageSize::Letter, QPageLayout::Portrait, 600}};
     for (const auto& page : pages) {
         // The English and the Japanese module's face.
-        for (const QString face :
+        for (const QString& face :
              {QStringLiteral("MS PGothic"), QStringLiteral("\uFF2D\uFF33\uFF30 \u30B4\u30B7\u30C3\u30AF")}) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);

@@ -1,10 +1,12 @@
 // The speed page's two panes offscreen: first display, spins, the controls
-// a running capture holds, printing to PDF, the graph pane's scroll bar and mouse.
+// a running capture holds, printing to PDF, the graph pane's scroll bar and
+// mouse, and texts of the graph that a small window must still let one read.
 #include "SpeedPageTestSupport.h"
 
 #include "driver/RvTypeCodes.h"
 #include "platform/AppPrinter.h"
 #include "platform/Dialog.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/StringTable.h"
 #include "shell/CommandIds.h"
 #include "shell/PageViews.h"
@@ -15,14 +17,54 @@
 #include "waveform/SpeedPageRegistration.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
+
+// The graph pane of the main window at 860 x 660 (in English, and in Japanese
+// with its taller ribbon), and maximised on a 1024 x 768 screen.
+constexpr QSize kSmallWindowPane(677, 490);
+constexpr QSize kSmallWindowPaneJapanese(669, 478);
+constexpr QSize kMaximisedPane(843, 603);
+
+// Where each text of the pane lies, measured and placed by its alignment as
+// the screen's canvas does it on that widget.
+std::vector<std::pair<QString, QRect>> TextBoxes(const CRecordingCanvas& dc, const QWidget* surface)
+{
+    const QFontMetrics metrics(surface->font(), surface);
+    std::vector<std::pair<QString, QRect>> boxes;
+    for (const CRecordingCanvas::Item& t : dc.Texts()) {
+        const int width = metrics.horizontalAdvance(t.text);
+        int x = t.from.x();
+        if ((t.align & TA_HORZMASK) == TA_CENTER)
+            x -= width / 2;
+        else if ((t.align & TA_HORZMASK) == TA_RIGHT)
+            x -= width;
+        int baseline = t.from.y();
+        if ((t.align & TA_VERTMASK) == TA_TOP)
+            baseline += metrics.ascent();
+        else if ((t.align & TA_VERTMASK) == TA_BOTTOM)
+            baseline -= metrics.descent();
+        boxes.emplace_back(t.text, QRect(x, baseline - metrics.ascent(), width, metrics.height()));
+    }
+    return boxes;
+}
+
+// The part of the drawing the pane shows or lets one scroll to.
+QRect Reachable(const CSpeedGraphView& graph)
+{
+    const QScrollArea* area = graph.DrawingArea();
+    return QRect(QPoint(0, 0), area->viewport()->size() + QSize(area->horizontalScrollBar()->maximum(),
+                                                                 area->verticalScrollBar()->maximum()));
+}
 
 class SpeedViewTest : public SpeedPageTest {
 protected:
@@ -43,6 +85,27 @@ protected:
         SpeedPageTest::TearDown();
     }
     QString Label(int id) const { return ControlText(FindDlgItem(view.get(), id)); }
+    // The graph pane shown at that size in a font of that family; what it draws, into dc.
+    void ShowGraph(QSize size, const QString& family, CRecordingCanvas& dc)
+    {
+        QFont font = QApplication::font();
+        font.setFamily(family);
+        graph->setFont(font);
+        graph->resize(size);
+        graph->show();
+        graph->OnInitialUpdate();
+        QApplication::processEvents();
+        CSpeedDisplay::DrawPane(dc, Speed(), graph->DrawingSurface()->rect());
+    }
+    // Every text lies where the pane shows it or can scroll to it.
+    void ExpectEveryTextReachable(const CRecordingCanvas& dc)
+    {
+        const QRect reachable = Reachable(*graph);
+        for (const auto& [text, box] : TextBoxes(dc, graph->DrawingSurface()))
+            EXPECT_TRUE(reachable.contains(box)) << "\"" << text.toStdString() << "\" at (" << box.left() << ","
+                                                 << box.top() << ") " << box.width() << "x" << box.height()
+                                                 << " beyond " << reachable.width() << "x" << reachable.height();
+    }
     CScaleSpin* Spin(int id) const { return qobject_cast<CScaleSpin*>(FindDlgItem(view.get(), id)); }
 
     std::unique_ptr<CRvSpeedView> view;
@@ -235,15 +298,79 @@ TEST_F(SpeedViewTest, GraphPaneScrollsAndDragsTheCursor)
     bar->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(doc.m_nScrollPos, 0);
 
-    Mouse(graph.get(), QEvent::MouseButtonPress, QPoint(200, 100));
-    Mouse(graph.get(), QEvent::MouseMove, QPoint(260, 120));
+    QWidget* surface = graph->DrawingSurface();
+    Mouse(surface, QEvent::MouseButtonPress, QPoint(200, 100));
+    Mouse(surface, QEvent::MouseMove, QPoint(260, 120));
     EXPECT_EQ(doc.m_shape.m_ptEnd, QPoint(260, 120));
-    Mouse(graph.get(), QEvent::MouseButtonRelease, QPoint(270, 120));
+    Mouse(surface, QEvent::MouseButtonRelease, QPoint(270, 120));
     EXPECT_EQ(doc.m_shape.m_ptStart, QPoint(200, 100));
     EXPECT_EQ(doc.m_shape.m_ptEnd, QPoint(270, 120));
     // Without the button down the mouse moves nothing.
-    Mouse(graph.get(), QEvent::MouseMove, QPoint(400, 120));
+    Mouse(surface, QEvent::MouseMove, QPoint(400, 120));
     EXPECT_EQ(doc.m_shape.m_ptEnd, QPoint(270, 120));
     // The pane draws without a window system.
     EXPECT_FALSE(graph->grab().isNull());
+}
+
+TEST_F(SpeedViewTest, BottomLabelsCanBeScrolledToInASmallWindow)
+{
+    CRvSpeedDoc& doc = Speed();
+    doc.m_bShowMax = doc.m_bShowSpeed1 = doc.m_bShowMove1 = doc.m_bShowSpeed2 = doc.m_bShowMove2 = 1;
+    const struct {
+        QSize pane;
+        int twoScopes;
+        const char* family;
+    } cases[] = {{kSmallWindowPane, 0, "DejaVu Sans"},
+                 {kSmallWindowPane, 1, "DejaVu Sans"},
+                 {kSmallWindowPaneJapanese, 0, "Noto Sans CJK JP"},
+                 {kMaximisedPane, 0, "Noto Sans CJK JP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pane.width() << "x" << c.pane.height() << " scopes " << c.twoScopes + 1
+                                        << " " << c.family);
+        doc.m_bDoubleScope = c.twoScopes;
+        CRecordingCanvas dc;
+        ShowGraph(c.pane, QString::fromLatin1(c.family), dc);
+        const std::vector<CRecordingCanvas::Item> texts = dc.Texts();
+        ASSERT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [](const auto& t) { return t.text.startsWith(QStringLiteral("Moving angle =")); }),
+                  c.twoScopes + 1);
+        ASSERT_NE(dc.FindText(QStringLiteral("Cursor position =    0.0 msec ")), nullptr);
+        ExpectEveryTextReachable(dc);
+        // A pane that holds the whole drawing shows no scroll bars of its own.
+        if (c.pane == kMaximisedPane) {
+            EXPECT_EQ(Reachable(*graph).size(), graph->DrawingArea()->viewport()->size());
+        }
+    }
+}
+
+TEST_F(SpeedViewTest, ScoreTableCellCaptionCanBeScrolledTo)
+{
+    CRvSpeedDoc& doc = Speed();
+    doc.m_nTuneResultView = 1;
+    CAIGainTuner& tuner = doc.GetTuner();
+    tuner.Condition().m_nShownG1 = 9;
+    tuner.Condition().m_nShownG2 = 4;
+    CAIGainSpeedRecord record;
+    record.m_nG1 = 9;
+    record.m_nG2 = 4;
+    record.m_dP = 10.3828;
+    record.m_dI = 0.2935;
+    record.m_dD = 143.1816;
+    record.m_nMeasured = 1;
+    ASSERT_TRUE(tuner.Table().StoreRecord(record));
+    const struct {
+        QSize pane;
+        const char* family;
+    } cases[] = {{kSmallWindowPane, "DejaVu Sans"},
+                 {kSmallWindowPaneJapanese, "Noto Sans CJK JP"},
+                 {kMaximisedPane, "DejaVu Sans"},
+                 {kMaximisedPane, "Noto Sans CJK JP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pane.width() << "x" << c.pane.height() << " " << c.family);
+        CRecordingCanvas dc;
+        ShowGraph(c.pane, QString::fromLatin1(c.family), dc);
+        ASSERT_NE(dc.FindText(QStringLiteral("G1G2 = 94 ")), nullptr);
+        ASSERT_NE(dc.FindText(QStringLiteral("D:143.1816 ")), nullptr);
+        ExpectEveryTextReachable(dc);
+    }
 }
