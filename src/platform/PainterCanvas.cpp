@@ -61,17 +61,6 @@ void CPainterCanvas::ApplyRop()
                                                          : QPainter::CompositionMode_SourceOver);
 }
 
-QFont CPainterCanvas::CurrentFont() const
-{
-    const CanvasFont& f = GetFont();
-    if (f.face.isEmpty())
-        return m_defaultFont;
-    QFont font(f.face);
-    if (f.pointTenths > 0)
-        font.setPointSizeF(f.pointTenths / 10.0);
-    return font;
-}
-
 void CPainterCanvas::DrawLine(QPoint from, QPoint to)
 {
     if (!m_painter)
@@ -96,26 +85,15 @@ void CPainterCanvas::DrawText(QPoint at, const QString& text)
 {
     if (!m_painter || text.isEmpty())
         return;
-    const QFont font = CurrentFont();
+    const QFont font = SelectedFont(m_defaultFont);
     m_painter->setFont(font);
     const QFontMetrics metrics(font, m_painter->device());
-    const int width = metrics.horizontalAdvance(text);
-    const UINT align = GetTextAlign();
-    int x = at.x();
-    if ((align & TA_HORZMASK) == TA_CENTER)
-        x -= width / 2;
-    else if ((align & TA_HORZMASK) == TA_RIGHT)
-        x -= width;
-    int baseline = at.y();
-    if ((align & TA_VERTMASK) == TA_TOP)
-        baseline += metrics.ascent();
-    else if ((align & TA_VERTMASK) == TA_BOTTOM)
-        baseline -= metrics.descent();
+    const QRect box = TextBox(at, text, metrics);
     ApplyRop();
     if (GetBkMode() == OPAQUE)
-        m_painter->fillRect(QRect(x, baseline - metrics.ascent(), width, metrics.height()), ToColor(GetBkColor()));
+        m_painter->fillRect(box, ToColor(GetBkColor()));
     ApplyPen(GetTextColor(), CanvasPen::SolidPen(GetTextColor()));
-    m_painter->drawText(QPoint(x, baseline), text);
+    m_painter->drawText(QPoint(box.left(), box.top() + metrics.ascent()), text);
 }
 
 void CPainterCanvas::FillRect(const QRect& rect, COLORREF colour)

@@ -26,7 +26,6 @@ protected:
 private:
     void ApplyPen(COLORREF colour, const CanvasPen& pen);
     void ApplyRop();
-    QFont CurrentFont() const;
 
     QPainter* m_painter;
     QFont m_defaultFont;

@@ -1,5 +1,7 @@
 #include "platform/PlotCanvas.h"
 
+#include <QFontMetrics>
+
 #include <utility>
 
 CPlotCanvas::~CPlotCanvas() = default;
@@ -37,3 +39,29 @@ void CPlotCanvas::Polygon(const QPoint* points, int count)
 void CPlotCanvas::TextOut(int x, int y, const QString& text) { DrawText(QPoint(x, y), text); }
 
 void CPlotCanvas::FillSolidRect(const QRect& rect, COLORREF colour) { FillRect(rect, colour); }
+
+QFont CPlotCanvas::SelectedFont(const QFont& defaultFont) const
+{
+    if (m_font.face.isEmpty())
+        return defaultFont;
+    QFont font(m_font.face);
+    if (m_font.pointTenths > 0)
+        font.setPointSizeF(m_font.pointTenths / 10.0);
+    return font;
+}
+
+QRect CPlotCanvas::TextBox(QPoint at, const QString& text, const QFontMetrics& metrics) const
+{
+    const int width = metrics.horizontalAdvance(text);
+    int x = at.x();
+    if ((m_textAlign & TA_HORZMASK) == TA_CENTER)
+        x -= width / 2;
+    else if ((m_textAlign & TA_HORZMASK) == TA_RIGHT)
+        x -= width;
+    int baseline = at.y();
+    if ((m_textAlign & TA_VERTMASK) == TA_TOP)
+        baseline += metrics.ascent();
+    else if ((m_textAlign & TA_VERTMASK) == TA_BOTTOM)
+        baseline -= metrics.descent();
+    return QRect(x, baseline - metrics.ascent(), width, metrics.height());
+}

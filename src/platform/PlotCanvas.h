@@ -19,9 +19,12 @@
 // state lives here.
 #include "platform/Types.h"
 
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+
+class QFontMetrics;
 
 // Colours as the platform writes them: 0x00BBGGRR.
 using COLORREF = DWORD;
@@ -117,6 +120,12 @@ protected:
     virtual void FillRect(const QRect& rect, COLORREF colour) = 0;
     // The clip rectangle has changed.
     virtual void ClipChanged() {}
+    // Back ends that lay out text: the selected font (the given default when
+    // none is selected), and the box a text at that point fills in it, placed
+    // by the text alignment (the baseline lies at the box's top plus the
+    // font's ascent).
+    QFont SelectedFont(const QFont& defaultFont) const;
+    QRect TextBox(QPoint at, const QString& text, const QFontMetrics& metrics) const;
 
 private:
     // The platform's initial device context: black pen, white brush, black

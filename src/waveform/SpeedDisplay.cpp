@@ -68,26 +68,7 @@ protected:
     {
         if (text.isEmpty())
             return;
-        QFont font = m_font;
-        if (!GetFont().face.isEmpty()) {
-            font = QFont(GetFont().face);
-            if (GetFont().pointTenths > 0)
-                font.setPointSizeF(GetFont().pointTenths / 10.0);
-        }
-        const QFontMetrics metrics(font, m_device);
-        const int width = metrics.horizontalAdvance(text);
-        const UINT align = GetTextAlign();
-        int x = at.x();
-        if ((align & TA_HORZMASK) == TA_CENTER)
-            x -= width / 2;
-        else if ((align & TA_HORZMASK) == TA_RIGHT)
-            x -= width;
-        int baseline = at.y();
-        if ((align & TA_VERTMASK) == TA_TOP)
-            baseline += metrics.ascent();
-        else if ((align & TA_VERTMASK) == TA_BOTTOM)
-            baseline -= metrics.descent();
-        Take(QRect(x, baseline - metrics.ascent(), width, metrics.height()));
+        Take(TextBox(at, text, QFontMetrics(SelectedFont(m_font), m_device)));
     }
     // The ground is as large as the pane is made; it asks for nothing.
     void FillRect(const QRect&, COLORREF) override {}
