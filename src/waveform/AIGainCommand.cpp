@@ -299,21 +299,24 @@ BOOL CAIGainCommand::ReachTunedDriver(CMSCommDlg& link)
 {
     CAIGainTuner& tuner = Doc()->GetTuner();
     const Reach reach = m_tuned ? WhoAnswers(link, *m_tuned) : Reach::kOther;
-    if (reach == Reach::kTuned) {
-        if (!tuner.IsRestoreDue()) {
-            // The table was shown while another driver answered: nothing was
-            // backed up then.
-            if (!tuner.BackupParameters(&link))
-                return FALSE;
-            tuner.MarkRestoreDue(*m_tuned);
-            return TRUE;
-        }
-        // A backup owed to another driver must not be written into this one.
+    if (reach != Reach::kTuned) {
+        TellNotWritten(reach);
+        return FALSE;
+    }
+    if (tuner.IsRestoreDue()) {
         if (tuner.RestoreOwner() == *m_tuned)
             return TRUE;
+        // The values owed belong to the driver of a later run: they must not
+        // be written into this one.
+        TellNotWritten(Reach::kOther);
+        return FALSE;
     }
-    TellNotWritten(reach == Reach::kTuned ? Reach::kOther : reach);
-    return FALSE;
+    // The table was shown while another driver answered: nothing was backed
+    // up then.
+    if (!tuner.BackupParameters(&link))
+        return FALSE;
+    tuner.MarkRestoreDue(*m_tuned);
+    return TRUE;
 }
 
 void CAIGainCommand::TellNotWritten(Reach reach)

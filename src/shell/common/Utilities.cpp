@@ -15,7 +15,6 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <string>
 #include <unistd.h>
@@ -363,7 +362,7 @@ BOOL ReplaceFolderFiles(const QString& folder, const QString& staging,
         QString kept;
         for (int n = 2; kept.isEmpty() || present(kept); ++n)
             kept = aside + QString::number(n);
-        if (std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(kept).constData()) != 0)
+        if (!QDir().rename(aside, kept))
             return done(false);
     }
     const bool hadOld = QFileInfo(folder).isDir();
