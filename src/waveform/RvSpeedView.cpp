@@ -251,13 +251,6 @@ void CRvSpeedView::SetScoreDlgViewOnly() { AIGainCommand().SetScoreDlgViewOnly()
 
 void CRvSpeedView::SetScoreDlgResult(int show) { AIGainCommand().SetScoreDlgResult(show); }
 
-void CRvSpeedView::TakeTunedWave(int g1, int g2, int n) { AIGainCommand().TakeTunedWave(g1, g2, n); }
-
-int CRvSpeedView::ApplyTunedGains(int& g1, int& g2, int graph)
-{
-    return AIGainCommand().ApplyTunedGains(g1, g2, graph);
-}
-
 int CRvSpeedView::ReacquireCell(const QString& type, const QString& model, int& prepared)
 {
     return AIGainCommand().ReacquireCell(type, model, prepared);

@@ -102,8 +102,6 @@ public:
     void OnScoreTable();
     void SetScoreDlgViewOnly();
     void SetScoreDlgResult(int show);
-    void TakeTunedWave(int g1, int g2, int n);
-    int ApplyTunedGains(int& g1, int& g2, int graph);
     int ReacquireCell(const QString& type, const QString& model, int& prepared);
     void OnScoreTableClosed();
     CAIGainCommand& AIGainCommand();
