@@ -2,6 +2,7 @@
 
 #include "driver/OfflineState.h"
 #include "platform/Clock.h"
+#include "platform/EventPump.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -219,7 +220,7 @@ void CMSCommDlg::SendData(const QString& strData)
         // Receive notices still queued are handled before the command goes
         // out, so lines nobody waited for (a reply's extra lines) are filed
         // or dropped and never read as this command's reply.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        PumpEvents(QEventLoop::ExcludeUserInputEvents);
         if (m_nRecvMode == 0)
             DropCompleteLines();
         if (!m_comm.GetPortOpen())
@@ -237,7 +238,7 @@ void CMSCommDlg::SendData(const QString& strData)
         const DWORD limit = static_cast<DWORD>(std::ceil(2.0 * wireMs)) + 1000;
         const DWORD start = GetTickCount();
         while (m_comm.GetOutBufferCount() != 0) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            PumpEvents(QEventLoop::ExcludeUserInputEvents);
             if (!m_comm.GetPortOpen())
                 break;
             if (GetTickCount() - start > limit) {

@@ -1,5 +1,7 @@
 #include "platform/QueuedInput.h"
 
+#include "platform/EventPump.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -72,6 +74,6 @@ void CQueuedInput::Drop()
 {
     QueuedInputSwallower swallower;
     qApp->installEventFilter(&swallower);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    PumpEvents(QEventLoop::AllEvents);
     qApp->removeEventFilter(&swallower);
 }

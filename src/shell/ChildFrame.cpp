@@ -58,14 +58,31 @@ CChildFrame::~CChildFrame()
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {
-    // Unsaved work is asked about first; Cancel (or a save that did not
-    // happen) keeps the window open.
-    if (!m_bCloseConfirmed && m_pDocument && !m_pDocument->SaveModified()) {
-        event->ignore();
+    if (m_bCloseConfirmed) {
+        event->accept();
         return;
+    }
+    // The same path as the main window's close: refused while a command
+    // runs, then the pages settle and unsaved work is asked about; Cancel
+    // (or a save that did not happen) keeps the window open.
+    event->ignore();
+    if (CMainFrame* main = GetMainFrame()) {
+        if (main->RefusesClose() || !main->PrepareClose({this}))
+            return;
+    } else {
+        SettleBeforeClose();
+        if (m_pDocument && !m_pDocument->SaveModified())
+            return;
     }
     m_bCloseConfirmed = true;
     event->accept();
+}
+
+void CChildFrame::SettleBeforeClose()
+{
+    for (QWidget* page : m_pages)
+        for (CView* view : CollectViews(page))
+            view->SettleBeforeClose();
 }
 
 BOOL CChildFrame::OnCreateClient()

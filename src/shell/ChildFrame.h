@@ -103,6 +103,9 @@ public:
     // The user has already answered for this window's document (quitting
     // asks for every document first): it closes without a further question.
     void ConfirmClose() { m_bCloseConfirmed = true; }
+    // The window is about to close: every page made settles what it still
+    // owes the driver, while all windows are up.
+    void SettleBeforeClose();
 
     // Sends a command to this window, as a menu would: the active view first.
     BOOL SendCommand(UINT id) { return ExecuteCommand(id); }

@@ -5,6 +5,7 @@
 #include "driver/PollingDialog.h"
 #include "driver/WaitCursor.h"
 #include "platform/DialogRunner.h"
+#include "platform/EventPump.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -30,9 +31,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -678,20 +681,46 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
+BOOL CMainFrame::RefusesClose() const { return !isEnabled() || IsPumpingEvents() || m_bClosing; }
+
+BOOL CMainFrame::PrepareClose(const QList<CChildFrame*>& frames)
 {
-    // Every document with unsaved work is asked about before any window
-    // closes; Cancel for one keeps them all open.
-    const QList<CChildFrame*> frames = ChildFrames();
+    const QScopedValueRollback<bool> closing(m_bClosing, true);
+    for (CChildFrame* child : frames)
+        child->SettleBeforeClose();
     for (CChildFrame* child : frames) {
         CRvSuiteDoc* doc = child->GetActiveDocument();
-        if (doc && !doc->SaveModified()) {
-            event->ignore();
-            return;
-        }
+        if (doc && !doc->SaveModified())
+            return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CMainFrame::CloseDriverDialogs()
+{
+    const QScopedValueRollback<bool> closing(m_bClosing, true);
+    for (auto& [id, dialog] : m_driverDialogs)
+        if (dialog && dialog->isVisible() && !dialog->close())
+            return FALSE;
+    return TRUE;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Every question comes while all windows are still up; Cancel at any of
+    // them keeps the program open.
+    event->ignore();
+    if (RefusesClose())
+        return;
+    const QList<CChildFrame*> frames = ChildFrames();
+    if (!PrepareClose(frames) || !CloseDriverDialogs())
+        return;
     for (CChildFrame* child : frames)
         child->ConfirmClose();
     m_pMdiArea->closeAllSubWindows();
     event->accept();
+    // The program ends with its main window: nothing left open may keep it
+    // running unseen, holding the port.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }

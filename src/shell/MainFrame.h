@@ -65,6 +65,17 @@ public:
     void SetCommandLock(BOOL bLock);
     BOOL IsCommandLocked() const { return m_bCommandLock; }
 
+    // Whether the close of this window or of a document window is refused
+    // now: the window is disabled (a command's box is up), a command is still
+    // running (it dispatches events from its waits), or a close is already
+    // asking its questions. No page goes while one of its commands runs.
+    BOOL RefusesClose() const;
+    // The document windows' side of a close, before any window goes: each
+    // page settles what it owes the driver (a score table still up closes as
+    // its Cancel closes it), then the unsaved documents are asked about.
+    // FALSE (Cancel at a question) keeps the windows open.
+    BOOL PrepareClose(const QList<CChildFrame*>& frames);
+
     // The active document window (null when none).
     CChildFrame* MDIGetActive() const;
     QList<CChildFrame*> ChildFrames() const;
@@ -115,6 +126,9 @@ private:
     // active one first.
     QList<QMdiSubWindow*> ArrangedWindows(bool minimized) const;
     void HookWindowListMenus();
+    // The driver dialogs close as their own Close closes them (the terminal
+    // asks first); FALSE when one stays open.
+    BOOL CloseDriverDialogs();
 
     CommandRegistry m_registry;
     CRvRibbonBar* m_pRibbon = nullptr;
@@ -126,6 +140,8 @@ private:
     // The driver dialog the last command brought up, until the next activation change.
     QPointer<QWidget> m_pShownDialog;
     BOOL m_bCommandLock = FALSE;
+    // A close of this window or of a document window is asking its questions.
+    bool m_bClosing = false;
     std::map<UINT, int> m_lockExceptions;
     QPointer<CChildFrame> m_pActiveChild;
     // The windows were arranged side by side, stacked or cascaded: activating

@@ -47,6 +47,10 @@ public:
     // (0: anything). The other OnUpdate stays the command-update table's.
     virtual void OnUpdate(CView* pSender, qintptr lHint);
     using CCmdTarget::OnUpdate;
+    // The window is about to close (its close is not refused): what the page
+    // still owes the driver is given back or reported now, while every
+    // window is up. It may ask; it cannot keep the window open.
+    virtual void SettleBeforeClose() {}
 
 private:
     CRvSuiteDoc* m_pDocument = nullptr;

@@ -29,6 +29,8 @@ CAIFilterProgressDlg::CAIFilterProgressDlg(int* abortFlag, QWidget* view)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(false);
+    // It never keeps the program running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     SetCaption(QStringLiteral("AI filter tuning"));
 
     auto* status = NewLabel(1861, QString());

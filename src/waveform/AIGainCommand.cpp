@@ -174,8 +174,14 @@ void CAIGainCommand::OnAIGainTuning()
     link.QueryInPlace(serial);
     doc.m_strSerialNo = serial;
     m_view.SetItemText(CRvSpeedView::IDC_SERIAL, serial);
+    // A driver that fell silent is not another driver: the link has said so,
+    // and nothing more is asked or tried.
+    if (!link.IsPortOpen() || serial == u"Com Err")
+        return;
     m_run = DriverIdentity{doc.m_strDriverType, doc.m_strModel, serial};
     m_reach = Reach::kTuned;
+    if (RefuseBackupOwedElsewhere(m_run))
+        return;
 
     int areaChoice = 0;
     if (!PrepareRun(doc, link, areaChoice))
@@ -313,7 +319,7 @@ BOOL CAIGainCommand::ReachTunedDriver(CMSCommDlg& link)
     }
     // The table was shown while another driver answered: nothing was backed
     // up then.
-    if (!tuner.BackupParameters(&link))
+    if (RefuseBackupOwedElsewhere(*m_tuned) || !tuner.BackupParameters(&link))
         return FALSE;
     tuner.MarkRestoreDue(*m_tuned);
     return TRUE;
@@ -325,6 +331,16 @@ void CAIGainCommand::TellNotWritten(Reach reach)
         RvMessageBoxId(&m_view, IDS_OTHER_DRIVER, LoadStringId(IDS_OTHER_DRIVER), QString(), MB_OK | MB_ICONERROR);
     else if (reach == Reach::kPortClosed)
         RvMessageBoxId(&m_view, IDS_VALUES_KEPT, LoadStringId(IDS_VALUES_KEPT), QString(), MB_OK | MB_ICONWARNING);
+}
+
+BOOL CAIGainCommand::RefuseBackupOwedElsewhere(const DriverIdentity& driver)
+{
+    CRvSpeedDoc* doc = Doc();
+    if (!doc || !doc->GetTuner().IsOwedElsewhere(driver))
+        return FALSE;
+    // A backup now would read the other run's values as the driver's own.
+    RvMessageBoxId(&m_view, IDS_OWED_ELSEWHERE, LoadStringId(IDS_OWED_ELSEWHERE), QString(), MB_OK | MB_ICONWARNING);
+    return TRUE;
 }
 
 void CAIGainCommand::ShowGraphOfChannel1(CRvSpeedDoc& doc)
@@ -380,7 +396,7 @@ void CAIGainCommand::OnScoreTable()
         if (reach == Reach::kPortClosed)
             return;   // the driver stopped answering; the link has said so
         if (reach == Reach::kTuned) {
-            if (!tuner.BackupParameters(link))
+            if (RefuseBackupOwedElsewhere(*m_tuned) || !tuner.BackupParameters(link))
                 return;
             tuner.MarkRestoreDue(*m_tuned);
         }
@@ -559,21 +575,36 @@ void CAIGainCommand::OnScoreTableClosed()
         return;
     doc->m_nTuneResultView = Step::kNoResult;
     ShowGraphOfChannel1(*doc);
+    GiveBackOwedValues(*doc);
+    UpdateViews();
+}
+
+void CAIGainCommand::GiveBackOwedValues(CRvSpeedDoc& doc)
+{
     // A driver keeps a run's values until they go back to it: a closed port
     // is offered to be opened, and only the driver they belong to gets them.
     // With nothing owed (the table was shown while another driver answered)
     // there is nothing to write and nothing to say.
-    CAIGainTuner& tuner = doc->GetTuner();
+    CAIGainTuner& tuner = doc.GetTuner();
     CMSCommDlg* link = GetCommDlg();
-    if (tuner.IsRestoreDue() && link) {
-        const Reach reach = !link->IsPortOpen() && !EnsureLinkUsable() ? Reach::kPortClosed
-                                                                          : WhoAnswers(*link, tuner.RestoreOwner());
-        if (reach == Reach::kTuned) {
-            tuner.RestoreParameters(link);
-            tuner.DeletePrograms(link);
-        } else {
-            TellNotWritten(reach);
-        }
+    if (!tuner.IsRestoreDue() || !link)
+        return;
+    const Reach reach =
+        !link->IsPortOpen() && !EnsureLinkUsable() ? Reach::kPortClosed : WhoAnswers(*link, tuner.RestoreOwner());
+    if (reach == Reach::kTuned) {
+        tuner.RestoreParameters(link);
+        tuner.DeletePrograms(link);
+    } else {
+        TellNotWritten(reach);
     }
-    UpdateViews();
+}
+
+void CAIGainCommand::SettleBeforeClose()
+{
+    if (m_pScoreDlg && m_pScoreDlg->isVisible()) {
+        m_pScoreDlg->OnBnClickedCancel();
+        return;
+    }
+    if (CRvSpeedDoc* doc = Doc())
+        GiveBackOwedValues(*doc);
 }

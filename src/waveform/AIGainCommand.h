@@ -37,6 +37,8 @@ public:
     static constexpr UINT IDS_VALUES_KEPT = 62412;
     // A new run on another driver than the one that is still owed its values.
     static constexpr UINT IDS_GIVE_UP_OWED = 62413;
+    // Another window still owes this driver its values from before a run.
+    static constexpr UINT IDS_OWED_ELSEWHERE = 62414;
     // Statuses of ReacquireCell: those of the search's cell measurement.
     static constexpr int kMeasured = CAIGainSearch::kMeasured;
     static constexpr int kOutOfRange = CAIGainSearch::kOutOfRange;
@@ -59,6 +61,11 @@ public:
 
     // The cell's waves into channel 1, stored as graph n.
     void TakeTunedWave(int g1, int g2, int n);
+
+    // The page's window closes: a score table still up closes as its Cancel
+    // closes it; values still owed with the table closed go back to the
+    // tuned driver, or one box says why not. The debt goes with the window.
+    void SettleBeforeClose();
 
     // CAIGainScoreMatrixDlg::Owner
     int ApplyTunedGains(int& g1, int& g2, int graph) override;
@@ -99,6 +106,12 @@ private:
     // the user is told (62411 or 62412, or the refused read).
     BOOL ReachTunedDriver(CMSCommDlg& link);
     void TellNotWritten(Reach reach);
+    // Another window owes the driver its values from before a run: this one
+    // takes no backup of it (62414). TRUE when it was told.
+    BOOL RefuseBackupOwedElsewhere(const DriverIdentity& driver);
+    // The values owed go back to their driver when it answers (a closed port
+    // is offered to be opened first); otherwise the user is told why not.
+    void GiveBackOwedValues(CRvSpeedDoc& doc);
     // Channel 1 shows its graph again once the tuning no longer shows cells.
     void ShowGraphOfChannel1(CRvSpeedDoc& doc);
     // A run that ends without a result: the programs go, the servo off.

@@ -1,6 +1,7 @@
 #include "waveform/AIGainProgressDlg.h"
 
 #include "platform/DataExchange.h"
+#include "platform/EventPump.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/QueuedInput.h"
@@ -177,7 +178,7 @@ void CAIGainProgressDlg::SetPrmTexts(const QString& prm67, const QString& prm72)
 
 int CAIGainProgressDlg::PumpMessages()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    PumpEvents(QEventLoop::AllEvents);
     return m_nAbort;
 }
 

@@ -50,6 +50,9 @@ CAIGainScoreMatrixDlg::CAIGainScoreMatrixDlg(Owner* owner) : CDialog(IDD, nullpt
 {
     SetCaption(QStringLiteral("AI Gain Tuning Result Score Table"));
     setModal(false);
+    // A window of its own (the disabled main window must not disable it), yet
+    // it never keeps the program running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     m_pGrid = NewControl<CVSFlexGrid>(IDC_GRID);
     CVSFlexGrid& g = *m_pGrid;

@@ -7,6 +7,7 @@
 #include "driver/RvTypeCodes.h"
 #include "driver/WaitCursor.h"
 #include "platform/Clock.h"
+#include "platform/EventPump.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialPort.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -58,8 +60,28 @@ int TypeCodeOf(CRvSpeedDoc* doc) { return doc ? doc->GetTypeMng().GetType() : 0;
 
 } // namespace
 
-CAIGainTuner::CAIGainTuner() = default;
-CAIGainTuner::~CAIGainTuner() = default;
+namespace {
+
+// Every tuner of the program, to find what is owed to a driver.
+std::vector<const CAIGainTuner*>& Tuners()
+{
+    static std::vector<const CAIGainTuner*> tuners;
+    return tuners;
+}
+
+} // namespace
+
+CAIGainTuner::CAIGainTuner() { Tuners().push_back(this); }
+
+CAIGainTuner::~CAIGainTuner() { std::erase(Tuners(), this); }
+
+BOOL CAIGainTuner::IsOwedElsewhere(const DriverIdentity& driver) const
+{
+    for (const CAIGainTuner* other : Tuners())
+        if (other != this && other->m_bRestoreDue && other->m_restoreOwner == driver)
+            return TRUE;
+    return FALSE;
+}
 
 void CAIGainTuner::SetFailure(int code, const QString& text)
 {
@@ -134,7 +156,7 @@ int CAIGainTuner::Pump()
 {
     if (m_pump)
         return m_pump();
-    QCoreApplication::processEvents();
+    PumpEvents();
     return 0;
 }
 

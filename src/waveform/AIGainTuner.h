@@ -117,6 +117,11 @@ public:
     // The values were given back another way (an applied cell), or the user
     // gave them up.
     void SettleRestore() { m_bRestoreDue = false; }
+    // Whether another tuner (another window's) owes the driver its values
+    // from before a run. The port and the driver are shared: what a driver
+    // is owed is one record for the program, so no second backup may take
+    // the run's values for the driver's own.
+    BOOL IsOwedElsewhere(const DriverIdentity& driver) const;
     // The same for parameters 1, 16, 17, 19 and 89.
     BOOL RestoreMotionParameters(CMSCommDlg* comm);
     // Cam curve, in-position range and sampling, 13 := 2 and 47 := 0; form 1

@@ -7,6 +7,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogRunner.h"
 #include "platform/DialogTexts.h"
+#include "platform/EventPump.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/PainterCanvas.h"
@@ -504,7 +505,7 @@ void CRvFFTWinView::ShowTrial()
         m_pProgress->SetFilterValues(*doc, FALSE);
 }
 
-void CRvFFTWinView::PumpMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void CRvFFTWinView::PumpMessages() { PumpEvents(QEventLoop::AllEvents); }
 
 // ---- printing ----
 

@@ -258,6 +258,12 @@ int CRvSpeedView::ReacquireCell(const QString& type, const QString& model, int& 
 
 void CRvSpeedView::OnScoreTableClosed() { AIGainCommand().OnScoreTableClosed(); }
 
+void CRvSpeedView::SettleBeforeClose()
+{
+    if (m_pAIGainCommand)
+        m_pAIGainCommand->SettleBeforeClose();
+}
+
 void CRvSpeedView::OnInitialUpdate()
 {
     m_timeSpin->SetRange(1, 10);

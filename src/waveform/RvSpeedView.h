@@ -78,6 +78,7 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
+    void SettleBeforeClose() override;
 
     void OnMonitorStart() { m_capture.OnMonitorStart(); }
     void OnMonitorLength() { m_capture.OnMonitorLength(); }

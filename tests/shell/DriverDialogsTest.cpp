@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 
@@ -333,6 +334,41 @@ TEST_F(DriverDialogsTest, ClosingTheMainWindowEndsTheProgramWhileDriverDialogsAr
     guard.start(5000);
     QApplication::exec();
     EXPECT_TRUE(ended);
+}
+
+TEST_F(DriverDialogsTest, TheTerminalAsksBeforeAnyWindowOfTheProgramCloses)
+{
+    main->show();
+    QPointer<CChildFrame> window(NewDocument());
+    ASSERT_TRUE(window);
+    QPointer<CTermDlg> terminal(Open<CTermDlg>(IDM_TERM));
+    ASSERT_TRUE(terminal);
+    // Every window is still up when the question comes.
+    bool allUp = false;
+    sim.boxes().OnBox([&](const MessageBoxRecord&) {
+        allUp = main->isVisible() && window && window->isVisible() && terminal && terminal->isVisible();
+    });
+
+    // Cancel keeps the program, once asked.
+    sim.boxes().Answer(IDCANCEL);
+    EXPECT_FALSE(main->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sim.BoxIds(), std::vector<int>({3024}));
+    EXPECT_TRUE(allUp);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(window);
+    EXPECT_TRUE(terminal && terminal->isVisible());
+
+    // OK ends the terminal, then the program.
+    sim.boxes().Clear();
+    sim.boxes().Answer(IDOK);
+    EXPECT_TRUE(main->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sim.BoxIds(), std::vector<int>({3024}));
+    EXPECT_TRUE(allUp);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(window);
+    EXPECT_FALSE(terminal && terminal->isVisible());
 }
 
 } // namespace

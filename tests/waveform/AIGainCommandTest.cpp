@@ -603,6 +603,102 @@ TEST_F(AIGainCommandTest, ANewRunOnAnotherDriverAsksBeforeItGivesUpTheValuesOwed
     EXPECT_EQ(DriverValues(), others);
 }
 
+TEST_F(AIGainCommandTest, ADriverSilentAtARunsStartEndsTheCommandAndIsStillOwedItsValues)
+{
+    const QStringList before = DriverValues();
+    RunOverArea();
+    // Owed: the port was closed when the table closed and not opened again.
+    link->dlg().DisConnect();
+    link->boxes().Answer(IDCANCEL);
+    view->ScoreDlg().OnBnClickedCancel();
+    ASSERT_EQ(Boxes(), std::vector<int>({3000, CAIGainCommand::IDS_VALUES_KEPT}));
+
+    // The driver falls silent as the next run asks its serial number: the
+    // link's time-out is all that is said; it is not taken for another driver.
+    link->dlg().Reset();
+    link->boxes().Clear();
+    link->ClearTranscript();
+    link->engine().ForceSilence(QStringLiteral("L89"));
+    const int starts = script.Count(QStringLiteral("CAIGainTuneDlg"));
+    StartWith(1, {{8, 6}});
+    view->OnAIGainTuning();
+    EXPECT_EQ(Boxes(), std::vector<int>({3018}));
+    EXPECT_EQ(script.Count(QStringLiteral("CAIGainTuneDlg")), starts);
+    EXPECT_EQ(link->Transcript().last(), QStringLiteral("L89\r\n"));
+
+    // Still owed: back on the port, the table's close gives the values back.
+    link->dlg().Reset();
+    link->boxes().Clear();
+    view->OnScoreTable();
+    ASSERT_TRUE(view->ScoreDlg().isVisible());
+    view->ScoreDlg().OnBnClickedCancel();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(DriverValues(), before);
+}
+
+TEST_F(AIGainCommandTest, TwoWindowsOnOneDriverKeepOneRecordOfWhatItIsOwed)
+{
+    // A second window with its own speed page and work folder.
+    auto settings2 = std::make_unique<CRvSuiteDoc>();
+    ASSERT_TRUE(settings2->OnNewDocument());
+    settings2->SetWorkFolder(Work() + QStringLiteral("/second"));
+    auto view2 = std::make_unique<CRvSpeedView>();
+    view2->SetDocument(settings2.get());
+    view2->OnInitialUpdate();
+    auto* speed2 = dynamic_cast<CRvSpeedDoc*>(settings2->m_subDocs.Speed());
+    ASSERT_TRUE(speed2);
+    const QString tuned = link->engine().Serial();
+    const QStringList before = DriverValues();
+
+    // The second window tunes the driver and gives its values back.
+    speed2->m_cellMarks[8][6] = 1;
+    StartWith(1);
+    view2->OnAIGainTuning();
+    ASSERT_TRUE(view2->ScoreDlg().isVisible());
+    view2->ScoreDlg().OnBnClickedCancel();
+    ASSERT_EQ(DriverValues(), before);
+
+    // The first window runs on it, and the values are not given back yet.
+    RunOverArea();
+    link->dlg().DisConnect();
+    link->boxes().Answer(IDCANCEL);
+    view->ScoreDlg().OnBnClickedCancel();
+    link->dlg().Reset();
+    link->boxes().Clear();
+    link->ClearTranscript();
+
+    // The second window takes no backup of the run's values: not for a run,
+    // not for its score table, not for an apply.
+    const int starts = script.Count(QStringLiteral("CAIGainTuneDlg"));
+    view2->OnAIGainTuning();
+    view2->OnScoreTable();
+    EXPECT_FALSE(view2->ScoreDlg().isVisible());
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainCommand::IDS_OWED_ELSEWHERE, CAIGainCommand::IDS_OWED_ELSEWHERE}));
+    EXPECT_EQ(script.Count(QStringLiteral("CAIGainTuneDlg")), starts);
+    // Its table shown while another driver answers, then an apply on this one.
+    link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+    view2->OnScoreTable();
+    ASSERT_TRUE(view2->ScoreDlg().isVisible());
+    link->engine().SetSerial(tuned);
+    link->boxes().Clear();
+    view2->ScoreDlg().OnBnClickedApply();
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_OWED_ELSEWHERE}));
+    EXPECT_TRUE(view2->ScoreDlg().isVisible());
+    EXPECT_TRUE(Sent({"L9M 1\r"}).isEmpty());
+    EXPECT_TRUE(Sent(Writes()).isEmpty());
+    link->boxes().Clear();
+    view2->ScoreDlg().OnBnClickedCancel();
+    EXPECT_TRUE(Boxes().empty());
+
+    // The window that owes them gives the driver its own values back.
+    view->OnScoreTable();
+    view->ScoreDlg().OnBnClickedCancel();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(DriverValues(), before);
+    view2.reset();
+    settings2.reset();
+}
+
 TEST_F(AIGainCommandTest, AnApplyThatCannotWriteLeavesThePageAndTheDocumentAsTheyWere)
 {
     const struct {

@@ -1,0 +1,24 @@
+#include "platform/EventPump.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+int g_depth = 0;
+
+struct Depth {
+    Depth() { ++g_depth; }
+    ~Depth() { --g_depth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+};
+
+} // namespace
+
+void PumpEvents(QEventLoop::ProcessEventsFlags flags)
+{
+    Depth depth;
+    QCoreApplication::processEvents(flags);
+}
+
+bool IsPumpingEvents() { return g_depth > 0; }

@@ -1,0 +1,11 @@
+#pragma once
+// Events dispatched from inside a command that has not yet returned: a driver
+// exchange while its command drains, the waits of a tuning run, a progress
+// box's pump. While such a pump is on the stack the windows the command runs
+// in must stay: the main window refuses its close then.
+#include <QEventLoop>
+
+// Dispatches the events waiting now, as QCoreApplication::processEvents.
+void PumpEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+// Whether a PumpEvents is on the stack (a command is running).
+bool IsPumpingEvents();
