@@ -20,8 +20,10 @@
 #include "shell/common/Utilities.h"
 
 #include <QCloseEvent>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -33,13 +35,43 @@ int NextFrameNumber()
     return ++number;
 }
 
+// The pages' stack asks for the room of the page in front only: a large page
+// made once never makes the others larger.
+class PageStack : public QStackedLayout {
+public:
+    explicit PageStack(QWidget* parent) : QStackedLayout(parent)
+    {
+        connect(this, &QStackedLayout::currentChanged, this, [this] { invalidate(); });
+    }
+    QSize sizeHint() const override { return Front() ? Front()->sizeHint() : QSize(); }
+    QSize minimumSize() const override { return Front() ? Front()->minimumSize() : QSize(); }
+    bool hasHeightForWidth() const override { return Front() && Front()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return Front() ? Front()->heightForWidth(width) : -1; }
+
+private:
+    QLayoutItem* Front() const { return currentIndex() >= 0 ? itemAt(currentIndex()) : nullptr; }
+};
+
 } // namespace
 
 CChildFrame::CChildFrame(CRvSuiteDoc* doc, QWidget* parent) : QWidget(parent), m_pDocument(doc)
 {
     setObjectName(QStringLiteral("childFrame"));
-    m_stack = new QStackedLayout(this);
+    // The document area has no scroll bars of its own: a page larger than
+    // the window scrolls here at its full size instead of being cut or squeezed.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto* pages = new QWidget;
+    pages->setObjectName(QStringLiteral("pages"));
+    m_stack = new PageStack(pages);
     m_stack->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(pages);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(scroll);
     MapCommands();
 }
 

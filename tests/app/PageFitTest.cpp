@@ -1,0 +1,356 @@
+// Every page of a document window at the main window's first size and on an
+// 800 x 600 screen, in both languages: each control lies where the document
+// area shows it or where a shown scroll bar brings it, and no label, edit or
+// spin box is squeezed below its own height, whichever pages were made before.
+// The speed graph's texts (a score-table cell's caption at its top right, the
+// labels at its bottom) can be scrolled to with the graph's own bars.
+#include "app/Gallery.h"
+#include "app/LayoutCheck.h"
+#include "app/ModuleLanguage.h"
+#include "app/SubsystemRegistration.h"
+
+#include "editdata/NumberSpin.h"
+#include "iocheck/RvRChkDoc.h"
+#include "iocheck/RvRChkPage.h"
+#include "iocheck/RvRChkView.h"
+#include "platform/RecordingCanvas.h"
+#include "shell/ChildFrame.h"
+#include "shell/MainFrame.h"
+#include "shell/RvSuiteDoc.h"
+#include "shell/SubDocSet.h"
+#include "waveform/AIGainSpeedRecord.h"
+#include "waveform/RvSpeedDoc.h"
+#include "waveform/SpeedDisplay.h"
+#include "waveform/SpeedGraphView.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr QSize kFirstWindowSize(859, 637);
+constexpr QSize kSmallScreenWindowSize(800, 600);
+
+QString Name(const QWidget* w)
+{
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        name += u' ' + w->objectName();
+    if (auto* l = qobject_cast<const QLabel*>(w); l && !l->text().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(l->text().left(24));
+    if (auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(b->text().left(24));
+    return name;
+}
+
+// The shift along one axis that brings [lo, hi] inside [0, size) with the
+// scroll bar moved within its range, the smallest one; none if there is none.
+std::optional<int> Shift(int lo, int hi, int size, const QScrollBar* bar, bool pixels)
+{
+    const int needLo = -lo, needHi = size - 1 - hi;
+    if (needLo > needHi)
+        return std::nullopt;   // larger than the viewport: never seen whole
+    // A bar one cannot see moves nothing; a bar of items reaches every item.
+    const bool moves = bar->isVisible() && bar->maximum() > bar->minimum();
+    int from = 0, to = 0;
+    if (moves && pixels) {
+        from = bar->value() - bar->maximum();
+        to = bar->value() - bar->minimum();
+    } else if (moves) {
+        from = needLo;
+        to = needHi;
+    }
+    from = std::max(from, needLo);
+    to = std::min(to, needHi);
+    if (from > to)
+        return std::nullopt;
+    return std::clamp(0, from, to);
+}
+
+// Why the rect (in w's coordinates) cannot be seen whole in `top` with the
+// scroll bars on the way; empty when it can.
+QString Unreachable(const QWidget* w, QRect r, const QWidget* top)
+{
+    const QWidget* child = w;
+    for (const QWidget* p = w->parentWidget(); p; child = p, p = p->parentWidget()) {
+        r.translate(child->pos());
+        auto* area = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+        if (area && area->viewport() == p) {
+            const bool pixels = qobject_cast<const QScrollArea*>(area) != nullptr;
+            const auto dx = Shift(r.left(), r.right(), p->width(), area->horizontalScrollBar(), pixels);
+            const auto dy = Shift(r.top(), r.bottom(), p->height(), area->verticalScrollBar(), pixels);
+            if (!dx || !dy)
+                return QStringLiteral("out of reach of %1's scroll bars (%2,%3 %4x%5 in %6x%7)")
+                    .arg(Name(area)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(p->width()).arg(p->height());
+            r.translate(*dx, *dy);
+        }
+        if (!p->rect().contains(r))
+            return QStringLiteral("cut by %1 (%2,%3 %4x%5 in %6x%7)")
+                .arg(Name(p)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(p->width()).arg(p->height());
+        if (p == top)
+            return QString();
+    }
+    return QStringLiteral("not in the document area");
+}
+
+// Controls a user reads or works; the parts of a combo or spin box go with it.
+bool IsControl(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QAbstractItemView*>(p))
+            return false;
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
+        || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QScrollBar*>(w)
+        || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QAbstractItemView*>(w)
+        || qobject_cast<const CNumberSpin*>(w);
+}
+
+// The height a control needs to show itself whole; 0 for none checked.
+int NeededHeight(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->hasHeightForWidth() ? l->heightForWidth(l->width()) : l->minimumSizeHint().height();
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const CNumberSpin*>(w))
+        return w->minimumSizeHint().height();
+    return 0;
+}
+
+// What is cut or squeezed on the page in front.
+QStringList PageFaults(CMainFrame& main, CChildFrame& child)
+{
+    QStringList out;
+    const QWidget* area = main.findChild<QMdiArea*>()->viewport();
+    QWidget* page = child.GetCurrentPageWindow();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->width() <= 0 || w->height() <= 0 || !IsControl(w))
+            continue;
+        if (const QString why = Unreachable(w, w->rect(), area); !why.isEmpty())
+            out << Name(w) + QStringLiteral(": ") + why;
+        if (const int need = NeededHeight(w); need > w->height())
+            out << QStringLiteral("%1: %2 high, needs %3").arg(Name(w)).arg(w->height()).arg(need);
+    }
+    return out;
+}
+
+// Where each text of the speed graph lies on its drawing surface, measured in
+// the surface's font and placed by its alignment.
+std::vector<std::pair<QString, QRect>> GraphTexts(CSpeedGraphView& graph, CRvSpeedDoc& doc)
+{
+    QWidget* surface = graph.DrawingSurface();
+    CRecordingCanvas dc;
+    CSpeedDisplay::DrawPane(dc, doc, surface->rect());
+    const QFontMetrics metrics(surface->font(), surface);
+    std::vector<std::pair<QString, QRect>> boxes;
+    for (const CRecordingCanvas::Item& t : dc.Texts()) {
+        if (t.text.trimmed().isEmpty())
+            continue;
+        const int width = metrics.horizontalAdvance(t.text);
+        int x = t.from.x();
+        if ((t.align & TA_HORZMASK) == TA_CENTER)
+            x -= width / 2;
+        else if ((t.align & TA_HORZMASK) == TA_RIGHT)
+            x -= width;
+        int baseline = t.from.y();
+        if ((t.align & TA_VERTMASK) == TA_TOP)
+            baseline += metrics.ascent();
+        else if ((t.align & TA_VERTMASK) == TA_BOTTOM)
+            baseline -= metrics.descent();
+        boxes.emplace_back(t.text, QRect(x, baseline - metrics.ascent(), width, metrics.height()));
+    }
+    return boxes;
+}
+
+// The part of a widget the document area shows now, in the widget's coordinates.
+QRect ShownPart(const QWidget* w, const QWidget* top)
+{
+    QRect shown = w->rect();
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        shown &= QRect(w->mapFrom(p, QPoint(0, 0)), p->size());
+        if (p == top)
+            break;
+    }
+    return shown;
+}
+
+// The speed page shows a score-table cell: its caption at the top right, the
+// gains under it.
+bool ShowScoreTableCell(CRvSpeedDoc& doc)
+{
+    doc.m_nTuneResultView = 1;
+    CAIGainTuner& tuner = doc.GetTuner();
+    tuner.Condition().m_nShownG1 = 9;
+    tuner.Condition().m_nShownG2 = 4;
+    CAIGainSpeedRecord record;
+    record.m_nG1 = 9;
+    record.m_nG2 = 4;
+    record.m_dP = 10.3828;
+    record.m_dI = 0.2935;
+    record.m_dD = 105.3316;
+    record.m_nMeasured = 1;
+    record.m_first.fill(5.0);
+    return tuner.Table().StoreRecord(record);
+}
+
+QStringList SpeedGraphFaults(CMainFrame& main, CSpeedGraphView& graph, CRvSpeedDoc& doc)
+{
+    QStringList out;
+    const QWidget* area = main.findChild<QMdiArea*>()->viewport();
+    QScrollArea* drawing = graph.DrawingArea();
+    QScrollBar* across = drawing->horizontalScrollBar();
+    across->setValue(across->maximum());
+    QApplication::processEvents();
+    const QWidget* surface = graph.DrawingSurface();
+    const auto texts = GraphTexts(graph, doc);
+    bool captionSeen = false;
+    for (const auto& [text, box] : texts) {
+        if (text.startsWith(QStringLiteral("G1G2 = "))) {
+            captionSeen = true;
+            // Scrolled to the end, the caption at the right end is in view.
+            if (!ShownPart(surface, area).contains(box))
+                out << QStringLiteral("caption \"%1\" at %2,%3 %4x%5 cut with the graph scrolled to its end")
+                           .arg(text).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        }
+        if (const QString why = Unreachable(surface, box, area); !why.isEmpty())
+            out << QStringLiteral("graph text \"%1\": %2").arg(text, why);
+    }
+    if (!captionSeen)
+        out << QStringLiteral("no cell caption drawn");
+    // Texts below what is shown bring the graph's own vertical scroll bar.
+    const QRect shown = ShownPart(surface, area);
+    const int lowest = std::max_element(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
+                           return a.second.bottom() < b.second.bottom();
+                       })->second.bottom();
+    if (lowest > shown.bottom() && !drawing->verticalScrollBar()->isVisible())
+        out << QStringLiteral("texts down to %1 below the shown %2 without the graph's vertical scroll bar")
+                   .arg(lowest).arg(shown.bottom());
+    across->setValue(across->minimum());
+    return out;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// Each language as its desktop draws it.
+struct Language {
+    Module module;
+    const char* family;
+    const char* name;
+};
+constexpr Language kLanguages[] = {{Module::Japanese, kJapaneseDesktopFamily, "Japanese"},
+                                   {Module::English, kEnglishDesktopFamily, "English"}};
+
+// The window as after the user maximised it and restored it at that size.
+void MaximiseAndRestore(CMainFrame& main, QSize size)
+{
+    main.showMaximized();
+    Settle();
+    main.showNormal();
+    main.resize(size);
+    Settle();
+}
+
+class PageFit : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_factories = CSubDocSet::GetFactories();
+        RegisterSubsystems();
+    }
+    void TearDown() override { CSubDocSet::SetFactories(m_factories); }
+
+private:
+    CSubDocSet::Factories m_factories;
+};
+
+TEST_F(PageFit, EveryControlOfEveryPageIsInViewOrReachedByAScrollBarAndNoneIsSqueezed)
+{
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.name);
+        const ModuleLanguage module(language.module);
+        const ApplicationFont font(QString::fromUtf8(language.family));
+        GalleryScene scene;
+        CMainFrame& main = scene.MainWindow();
+        CChildFrame& child = scene.Document();
+        ASSERT_EQ(main.size(), kFirstWindowSize);
+        // A new window, each page made as the user first shows it.
+        for (int page = 0; page < kPageCount; ++page) {
+            SCOPED_TRACE(testing::Message() << "new window, page " << page);
+            child.SwitchPage(page);
+            Settle();
+            const QStringList faults = PageFaults(main, child);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
+        // The resolver check page grows while it is shown: every group a sweep may show.
+        auto* check = qobject_cast<CRvRChkView*>(child.GetPageWindow(kPageResolverCheck));
+        ASSERT_NE(check, nullptr);
+        check->GetRChkDoc().m_nResolverKind = 3;
+        check->Page().ResetResultDisplay();
+        check->Page().ApplyDisplaySettings(1, 1);
+        Settle();
+        {
+            SCOPED_TRACE("new window, every group of the resolver check");
+            const QStringList faults = PageFaults(main, child);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
+        // Every page made, so the largest one has had its chance to force its size on the others.
+        for (const QSize size : {kFirstWindowSize, kSmallScreenWindowSize}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+            MaximiseAndRestore(main, size);
+            for (int page = 0; page < kPageCount; ++page) {
+                SCOPED_TRACE(testing::Message() << "page " << page);
+                child.SwitchPage(page);
+                Settle();
+                const QStringList faults = PageFaults(main, child);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(PageFit, TheSpeedGraphsCellCaptionAndBottomLabelsCanBeScrolledTo)
+{
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.name);
+        const ModuleLanguage module(language.module);
+        const ApplicationFont font(QString::fromUtf8(language.family));
+        GalleryScene scene;
+        CMainFrame& main = scene.MainWindow();
+        CChildFrame& child = scene.Document();
+        // Every page made first, as by a user who looked at each.
+        for (int page = kPageCount - 1; page >= 0; --page)
+            child.SwitchPage(page);
+        child.SwitchPage(kPageSpeed);
+        auto* speed = dynamic_cast<CRvSpeedDoc*>(child.GetActiveDocument()->m_subDocs.Speed());
+        ASSERT_NE(speed, nullptr);
+        ASSERT_TRUE(ShowScoreTableCell(*speed));
+        auto* graph = child.GetPageWindow(kPageSpeed)->findChild<CSpeedGraphView*>();
+        ASSERT_NE(graph, nullptr);
+        graph->OnUpdate(nullptr, 0);
+        for (const QSize size : {kFirstWindowSize, kSmallScreenWindowSize}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+            MaximiseAndRestore(main, size);
+            const QStringList faults = SpeedGraphFaults(main, *graph, *speed);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
+    }
+}
+
+} // namespace
