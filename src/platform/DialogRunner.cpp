@@ -35,30 +35,40 @@ bool DialogsCanBeShown() { return !NoDisplay(); }
 
 void PlaceOverMainWindow(QWidget& dialog)
 {
-    if (dialog.parentWidget() || dialog.testAttribute(Qt::WA_Moved))
+    if (dialog.testAttribute(Qt::WA_Moved))
         return;
-    QWidget* main = nullptr;
+    auto shown = [](const QWidget* w) { return w->isVisible() && !w->window()->isMinimized(); };
+    QWidget* owner = dialog.parentWidget();
+    // Over a shown owner the toolkit centres the dialog itself.
+    if (owner && shown(owner))
+        return;
+    // An owner not shown yet lies at the toolkit's default place, the screen's
+    // corner: the dialog goes over the nearest shown window above it instead.
+    QWidget* over = nullptr;
+    for (QWidget* w = owner; w && !over; w = w->parentWidget())
+        if (shown(w))
+            over = w->window();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w) && w->isVisible() && w != &dialog) {
-            main = w;
-            break;
-        }
-    if (!main)
+        if (!over && qobject_cast<QMainWindow*>(w) && w->isVisible() && w != &dialog)
+            over = w;
+    if (!over)
         return;
     // A dialog that gave itself a size keeps it.
     if (!dialog.testAttribute(Qt::WA_Resized))
         dialog.adjustSize();
-    const QRect frame = main->frameGeometry();
+    const QRect frame = over->frameGeometry();
     QRect r(QPoint(0, 0), dialog.frameGeometry().size().expandedTo(dialog.size()));
     r.moveCenter(frame.center());
-    if (QScreen* screen = main->screen()) {
+    if (QScreen* screen = over->screen()) {
         const QRect area = screen->availableGeometry();
         r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - r.width() + 1)));
         r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - r.height() + 1)));
     }
     dialog.move(r.topLeft());
-    // Placed by the program: a later showing keeps this place.
-    dialog.setAttribute(Qt::WA_Moved, false);
+    // Placed by the program: a later showing keeps this place. Over an owner
+    // not shown the toolkit would centre it on that owner again when shown.
+    if (!owner)
+        dialog.setAttribute(Qt::WA_Moved, false);
 }
 
 QString DialogClassName(const QDialog& dlg)

@@ -47,7 +47,8 @@ int RunModal(QDialog& dlg);
 
 // A dialog without an owner window opens centred on the program's main
 // window (the visible main window of the application), not on the screen,
-// unless the program placed it itself.
+// unless the program placed it itself. One whose owner is not shown (yet)
+// opens over the nearest shown window above that owner, else the main window.
 void PlaceOverMainWindow(QWidget& dialog);
 
 // False where nobody could answer a dialog (no GUI, or an offscreen test run);

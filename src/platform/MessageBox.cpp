@@ -53,6 +53,30 @@ QRect PlaceOver(const QRect& ownerFrame, const QRect& area, QSize size)
     return r;
 }
 
+bool StaysOnTop(const QWidget* w) { return w && w->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// A box over a hidden or minimised window opens where nobody sees it, without
+// its title bar, and cannot be answered.
+bool OnScreen(const QWidget* w) { return w && w->isVisible() && !w->window()->isMinimized(); }
+
+QWidget* ShownMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && OnScreen(w))
+            return w;
+    return nullptr;
+}
+
+// The widget itself when it is shown, else the nearest shown one above it:
+// up through its window to the window that owns that one, and so on.
+QWidget* NearestShown(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (OnScreen(w))
+            return w;
+    return nullptr;
+}
+
 // The toolkit sizes a box to its text and buttons; a short text would cut
 // the caption, so the box keeps at least the width the caption needs.
 //
@@ -116,7 +140,12 @@ private:
     void FollowOwner()
     {
         StopFollowing();
-        m_owner = parentWidget() ? parentWidget()->window() : nullptr;
+        // An owner not shown yet lies at the toolkit's default place: the box
+        // goes over the nearest shown window above it, else the main window.
+        QWidget* over = NearestShown(parentWidget());
+        if (!over)
+            over = ShownMainWindow();
+        m_owner = over ? over->window() : nullptr;
         if (m_owner)
             m_owner->installEventFilter(this);
     }
@@ -192,20 +221,6 @@ std::vector<B> ButtonsOf(const MessageBoxRecord& r)
     return buttons;
 }
 
-bool StaysOnTop(const QWidget* w) { return w && w->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
-
-// A box over a hidden or minimised window opens where nobody sees it, without
-// its title bar, and cannot be answered.
-bool OnScreen(const QWidget* w) { return w && w->isVisible() && !w->window()->isMinimized(); }
-
-QWidget* ShownMainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w) && OnScreen(w))
-            return w;
-    return nullptr;
-}
-
 int ShowReal(QWidget* parent, const MessageBoxRecord& r)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -248,11 +263,19 @@ QWidget* MessageBoxParent(QWidget* owner)
         return owner;
     QWidget* parent = owner;
     if (!OnScreen(parent)) {
-        // The owner has gone (a dialog just closed) or none was given: the
-        // modal window in front, the active one, else the main window.
+        // The owner has gone (a dialog just closed), is not shown yet, or none
+        // was given: the modal window in front, else the owner's nearest shown
+        // ancestor; without an owner the active window; else the main window.
         QWidget* modal = QApplication::activeModalWidget();
         QWidget* active = QApplication::activeWindow();
-        parent = OnScreen(modal) ? modal : OnScreen(active) ? active : ShownMainWindow();
+        if (OnScreen(modal))
+            parent = modal;
+        else if (owner)
+            parent = NearestShown(owner);
+        else if (OnScreen(active))
+            parent = active;
+        if (!parent)
+            parent = ShownMainWindow();
     }
     if (StaysOnTop(parent))
         return parent;

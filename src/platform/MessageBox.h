@@ -41,14 +41,17 @@ int RvMessageBoxId(QWidget* owner, UINT id, const QString& text, const QString& 
 bool EndShownMessageBox(const QString& text);
 
 // The window a box is shown over, always one on screen: its owner while that
-// is shown and not minimised, else the modal window in front, else the active
-// window, else the main window (none when no window is shown). While a window
-// that stays on top of the others is up (a progress box), a box of any other
-// window is shown over that one instead, or it would open under it.
+// is shown and not minimised, else the modal window in front, else the owner's
+// nearest shown ancestor (a box without an owner: the active window), else the
+// main window (none when no window is shown). While a window that stays on top
+// of the others is up (a progress box), a box of any other window is shown over
+// that one instead, or it would open under it.
 QWidget* MessageBoxParent(QWidget* owner);
 
 // The box as it is shown for the record (caption, text, icon, buttons), not yet
 // run; the caller owns it. Over a window that stays on top, the box does too.
+// Shown, it centres itself over its owner's window, or over the nearest shown
+// window above an owner not shown, else over the main window.
 QMessageBox* NewMessageBox(QWidget* owner, const MessageBoxRecord& record);
 
 // Answers the boxes shown while it lives (tests). Every box is recorded;

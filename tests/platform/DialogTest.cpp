@@ -13,12 +13,14 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -403,6 +405,40 @@ TEST(DialogRunner, AnUnownedDialogOpensCentredOnTheMainWindow)
     placed.move(5, 7);
     PlaceOverMainWindow(placed);
     EXPECT_EQ(placed.pos(), QPoint(5, 7));
+}
+
+// A dialog of a window not shown yet (the equal-segment editor asking for a
+// new program number before it opens) would open centred on that window's
+// default place, the screen's top-left corner: it opens over the nearest shown
+// window above its owner, else over the main window, whole on the screen.
+TEST(DialogRunner, ADialogOfAWindowNotShownOpensOverTheNearestShownOne)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.setGeometry(area.right() - 460, area.bottom() - 330, 440, 300);
+    main.show();
+    QDialog list(&main);
+    list.setGeometry(area.left() + 20, area.top() + 40, 300, 240);
+    list.show();
+    QDialog editor;             // never shown: 640 x 480 at the corner
+    QDialog listEditor(&list);  // the same, opened from a shown window
+    const struct {
+        const char* name;
+        QWidget* owner;
+        QWidget* over;
+    } cases[] = {{"a window of nobody", &editor, &main}, {"a window of a shown one", &listEditor, &list}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TinyDlg dlg(c.owner);
+        PlaceOverMainWindow(dlg);
+        dlg.show();
+        QApplication::processEvents();
+        const QRect frame = dlg.frameGeometry().united(dlg.geometry());
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(c.over->frameGeometry().contains(frame.center()))
+            << "centre " << frame.center().x() << "," << frame.center().y();
+        dlg.hide();
+    }
 }
 
 // A name saved without extension takes the one of the file type left chosen
