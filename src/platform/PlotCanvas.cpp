@@ -50,18 +50,18 @@ QFont CPlotCanvas::SelectedFont(const QFont& defaultFont) const
     return font;
 }
 
-QRect CPlotCanvas::TextBox(QPoint at, const QString& text, const QFontMetrics& metrics) const
+QRect CPlotCanvas::TextBoxAt(QPoint at, UINT align, const QString& text, const QFontMetrics& metrics)
 {
     const int width = metrics.horizontalAdvance(text);
     int x = at.x();
-    if ((m_textAlign & TA_HORZMASK) == TA_CENTER)
+    if ((align & TA_HORZMASK) == TA_CENTER)
         x -= width / 2;
-    else if ((m_textAlign & TA_HORZMASK) == TA_RIGHT)
+    else if ((align & TA_HORZMASK) == TA_RIGHT)
         x -= width;
     int baseline = at.y();
-    if ((m_textAlign & TA_VERTMASK) == TA_TOP)
+    if ((align & TA_VERTMASK) == TA_TOP)
         baseline += metrics.ascent();
-    else if ((m_textAlign & TA_VERTMASK) == TA_BOTTOM)
+    else if ((align & TA_VERTMASK) == TA_BOTTOM)
         baseline -= metrics.descent();
     return QRect(x, baseline - metrics.ascent(), width, metrics.height());
 }

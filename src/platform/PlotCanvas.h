@@ -111,6 +111,8 @@ public:
     void Polygon(const QPoint* points, int count);
     void TextOut(int x, int y, const QString& text);
     void FillSolidRect(const QRect& rect, COLORREF colour);
+    // The box a text drawn at a point with an alignment fills in a font.
+    static QRect TextBoxAt(QPoint at, UINT align, const QString& text, const QFontMetrics& metrics);
 
 protected:
     // Back ends draw with the state selected at the time of the call.
@@ -125,7 +127,10 @@ protected:
     // by the text alignment (the baseline lies at the box's top plus the
     // font's ascent).
     QFont SelectedFont(const QFont& defaultFont) const;
-    QRect TextBox(QPoint at, const QString& text, const QFontMetrics& metrics) const;
+    QRect TextBox(QPoint at, const QString& text, const QFontMetrics& metrics) const
+    {
+        return TextBoxAt(at, m_textAlign, text, metrics);
+    }
 
 private:
     // The platform's initial device context: black pen, white brush, black

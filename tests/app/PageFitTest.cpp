@@ -159,18 +159,7 @@ std::vector<std::pair<QString, QRect>> GraphTexts(CSpeedGraphView& graph, CRvSpe
     for (const CRecordingCanvas::Item& t : dc.Texts()) {
         if (t.text.trimmed().isEmpty())
             continue;
-        const int width = metrics.horizontalAdvance(t.text);
-        int x = t.from.x();
-        if ((t.align & TA_HORZMASK) == TA_CENTER)
-            x -= width / 2;
-        else if ((t.align & TA_HORZMASK) == TA_RIGHT)
-            x -= width;
-        int baseline = t.from.y();
-        if ((t.align & TA_VERTMASK) == TA_TOP)
-            baseline += metrics.ascent();
-        else if ((t.align & TA_VERTMASK) == TA_BOTTOM)
-            baseline -= metrics.descent();
-        boxes.emplace_back(t.text, QRect(x, baseline - metrics.ascent(), width, metrics.height()));
+        boxes.emplace_back(t.text, CPlotCanvas::TextBoxAt(t.from, t.align, t.text, metrics));
     }
     return boxes;
 }

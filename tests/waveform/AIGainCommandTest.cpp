@@ -111,6 +111,23 @@ protected:
             out << QStringLiteral("%1:%2/%3").arg(n).arg(link->engine().Param(n), link->engine().MParam(n));
         return out;
     }
+    // The table closes with the port closed and the user does not open it:
+    // the run's values stay owed to the driver.
+    void CloseTableWithPortLeftClosed()
+    {
+        link->dlg().DisConnect();
+        link->boxes().Answer(IDCANCEL);
+        view->ScoreDlg().OnBnClickedCancel();
+    }
+    // The port open again, the table shown and closed: what is owed goes back.
+    void ShowAndCloseTheTable()
+    {
+        link->dlg().Reset();
+        link->boxes().Clear();
+        view->OnScoreTable();
+        ASSERT_TRUE(view->ScoreDlg().isVisible());
+        view->ScoreDlg().OnBnClickedCancel();
+    }
     // Commands that change the driver.
     static QStringList Writes() { return {"L7", "L11", "L16", "L17", "M", "S"}; }
     CAIGainScoreMatrixTable& Table() { return Speed().GetTuner().Table(); }
@@ -498,11 +515,7 @@ TEST_F(AIGainCommandTest, ADriverSilentWhenTheTableClosesIsNotTakenForAnotherAnd
     EXPECT_EQ(Boxes(), std::vector<int>({3018, CAIGainCommand::IDS_VALUES_KEPT}));
     EXPECT_TRUE(Sent(Writes()).isEmpty());
 
-    link->dlg().Reset();
-    link->boxes().Clear();
-    view->OnScoreTable();
-    ASSERT_TRUE(view->ScoreDlg().isVisible());
-    view->ScoreDlg().OnBnClickedCancel();
+    ShowAndCloseTheTable();
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(DriverValues(), before);
 }
@@ -607,10 +620,7 @@ TEST_F(AIGainCommandTest, ADriverSilentAtARunsStartEndsTheCommandAndIsStillOwedI
 {
     const QStringList before = DriverValues();
     RunOverArea();
-    // Owed: the port was closed when the table closed and not opened again.
-    link->dlg().DisConnect();
-    link->boxes().Answer(IDCANCEL);
-    view->ScoreDlg().OnBnClickedCancel();
+    CloseTableWithPortLeftClosed();
     ASSERT_EQ(Boxes(), std::vector<int>({3000, CAIGainCommand::IDS_VALUES_KEPT}));
 
     // The driver falls silent as the next run asks its serial number: the
@@ -627,11 +637,7 @@ TEST_F(AIGainCommandTest, ADriverSilentAtARunsStartEndsTheCommandAndIsStillOwedI
     EXPECT_EQ(link->Transcript().last(), QStringLiteral("L89\r\n"));
 
     // Still owed: back on the port, the table's close gives the values back.
-    link->dlg().Reset();
-    link->boxes().Clear();
-    view->OnScoreTable();
-    ASSERT_TRUE(view->ScoreDlg().isVisible());
-    view->ScoreDlg().OnBnClickedCancel();
+    ShowAndCloseTheTable();
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(DriverValues(), before);
 }
@@ -660,9 +666,7 @@ TEST_F(AIGainCommandTest, TwoWindowsOnOneDriverKeepOneRecordOfWhatItIsOwed)
 
     // The first window runs on it, and the values are not given back yet.
     RunOverArea();
-    link->dlg().DisConnect();
-    link->boxes().Answer(IDCANCEL);
-    view->ScoreDlg().OnBnClickedCancel();
+    CloseTableWithPortLeftClosed();
     link->dlg().Reset();
     link->boxes().Clear();
     link->ClearTranscript();
@@ -691,8 +695,7 @@ TEST_F(AIGainCommandTest, TwoWindowsOnOneDriverKeepOneRecordOfWhatItIsOwed)
     EXPECT_TRUE(Boxes().empty());
 
     // The window that owes them gives the driver its own values back.
-    view->OnScoreTable();
-    view->ScoreDlg().OnBnClickedCancel();
+    ShowAndCloseTheTable();
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(DriverValues(), before);
     view2.reset();

@@ -42,18 +42,7 @@ std::vector<std::pair<QString, QRect>> TextBoxes(const CRecordingCanvas& dc, con
     const QFontMetrics metrics(surface->font(), surface);
     std::vector<std::pair<QString, QRect>> boxes;
     for (const CRecordingCanvas::Item& t : dc.Texts()) {
-        const int width = metrics.horizontalAdvance(t.text);
-        int x = t.from.x();
-        if ((t.align & TA_HORZMASK) == TA_CENTER)
-            x -= width / 2;
-        else if ((t.align & TA_HORZMASK) == TA_RIGHT)
-            x -= width;
-        int baseline = t.from.y();
-        if ((t.align & TA_VERTMASK) == TA_TOP)
-            baseline += metrics.ascent();
-        else if ((t.align & TA_VERTMASK) == TA_BOTTOM)
-            baseline -= metrics.descent();
-        boxes.emplace_back(t.text, QRect(x, baseline - metrics.ascent(), width, metrics.height()));
+        boxes.emplace_back(t.text, CPlotCanvas::TextBoxAt(t.from, t.align, t.text, metrics));
     }
     return boxes;
 }
