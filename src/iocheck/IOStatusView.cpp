@@ -8,8 +8,10 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -23,8 +25,35 @@ constexpr int kInfoY = 475;
 
 } // namespace
 
+// The chart's drawing: the view paints it and takes its mouse.
+class CIOStatusView::Surface : public QWidget {
+public:
+    explicit Surface(CIOStatusView& view) : m_view(view) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        CPainterCanvas dc(&painter);
+        m_view.OnDraw(dc);
+    }
+    void mousePressEvent(QMouseEvent* event) override { m_view.MousePress(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { m_view.MouseMove(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { m_view.MouseRelease(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { m_view.MouseDoubleClick(event); }
+
+private:
+    CIOStatusView& m_view;
+};
+
 CIOStatusView::CIOStatusView(QWidget* parent) : CView(parent)
 {
+    m_surface = new Surface(*this);
+    m_area = new QScrollArea(this);
+    m_area->setObjectName(QStringLiteral("chartArea"));
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setWidgetResizable(true);
+    m_area->setWidget(m_surface);
     m_scroll = new QScrollBar(Qt::Horizontal, this);
     m_scroll->setObjectName(QStringLiteral("hscroll"));
     m_scroll->setRange(0, 100);
@@ -43,9 +72,13 @@ CIOStatusView::CIOStatusView(QWidget* parent) : CView(parent)
         }
         m_scroll->setSliderPosition(m_scroll->value());
     });
-    setMouseTracking(false);
-    setMinimumSize(CIOChartCursor::kRight + 20, kInfoY + 30);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The chart down to the cursor line, as drawn.
+    m_surface->setMinimumSize(CIOChartCursor::kRight + 20, kInfoY + 30 - m_scroll->sizeHint().height());
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(m_area, 1);
+    box->addWidget(m_scroll);
 }
 
 CIOStatusView::~CIOStatusView() = default;
@@ -77,12 +110,14 @@ void CIOStatusView::OnUpdate(CView*, qintptr)
         const QSignalBlocker quiet(m_scroll);
         m_scroll->setValue(std::clamp(doc->m_nScrollPos, 0, 100));
     }
-    update();
+    Redraw();
 }
+
+void CIOStatusView::Redraw() { m_surface->update(); }
 
 void CIOStatusView::OnDraw(CPlotCanvas& dc)
 {
-    dc.FillSolidRect(QRect(0, 0, width(), height()), RGB(0, 0, 0));
+    dc.FillSolidRect(m_surface->rect(), RGB(0, 0, 0));
     CRvIOChkDoc* doc = GetIOChkDoc();
     if (!doc)
         return;
@@ -146,7 +181,7 @@ void CIOStatusView::OnMouseMove(bool shift, int x, int y)
     CIOCursor& cursor = shift && m_bFirstCursor ? doc->m_cursor1 : doc->m_cursor2;
     cursor.drawnX = CIOChartCursor::Snap(*doc, x);
     cursor.drawnY = y;
-    update();
+    Redraw();
 }
 
 void CIOStatusView::OnLButtonUp() { m_bDrag = false; }
@@ -161,7 +196,7 @@ void CIOStatusView::OnLButtonDblClk(bool shift)
         cursor.drawnX = cursor.x;
         cursor.drawnY = cursor.y;
     }
-    update();
+    Redraw();
 }
 
 void CIOStatusView::OnRButtonDown()
@@ -170,7 +205,7 @@ void CIOStatusView::OnRButtonDown()
     if (!doc || doc->m_nViewMode != 0)
         return;
     doc->m_bShowInterval = 1;
-    update();
+    Redraw();
 }
 
 void CIOStatusView::OnRButtonUp()
@@ -193,7 +228,7 @@ void CIOStatusView::OnHScroll(int code, int position)
     default: break;
     }
     SetScrollPosition(p);
-    update();
+    Redraw();
 }
 
 void CIOStatusView::SetScrollPosition(int position)
@@ -207,52 +242,38 @@ void CIOStatusView::SetScrollPosition(int position)
         doc->m_nScrollPos = p;
 }
 
-void CIOStatusView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    CPainterCanvas dc(&painter);
-    OnDraw(dc);
-}
-
-void CIOStatusView::resizeEvent(QResizeEvent* event)
-{
-    CView::resizeEvent(event);
-    const int h = m_scroll->sizeHint().height();
-    m_scroll->setGeometry(0, height() - h, width(), h);
-}
-
-void CIOStatusView::mousePressEvent(QMouseEvent* event)
+void CIOStatusView::MousePress(QMouseEvent* event)
 {
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         OnLButtonDown(shift, p.x(), p.y());
-        grabMouse();
+        m_surface->grabMouse();
     } else if (event->button() == Qt::RightButton) {
         OnRButtonDown();
     }
 }
 
-void CIOStatusView::mouseMoveEvent(QMouseEvent* event)
+void CIOStatusView::MouseMove(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     OnMouseMove(event->modifiers().testFlag(Qt::ShiftModifier), p.x(), p.y());
 }
 
-void CIOStatusView::mouseReleaseEvent(QMouseEvent* event)
+void CIOStatusView::MouseRelease(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        releaseMouse();
+        m_surface->releaseMouse();
         OnLButtonUp();
     } else if (event->button() == Qt::RightButton) {
         OnRButtonUp();
     }
 }
 
-void CIOStatusView::mouseDoubleClickEvent(QMouseEvent* event)
+void CIOStatusView::MouseDoubleClick(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         OnLButtonDblClk(event->modifiers().testFlag(Qt::ShiftModifier));
     else
-        mousePressEvent(event);
+        MousePress(event);
 }

@@ -5,10 +5,15 @@
 // through the samples. A left click puts cursor 2 (cursor 1 with Shift) and
 // dragging moves it; holding the right button in the normal view shows the
 // time between samples under the chart.
+//
+// The chart keeps its drawn size: in a pane smaller than that it scrolls,
+// and the bar stays in view under it.
 #include "shell/View.h"
 
 class CPlotCanvas;
 class CRvIOChkDoc;
+class QMouseEvent;
+class QScrollArea;
 class QScrollBar;
 
 class CIOStatusView : public CView {
@@ -40,19 +45,22 @@ public:
     void OnHScroll(int code, int position);
 
     QScrollBar* ScrollBar() const { return m_scroll; }
+    // The widget the chart is drawn on (its coordinates are the chart's).
+    QWidget* DrawingSurface() const { return m_surface; }
+    QScrollArea* DrawingArea() const { return m_area; }
     bool IsDragging() const { return m_bDrag; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
+    class Surface;
     void SetScrollPosition(int position);
+    void Redraw();
+    void MousePress(QMouseEvent* event);
+    void MouseMove(QMouseEvent* event);
+    void MouseRelease(QMouseEvent* event);
+    void MouseDoubleClick(QMouseEvent* event);
 
+    QWidget* m_surface = nullptr;
+    QScrollArea* m_area = nullptr;
     QScrollBar* m_scroll = nullptr;
     bool m_bDrag = false;
     bool m_bFirstCursor = false;

@@ -10,6 +10,7 @@
 #include "app/SubsystemRegistration.h"
 
 #include "editdata/NumberSpin.h"
+#include "iocheck/IOStatusView.h"
 #include "iocheck/RvRChkDoc.h"
 #include "iocheck/RvRChkPage.h"
 #include "iocheck/RvRChkView.h"
@@ -310,6 +311,14 @@ TEST_F(PageFit, EveryControlOfEveryPageIsInViewOrReachedByAScrollBarAndNoneIsSqu
                 const QStringList faults = PageFaults(main, child);
                 EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
             }
+            // The I/O chart's bar is the only way back through a recording:
+            // in view as the page opens, without scrolling the page first.
+            child.SwitchPage(kPageIOCheck);
+            Settle();
+            auto* chart = dynamic_cast<CIOStatusView*>(CChildFrame::CollectViews(child.GetPageWindow(kPageIOCheck)).back());
+            ASSERT_NE(chart, nullptr);
+            const QWidget* area = main.findChild<QMdiArea*>()->viewport();
+            EXPECT_EQ(ShownPart(chart->ScrollBar(), area), chart->ScrollBar()->rect());
         }
     }
 }
