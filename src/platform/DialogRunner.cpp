@@ -33,21 +33,29 @@ bool NoDisplay()
 
 bool DialogsCanBeShown() { return !NoDisplay(); }
 
+bool IsOnScreen(const QWidget* w) { return w && w->isVisible() && !w->window()->isMinimized(); }
+
+QWidget* NearestShown(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (IsOnScreen(w))
+            return w;
+    return nullptr;
+}
+
 void PlaceOverMainWindow(QWidget& dialog)
 {
     if (dialog.testAttribute(Qt::WA_Moved))
         return;
-    auto shown = [](const QWidget* w) { return w->isVisible() && !w->window()->isMinimized(); };
     QWidget* owner = dialog.parentWidget();
     // Over a shown owner the toolkit centres the dialog itself.
-    if (owner && shown(owner))
+    if (IsOnScreen(owner))
         return;
     // An owner not shown yet lies at the toolkit's default place, the screen's
     // corner: the dialog goes over the nearest shown window above it instead.
-    QWidget* over = nullptr;
-    for (QWidget* w = owner; w && !over; w = w->parentWidget())
-        if (shown(w))
-            over = w->window();
+    QWidget* over = NearestShown(owner);
+    if (over)
+        over = over->window();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!over && qobject_cast<QMainWindow*>(w) && w->isVisible() && w != &dialog)
             over = w;

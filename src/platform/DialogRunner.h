@@ -51,6 +51,13 @@ int RunModal(QDialog& dlg);
 // opens over the nearest shown window above that owner, else the main window.
 void PlaceOverMainWindow(QWidget& dialog);
 
+// Whether a window or widget is shown and its window not minimised: a box
+// or dialog over it can be seen and answered.
+bool IsOnScreen(const QWidget* w);
+// The widget itself when it is on screen, else the nearest one above it that
+// is: up through its window to the window that owns that one, and so on.
+QWidget* NearestShown(QWidget* w);
+
 // False where nobody could answer a dialog (no GUI, or an offscreen test run);
 // an unscripted dialog then ends with IDCANCEL at once.
 bool DialogsCanBeShown();

@@ -1,6 +1,7 @@
 #include "platform/EventPump.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace {
 
@@ -22,3 +23,9 @@ void PumpEvents(QEventLoop::ProcessEventsFlags flags)
 }
 
 bool IsPumpingEvents() { return g_depth > 0; }
+
+void EndEventLoop()
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}

@@ -9,3 +9,6 @@
 void PumpEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 // Whether a PumpEvents is on the stack (a command is running).
 bool IsPumpingEvents();
+// Ends the program's event loop, when one runs: the program is over once
+// its main window has closed, whatever other window is still open.
+void EndEventLoop();

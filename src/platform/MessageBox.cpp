@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Dialog.h"
+#include "platform/DialogRunner.h"
 #include "platform/DialogTexts.h"
 #include "platform/ModalCursor.h"
 #include "platform/StringTable.h"
@@ -55,24 +56,10 @@ QRect PlaceOver(const QRect& ownerFrame, const QRect& area, QSize size)
 
 bool StaysOnTop(const QWidget* w) { return w && w->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-// A box over a hidden or minimised window opens where nobody sees it, without
-// its title bar, and cannot be answered.
-bool OnScreen(const QWidget* w) { return w && w->isVisible() && !w->window()->isMinimized(); }
-
 QWidget* ShownMainWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(w) && OnScreen(w))
-            return w;
-    return nullptr;
-}
-
-// The widget itself when it is shown, else the nearest shown one above it:
-// up through its window to the window that owns that one, and so on.
-QWidget* NearestShown(QWidget* w)
-{
-    for (; w; w = w->parentWidget())
-        if (OnScreen(w))
+        if (qobject_cast<QMainWindow*>(w) && IsOnScreen(w))
             return w;
     return nullptr;
 }
@@ -262,17 +249,17 @@ QWidget* MessageBoxParent(QWidget* owner)
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return owner;
     QWidget* parent = owner;
-    if (!OnScreen(parent)) {
+    if (!IsOnScreen(parent)) {
         // The owner has gone (a dialog just closed), is not shown yet, or none
         // was given: the modal window in front, else the owner's nearest shown
         // ancestor; without an owner the active window; else the main window.
         QWidget* modal = QApplication::activeModalWidget();
         QWidget* active = QApplication::activeWindow();
-        if (OnScreen(modal))
+        if (IsOnScreen(modal))
             parent = modal;
         else if (owner)
             parent = NearestShown(owner);
-        else if (OnScreen(active))
+        else if (IsOnScreen(active))
             parent = active;
         if (!parent)
             parent = ShownMainWindow();
@@ -280,7 +267,7 @@ QWidget* MessageBoxParent(QWidget* owner)
     if (StaysOnTop(parent))
         return parent;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (OnScreen(w) && StaysOnTop(w) && !qobject_cast<QMessageBox*>(w))
+        if (IsOnScreen(w) && StaysOnTop(w) && !qobject_cast<QMessageBox*>(w))
             return w;
     return parent;
 }

@@ -97,15 +97,11 @@ void CChildFrame::closeEvent(QCloseEvent* event)
     // The same path as the main window's close: refused while a command
     // runs, then the pages settle and unsaved work is asked about; Cancel
     // (or a save that did not happen) keeps the window open.
+    // A document window lives in the main window.
     event->ignore();
-    if (CMainFrame* main = GetMainFrame()) {
-        if (main->RefusesClose() || !main->PrepareClose({this}))
-            return;
-    } else {
-        SettleBeforeClose();
-        if (m_pDocument && !m_pDocument->SaveModified())
-            return;
-    }
+    CMainFrame* main = GetMainFrame();
+    if (!main || main->RefusesClose() || !main->PrepareClose({this}))
+        return;
     m_bCloseConfirmed = true;
     event->accept();
 }

@@ -35,7 +35,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QStatusBar>
-#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -721,6 +720,5 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
     // The program ends with its main window: nothing left open may keep it
     // running unseen, holding the port.
-    if (QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
+    EndEventLoop();
 }

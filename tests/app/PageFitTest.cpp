@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -270,23 +271,44 @@ private:
     CSubDocSet::Factories m_factories;
 };
 
-TEST_F(PageFit, EveryControlOfEveryPageIsInViewOrReachedByAScrollBarAndNoneIsSqueezed)
+// Runs the check in each language as its desktop draws it, on a new main
+// window with one document.
+void InEachLanguage(const std::function<void(CMainFrame&, CChildFrame&)>& check)
 {
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.name);
         const ModuleLanguage module(language.module);
         const ApplicationFont font(QString::fromUtf8(language.family));
         GalleryScene scene;
-        CMainFrame& main = scene.MainWindow();
-        CChildFrame& child = scene.Document();
+        check(scene.MainWindow(), scene.Document());
+    }
+}
+
+// The page in front has nothing cut or squeezed.
+void ExpectPageFits(CMainFrame& main, CChildFrame& child)
+{
+    Settle();
+    const QStringList faults = PageFaults(main, child);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Each page in turn, made as the user first shows it when it is new.
+void ExpectEveryPageFits(CMainFrame& main, CChildFrame& child)
+{
+    for (int page = 0; page < kPageCount; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        child.SwitchPage(page);
+        ExpectPageFits(main, child);
+    }
+}
+
+TEST_F(PageFit, EveryControlOfEveryPageIsInViewOrReachedByAScrollBarAndNoneIsSqueezed)
+{
+    InEachLanguage([](CMainFrame& main, CChildFrame& child) {
         ASSERT_EQ(main.size(), kFirstWindowSize);
-        // A new window, each page made as the user first shows it.
-        for (int page = 0; page < kPageCount; ++page) {
-            SCOPED_TRACE(testing::Message() << "new window, page " << page);
-            child.SwitchPage(page);
-            Settle();
-            const QStringList faults = PageFaults(main, child);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        {
+            SCOPED_TRACE("new window");
+            ExpectEveryPageFits(main, child);
         }
         // The resolver check page grows while it is shown: every group a sweep may show.
         auto* check = qobject_cast<CRvRChkView*>(child.GetPageWindow(kPageResolverCheck));
@@ -294,23 +316,15 @@ TEST_F(PageFit, EveryControlOfEveryPageIsInViewOrReachedByAScrollBarAndNoneIsSqu
         check->GetRChkDoc().m_nResolverKind = 3;
         check->Page().ResetResultDisplay();
         check->Page().ApplyDisplaySettings(1, 1);
-        Settle();
         {
             SCOPED_TRACE("new window, every group of the resolver check");
-            const QStringList faults = PageFaults(main, child);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            ExpectPageFits(main, child);
         }
         // Every page made, so the largest one has had its chance to force its size on the others.
         for (const QSize size : {kFirstWindowSize, kSmallScreenWindowSize}) {
             SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
             MaximiseAndRestore(main, size);
-            for (int page = 0; page < kPageCount; ++page) {
-                SCOPED_TRACE(testing::Message() << "page " << page);
-                child.SwitchPage(page);
-                Settle();
-                const QStringList faults = PageFaults(main, child);
-                EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-            }
+            ExpectEveryPageFits(main, child);
             // The I/O chart's bar is the only way back through a recording:
             // in view as the page opens, without scrolling the page first.
             child.SwitchPage(kPageIOCheck);
@@ -320,18 +334,12 @@ TEST_F(PageFit, EveryControlOfEveryPageIsInViewOrReachedByAScrollBarAndNoneIsSqu
             const QWidget* area = main.findChild<QMdiArea*>()->viewport();
             EXPECT_EQ(ShownPart(chart->ScrollBar(), area), chart->ScrollBar()->rect());
         }
-    }
+    });
 }
 
 TEST_F(PageFit, TheSpeedGraphsCellCaptionAndBottomLabelsCanBeScrolledTo)
 {
-    for (const Language& language : kLanguages) {
-        SCOPED_TRACE(language.name);
-        const ModuleLanguage module(language.module);
-        const ApplicationFont font(QString::fromUtf8(language.family));
-        GalleryScene scene;
-        CMainFrame& main = scene.MainWindow();
-        CChildFrame& child = scene.Document();
+    InEachLanguage([](CMainFrame& main, CChildFrame& child) {
         // Every page made first, as by a user who looked at each.
         for (int page = kPageCount - 1; page >= 0; --page)
             child.SwitchPage(page);
@@ -348,7 +356,7 @@ TEST_F(PageFit, TheSpeedGraphsCellCaptionAndBottomLabelsCanBeScrolledTo)
             const QStringList faults = SpeedGraphFaults(main, *graph, *speed);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         }
-    }
+    });
 }
 
 } // namespace

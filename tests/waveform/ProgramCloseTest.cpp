@@ -7,7 +7,6 @@
 #include "driver/CommDlgAccess.h"
 #include "driver/RvTypeCodes.h"
 #include "platform/DialogRunner.h"
-#include "platform/EventPump.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
