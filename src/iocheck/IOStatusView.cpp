@@ -3,12 +3,11 @@
 #include "iocheck/IOChartCursor.h"
 #include "iocheck/IOTimeChart.h"
 #include "iocheck/RvIOChkDoc.h"
-#include "platform/PainterCanvas.h"
+#include "platform/PlotCanvas.h"
+#include "platform/ScrolledDrawing.h"
 #include "shell/RvSuiteDoc.h"
 
 #include <QMouseEvent>
-#include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -25,35 +24,13 @@ constexpr int kInfoY = 475;
 
 } // namespace
 
-// The chart's drawing: the view paints it and takes its mouse.
-class CIOStatusView::Surface : public QWidget {
-public:
-    explicit Surface(CIOStatusView& view) : m_view(view) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        CPainterCanvas dc(&painter);
-        m_view.OnDraw(dc);
-    }
-    void mousePressEvent(QMouseEvent* event) override { m_view.MousePress(event); }
-    void mouseMoveEvent(QMouseEvent* event) override { m_view.MouseMove(event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { m_view.MouseRelease(event); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { m_view.MouseDoubleClick(event); }
-
-private:
-    CIOStatusView& m_view;
-};
-
 CIOStatusView::CIOStatusView(QWidget* parent) : CView(parent)
 {
-    m_surface = new Surface(*this);
-    m_area = new QScrollArea(this);
+    m_area = new CScrolledDrawing([this](CPlotCanvas& dc, const QRect&) { OnDraw(dc); }, {}, this);
     m_area->setObjectName(QStringLiteral("chartArea"));
-    m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setWidgetResizable(true);
-    m_area->setWidget(m_surface);
+    m_area->SetMouse({[this](QMouseEvent* e) { MousePress(e); }, [this](QMouseEvent* e) { MouseMove(e); },
+                      [this](QMouseEvent* e) { MouseRelease(e); }, [this](QMouseEvent* e) { MouseDoubleClick(e); }});
+    m_surface = m_area->Surface();
     m_scroll = new QScrollBar(Qt::Horizontal, this);
     m_scroll->setObjectName(QStringLiteral("hscroll"));
     m_scroll->setRange(0, 100);
@@ -72,8 +49,6 @@ CIOStatusView::CIOStatusView(QWidget* parent) : CView(parent)
         }
         m_scroll->setSliderPosition(m_scroll->value());
     });
-    // The chart down to the cursor line, as drawn.
-    m_surface->setMinimumSize(CIOChartCursor::kRight + 20, kInfoY + 30 - m_scroll->sizeHint().height());
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
@@ -101,6 +76,7 @@ void CIOStatusView::OnInitialUpdate()
     if (doc->m_cursor1.drawnX == 0)
         doc->m_cursor1.x = doc->m_cursor1.drawnX = CIOChartCursor::kX0;
     SetScrollPosition(doc->m_nScrollPos);
+    Redraw();
 }
 
 void CIOStatusView::OnUpdate(CView*, qintptr)
@@ -113,7 +89,7 @@ void CIOStatusView::OnUpdate(CView*, qintptr)
     Redraw();
 }
 
-void CIOStatusView::Redraw() { m_surface->update(); }
+void CIOStatusView::Redraw() { m_area->Redraw(); }
 
 void CIOStatusView::OnDraw(CPlotCanvas& dc)
 {

@@ -8,12 +8,12 @@
 //
 // The chart keeps its drawn size: in a pane smaller than that it scrolls,
 // and the bar stays in view under it.
+#include "platform/ScrolledDrawing.h"
 #include "shell/View.h"
 
 class CPlotCanvas;
 class CRvIOChkDoc;
 class QMouseEvent;
-class QScrollArea;
 class QScrollBar;
 
 class CIOStatusView : public CView {
@@ -47,11 +47,10 @@ public:
     QScrollBar* ScrollBar() const { return m_scroll; }
     // The widget the chart is drawn on (its coordinates are the chart's).
     QWidget* DrawingSurface() const { return m_surface; }
-    QScrollArea* DrawingArea() const { return m_area; }
+    CScrolledDrawing* DrawingArea() const { return m_area; }
     bool IsDragging() const { return m_bDrag; }
 
 private:
-    class Surface;
     void SetScrollPosition(int position);
     void Redraw();
     void MousePress(QMouseEvent* event);
@@ -60,7 +59,7 @@ private:
     void MouseDoubleClick(QMouseEvent* event);
 
     QWidget* m_surface = nullptr;
-    QScrollArea* m_area = nullptr;
+    CScrolledDrawing* m_area = nullptr;
     QScrollBar* m_scroll = nullptr;
     bool m_bDrag = false;
     bool m_bFirstCursor = false;

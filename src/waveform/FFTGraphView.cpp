@@ -1,15 +1,26 @@
 #include "waveform/FFTGraphView.h"
 
-#include "platform/PainterCanvas.h"
+#include "platform/PlotCanvas.h"
 #include "shell/RvSuiteDoc.h"
 #include "waveform/GraphPlot.h"
 #include "waveform/RvFFTWinDoc.h"
 
-#include <QPainter>
+#include <QVBoxLayout>
 
 CFFTGraphView::CFFTGraphView(QWidget* parent) : CView(parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(300, 200);
+    m_area = new CScrolledDrawing(
+        [this](CPlotCanvas& dc, const QRect& client) {
+            if (CRvFFTWinDoc* doc = GetFFTDoc())
+                Draw(dc, *doc, client.size());
+            else
+                dc.FillSolidRect(client, RGB(0, 0, 0));
+        },
+        {}, this);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(m_area);
 }
 
 CFFTGraphView::~CFFTGraphView() = default;
@@ -20,7 +31,9 @@ CRvFFTWinDoc* CFFTGraphView::GetFFTDoc() const
     return doc ? dynamic_cast<CRvFFTWinDoc*>(doc->m_subDocs.FFT()) : nullptr;
 }
 
-void CFFTGraphView::OnUpdate(CView*, qintptr) { update(); }
+void CFFTGraphView::OnInitialUpdate() { m_area->Redraw(); }
+
+void CFFTGraphView::OnUpdate(CView*, qintptr) { m_area->Redraw(); }
 
 void CFFTGraphView::DrawGraph(CPlotCanvas& dc, CGraphPlot& plot, CRvFFTWinDoc& doc, int code, int display,
                               const QString& caption)
@@ -57,16 +70,4 @@ void CFFTGraphView::Draw(CPlotCanvas& dc, CRvFFTWinDoc& doc, const QSize& client
         DrawGraph(dc, plot, doc, doc.m_nGraphCode2, 2, doc.GetDisplayCaption(2));
     }
     dc.SelectPen(oldPen);
-}
-
-void CFFTGraphView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    CRvFFTWinDoc* doc = GetFFTDoc();
-    if (!doc) {
-        painter.fillRect(rect(), Qt::black);
-        return;
-    }
-    CPainterCanvas dc(&painter);
-    Draw(dc, *doc, size());
 }

@@ -2,6 +2,10 @@
 // Page 5, right pane: the FFT document's two display buffers drawn as their
 // graph codes say (one graph, or two one above the other). Clicking it does
 // nothing and does not make it the active view.
+//
+// The graphs are drawn at fixed positions; a pane smaller than the drawing
+// scrolls it, so both graphs and their axes can be reached in a small window.
+#include "platform/ScrolledDrawing.h"
 #include "shell/View.h"
 
 class CGraphPlot;
@@ -15,6 +19,7 @@ public:
     ~CFFTGraphView() override;
 
     CRvFFTWinDoc* GetFFTDoc() const;
+    void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, qintptr lHint) override;
 
     // The pane as the screen shows it, into a client area of that size.
@@ -24,8 +29,13 @@ public:
     static void DrawGraph(CPlotCanvas& dc, CGraphPlot& plot, CRvFFTWinDoc& doc, int code, int display,
                           const QString& caption);
 
+    // What the graphs are drawn on: never smaller than the drawing, scrolled
+    // by the pane's scroll area.
+    QWidget* DrawingSurface() const { return m_area->Surface(); }
+    CScrolledDrawing* DrawingArea() const { return m_area; }
+
     QSize sizeHint() const override { return QSize(600, 500); }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+private:
+    CScrolledDrawing* m_area;
 };

@@ -85,14 +85,16 @@ CRvFFTWinView::CRvFFTWinView(QWidget* parent)
     auto* reset = Named(new QPushButton(Text136(1036, "Reset graphs"), graphs), 1036);
     graphBox->addWidget(reset);
 
+    // Narrow gaps between the groups, so the strip fits an 800 x 600 window
+    // in Japanese too.
     auto* box = new QVBoxLayout(this);
     box->addWidget(m_pIdentity);
     box->addWidget(m_pSerial);
-    box->addSpacing(8);
+    box->addSpacing(4);
     box->addWidget(testMode);
     box->addWidget(scope);
     box->addWidget(setFilter);
-    box->addSpacing(8);
+    box->addSpacing(4);
     box->addWidget(graphs);
     box->addWidget(m_pStatus);
     box->addStretch(1);

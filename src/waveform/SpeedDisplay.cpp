@@ -9,9 +9,6 @@
 #include "waveform/MonitModeDlg.h"
 #include "waveform/RvSpeedDoc.h"
 
-#include <QFontMetrics>
-#include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 
@@ -49,46 +46,6 @@ const ScaleRow* FindRow(const QString& text)
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
-
-// Draws nothing and keeps the far right and bottom edges of what would be
-// drawn; texts are measured and placed as the painter canvas places them.
-class ExtentCanvas : public CPlotCanvas {
-public:
-    ExtentCanvas(const QFont& font, const QPaintDevice* device) : m_font(font), m_device(device) {}
-    QSize Extent() const { return QSize(m_right, m_bottom); }
-
-protected:
-    void DrawLine(QPoint from, QPoint to) override { Take(QRect(from, to).normalized()); }
-    void DrawPolygon(const QPoint* points, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-            Take(QRect(points[i], QSize(1, 1)));
-    }
-    void DrawText(QPoint at, const QString& text) override
-    {
-        if (text.isEmpty())
-            return;
-        Take(TextBox(at, text, QFontMetrics(SelectedFont(m_font), m_device)));
-    }
-    // The ground is as large as the pane is made; it asks for nothing.
-    void FillRect(const QRect&, COLORREF) override {}
-
-private:
-    void Take(QRect r)
-    {
-        if (!GetClipRect().isNull())
-            r &= GetClipRect();
-        if (r.isEmpty())
-            return;
-        m_right = std::max(m_right, r.right() + 1);
-        m_bottom = std::max(m_bottom, r.bottom() + 1);
-    }
-
-    QFont m_font;
-    const QPaintDevice* m_device;
-    int m_right = 0;
-    int m_bottom = 0;
-};
 
 } // namespace
 
@@ -271,12 +228,7 @@ void CSpeedDisplay::DrawPaneParts(CPlotCanvas& dc, CRvSpeedDoc& doc, const QRect
     dc.SelectPen(oldPen);
 }
 
-QSize CSpeedDisplay::PaneExtent(CRvSpeedDoc& doc, const QWidget* pane)
-{
-    ExtentCanvas dc(pane ? pane->font() : QFont(), pane);
-    DrawPaneParts(dc, doc, QRect(), false);
-    return dc.Extent();
-}
+void CSpeedDisplay::DrawPaneToMeasure(CPlotCanvas& dc, CRvSpeedDoc& doc) { DrawPaneParts(dc, doc, QRect(), false); }
 
 void CSpeedDisplay::DrawCursorText(CPlotCanvas& dc, CRvSpeedDoc& doc, int x)
 {

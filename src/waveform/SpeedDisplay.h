@@ -65,10 +65,9 @@ public:
     // The whole graph pane (client: the pane's drawing area).
     static void DrawPane(CPlotCanvas& dc, CRvSpeedDoc& doc, const QRect& client);
     static void DrawCursorText(CPlotCanvas& dc, CRvSpeedDoc& doc, int x);
-    // The size the pane must have to show all DrawPane draws: the far edges
-    // of its texts (in the pane's font, placed by their alignment), lines and
-    // marks. The cursor line is left out: it goes wherever the mouse takes it.
-    static QSize PaneExtent(CRvSpeedDoc& doc, const QWidget* pane);
+    // What the pane must make room for: all DrawPane draws but the cursor
+    // line, which goes wherever the mouse takes it.
+    static void DrawPaneToMeasure(CPlotCanvas& dc, CRvSpeedDoc& doc);
 
     // Printing: the plot's scale on a page of that size (device units), 1
     // when the page holds less than twice the plot.

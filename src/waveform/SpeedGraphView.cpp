@@ -1,17 +1,12 @@
 #include "waveform/SpeedGraphView.h"
 
-#include "platform/PainterCanvas.h"
+#include "platform/PlotCanvas.h"
 #include "shell/RvSuiteDoc.h"
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/SpeedDisplay.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,55 +26,25 @@ int ScrollCodeOf(int action)
     }
 }
 
-// Room left beyond the farthest text, so none touches the pane's edge.
-constexpr int kSurfaceMargin = 4;
-
 } // namespace
-
-// The drawing itself: it paints the pane and hands the mouse to the view.
-class CSpeedGraphView::Surface : public QWidget {
-public:
-    explicit Surface(CSpeedGraphView& view) : m_view(view) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        CRvSpeedDoc* doc = m_view.GetSpeedDoc();
-        if (!doc) {
-            painter.fillRect(rect(), Qt::black);
-            return;
-        }
-        CPainterCanvas canvas(&painter);
-        CSpeedDisplay::DrawPane(canvas, *doc, rect());
-        // A document changed without a word to the views still gets room for
-        // its texts, once this paint is over.
-        if (CSpeedDisplay::PaneExtent(*doc, this) + QSize(kSurfaceMargin, kSurfaceMargin) != minimumSize())
-            QTimer::singleShot(0, &m_view, [view = &m_view] { view->FitSurface(); });
-    }
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange)
-            m_view.FitSurface();
-        QWidget::changeEvent(event);
-    }
-    void mousePressEvent(QMouseEvent* event) override { m_view.MousePress(event); }
-    void mouseMoveEvent(QMouseEvent* event) override { m_view.MouseMove(event); }
-    void mouseReleaseEvent(QMouseEvent* event) override { m_view.MouseRelease(event); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { m_view.MouseDoubleClick(event); }
-
-private:
-    CSpeedGraphView& m_view;
-};
 
 CSpeedGraphView::CSpeedGraphView(QWidget* parent) : CView(parent)
 {
     setMinimumSize(300, 200);
-    m_surface = new Surface(*this);
-    m_area = new QScrollArea(this);
-    m_area->setFrameShape(QFrame::NoFrame);
-    m_area->setWidgetResizable(true);
-    m_area->setWidget(m_surface);
+    m_area = new CScrolledDrawing(
+        [this](CPlotCanvas& dc, const QRect& client) {
+            if (CRvSpeedDoc* doc = GetSpeedDoc())
+                CSpeedDisplay::DrawPane(dc, *doc, client);
+            else
+                dc.FillSolidRect(client, RGB(0, 0, 0));
+        },
+        [this](CPlotCanvas& dc) {
+            if (CRvSpeedDoc* doc = GetSpeedDoc())
+                CSpeedDisplay::DrawPaneToMeasure(dc, *doc);
+        },
+        this);
+    m_area->SetMouse({[this](QMouseEvent* e) { MousePress(e); }, [this](QMouseEvent* e) { MouseMove(e); },
+                      [this](QMouseEvent* e) { MouseRelease(e); }, [this](QMouseEvent* e) { MouseDoubleClick(e); }});
     m_bar = new QScrollBar(Qt::Horizontal, this);
     m_bar->setRange(0, CSpeedDisplay::kScrollMax);
     m_bar->setSingleStep(1);
@@ -110,7 +75,7 @@ CRvSpeedDoc* CSpeedGraphView::GetSpeedDoc() const
     return doc ? dynamic_cast<CRvSpeedDoc*>(doc->m_subDocs.Speed()) : nullptr;
 }
 
-QWidget* CSpeedGraphView::DrawingSurface() const { return m_surface; }
+QWidget* CSpeedGraphView::DrawingSurface() const { return m_area->Surface(); }
 
 void CSpeedGraphView::OnInitialUpdate()
 {
@@ -121,24 +86,7 @@ void CSpeedGraphView::OnInitialUpdate()
 
 void CSpeedGraphView::OnUpdate(CView*, qintptr) { Redraw(); }
 
-void CSpeedGraphView::Redraw()
-{
-    FitSurface();
-    m_surface->update();
-}
-
-void CSpeedGraphView::FitSurface()
-{
-    CRvSpeedDoc* doc = GetSpeedDoc();
-    const QSize need = doc ? CSpeedDisplay::PaneExtent(*doc, m_surface) + QSize(kSurfaceMargin, kSurfaceMargin)
-                           : QSize(0, 0);
-    if (need == m_surface->minimumSize())
-        return;
-    m_surface->setMinimumSize(need);
-    // The scroll area sizes the surface and its bars anew.
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(m_area, &request);
-}
+void CSpeedGraphView::Redraw() { m_area->Redraw(); }
 
 void CSpeedGraphView::MousePress(QMouseEvent* event)
 {

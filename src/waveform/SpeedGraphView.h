@@ -7,11 +7,11 @@
 // The graph is drawn at fixed positions; a pane smaller than the drawing
 // scrolls it (the drawing surface sits in a scroll area above the wave's
 // scroll bar), so no text is out of reach in a small window.
+#include "platform/ScrolledDrawing.h"
 #include "shell/View.h"
 
 class CRvSpeedDoc;
 class QMouseEvent;
-class QScrollArea;
 class QScrollBar;
 
 class CSpeedGraphView : public CView {
@@ -27,21 +27,17 @@ public:
     // What the graph is drawn on and the mouse works in: never smaller than
     // the drawing, scrolled by the pane's scroll area.
     QWidget* DrawingSurface() const;
-    QScrollArea* DrawingArea() const { return m_area; }
+    CScrolledDrawing* DrawingArea() const { return m_area; }
 
 private:
-    class Surface;
-
     // The surface takes the size of what is drawn now, then draws again.
     void Redraw();
-    void FitSurface();
     void MousePress(QMouseEvent* event);
     void MouseMove(QMouseEvent* event);
     void MouseRelease(QMouseEvent* event);
     void MouseDoubleClick(QMouseEvent* event);
 
-    Surface* m_surface;
-    QScrollArea* m_area;
+    CScrolledDrawing* m_area;
     QScrollBar* m_bar;
     bool m_bCaptured = false;
 };

@@ -2,8 +2,9 @@
 // 800 x 600 screen, in both languages: each control lies where the document
 // area shows it or where a shown scroll bar brings it, and no label, edit or
 // spin box is squeezed below its own height, whichever pages were made before.
-// The speed graph's texts (a score-table cell's caption at its top right, the
-// labels at its bottom) can be scrolled to with the graph's own bars.
+// What each drawn pane draws (the speed graph, the FFT graphs, the I/O chart)
+// is in view or reached by the scroll bars on the way: every text whole,
+// every line and mark; the speed graph's cell caption with the graph's own bar.
 #include "app/Gallery.h"
 #include "app/LayoutCheck.h"
 #include "app/ModuleLanguage.h"
@@ -11,15 +12,20 @@
 
 #include "editdata/NumberSpin.h"
 #include "iocheck/IOStatusView.h"
+#include "iocheck/RvIOChkDoc.h"
 #include "iocheck/RvRChkDoc.h"
 #include "iocheck/RvRChkPage.h"
 #include "iocheck/RvRChkView.h"
 #include "platform/RecordingCanvas.h"
 #include "shell/ChildFrame.h"
 #include "shell/MainFrame.h"
+#include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/SubDocSet.h"
 #include "waveform/AIGainSpeedRecord.h"
+#include "waveform/FFTGraphView.h"
+#include "waveform/FFTMeasurement.h"
+#include "waveform/RvFFTWinDoc.h"
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/SpeedDisplay.h"
 #include "waveform/SpeedGraphView.h"
@@ -37,8 +43,12 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -149,21 +159,70 @@ QStringList PageFaults(CMainFrame& main, CChildFrame& child)
     return out;
 }
 
-// Where each text of the speed graph lies on its drawing surface, measured in
-// the surface's font and placed by its alignment.
-std::vector<std::pair<QString, QRect>> GraphTexts(CSpeedGraphView& graph, CRvSpeedDoc& doc)
+// The widget a drawn pane paints on: the surface its scroll area moves, or
+// the pane itself when it has none.
+QWidget* SurfaceOf(QWidget* pane)
 {
-    QWidget* surface = graph.DrawingSurface();
-    CRecordingCanvas dc;
-    CSpeedDisplay::DrawPane(dc, doc, surface->rect());
+    if (auto* area = pane->findChild<QScrollArea*>(); area && area->widget())
+        return area->widget();
+    return pane;
+}
+
+// Where each text of a drawing lies on its surface, measured in the
+// surface's font and placed by its alignment, within its clip.
+std::vector<std::pair<QString, QRect>> DrawnTexts(const CRecordingCanvas& dc, const QWidget* surface)
+{
     const QFontMetrics metrics(surface->font(), surface);
     std::vector<std::pair<QString, QRect>> boxes;
     for (const CRecordingCanvas::Item& t : dc.Texts()) {
         if (t.text.trimmed().isEmpty())
             continue;
-        boxes.emplace_back(t.text, CPlotCanvas::TextBoxAt(t.from, t.align, t.text, metrics));
+        QRect box = CPlotCanvas::TextBoxAt(t.from, t.align, t.text, metrics);
+        if (!t.clip.isNull())
+            box &= t.clip;
+        if (!box.isEmpty())
+            boxes.emplace_back(t.text, box);
     }
     return boxes;
+}
+
+// The rectangles the lines and marks of a drawing cover, within their clip.
+std::vector<QRect> DrawnShapes(const CRecordingCanvas& dc)
+{
+    std::vector<QRect> shapes;
+    for (const CRecordingCanvas::Item& item : dc.Items()) {
+        QRect r;
+        if (item.kind == CRecordingCanvas::Item::Line)
+            r = QRect(item.from, item.to).normalized();
+        else if (item.kind == CRecordingCanvas::Item::Polygon)
+            for (const QPoint& p : item.points)
+                r |= QRect(p, QSize(1, 1));
+        if (!item.clip.isNull())
+            r &= item.clip;
+        if (!r.isEmpty())
+            shapes.push_back(r);
+    }
+    return shapes;
+}
+
+// What of a drawing on the surface the document area can neither show nor
+// scroll to: a text must be seen whole; a line or mark reached (its corners
+// each brought into view, so all between them can be).
+QStringList DrawingFaults(CMainFrame& main, const QWidget* surface, const CRecordingCanvas& dc)
+{
+    QStringList out;
+    const QWidget* area = main.findChild<QMdiArea*>()->viewport();
+    for (const auto& [text, box] : DrawnTexts(dc, surface))
+        if (const QString why = Unreachable(surface, box, area); !why.isEmpty())
+            out << QStringLiteral("text \"%1\": %2").arg(text, why);
+    std::set<std::pair<int, int>> corners;
+    for (const QRect& r : DrawnShapes(dc))
+        for (const QPoint p : {r.topLeft(), r.bottomRight()})
+            corners.insert({p.x(), p.y()});
+    for (const auto& [x, y] : corners)
+        if (const QString why = Unreachable(surface, QRect(x, y, 1, 1), area); !why.isEmpty())
+            out << QStringLiteral("line or mark at %1,%2: %3").arg(x).arg(y).arg(why);
+    return out;
 }
 
 // The part of a widget the document area shows now, in the widget's coordinates.
@@ -197,38 +256,30 @@ bool ShowScoreTableCell(CRvSpeedDoc& doc)
     return tuner.Table().StoreRecord(record);
 }
 
+// The speed graph's drawing, and its cell caption in view with the graph
+// scrolled to its right end.
 QStringList SpeedGraphFaults(CMainFrame& main, CSpeedGraphView& graph, CRvSpeedDoc& doc)
 {
-    QStringList out;
     const QWidget* area = main.findChild<QMdiArea*>()->viewport();
     QScrollArea* drawing = graph.DrawingArea();
     QScrollBar* across = drawing->horizontalScrollBar();
     across->setValue(across->maximum());
     QApplication::processEvents();
     const QWidget* surface = graph.DrawingSurface();
-    const auto texts = GraphTexts(graph, doc);
+    CRecordingCanvas dc;
+    CSpeedDisplay::DrawPane(dc, doc, surface->rect());
+    QStringList out = DrawingFaults(main, surface, dc);
     bool captionSeen = false;
-    for (const auto& [text, box] : texts) {
-        if (text.startsWith(QStringLiteral("G1G2 = "))) {
-            captionSeen = true;
-            // Scrolled to the end, the caption at the right end is in view.
-            if (!ShownPart(surface, area).contains(box))
-                out << QStringLiteral("caption \"%1\" at %2,%3 %4x%5 cut with the graph scrolled to its end")
-                           .arg(text).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
-        }
-        if (const QString why = Unreachable(surface, box, area); !why.isEmpty())
-            out << QStringLiteral("graph text \"%1\": %2").arg(text, why);
+    for (const auto& [text, box] : DrawnTexts(dc, surface)) {
+        if (!text.startsWith(QStringLiteral("G1G2 = ")))
+            continue;
+        captionSeen = true;
+        if (!ShownPart(surface, area).contains(box))
+            out << QStringLiteral("caption \"%1\" at %2,%3 %4x%5 cut with the graph scrolled to its end")
+                       .arg(text).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
     }
     if (!captionSeen)
         out << QStringLiteral("no cell caption drawn");
-    // Texts below what is shown bring the graph's own vertical scroll bar.
-    const QRect shown = ShownPart(surface, area);
-    const int lowest = std::max_element(texts.begin(), texts.end(), [](const auto& a, const auto& b) {
-                           return a.second.bottom() < b.second.bottom();
-                       })->second.bottom();
-    if (lowest > shown.bottom() && !drawing->verticalScrollBar()->isVisible())
-        out << QStringLiteral("texts down to %1 below the shown %2 without the graph's vertical scroll bar")
-                   .arg(lowest).arg(shown.bottom());
     across->setValue(across->minimum());
     return out;
 }
@@ -237,6 +288,91 @@ void Settle()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+// The FFT graphs as the page shows them: one or two, each of a kind, as the
+// page opens and after a Test Mode run.
+struct FFTCase {
+    const char* name;
+    int doubleGraph;
+    int code1;
+    int code2;
+    bool measured;
+};
+constexpr FFTCase kFFTCases[] = {
+    {"two graphs as new: wave, gain in dB over log Hz", 1, 0, 2, false},
+    {"one graph as new: wave", 0, 0, 2, false},
+    {"two graphs after a Test Mode run", 1, 0, 2, true},
+    {"one graph after a Test Mode run: gain in dB over log Hz", 0, 2, 0, true},
+    {"two graphs after a Test Mode run: gain and phase over log Hz", 1, 1, 4, true},
+    {"one graph after a Test Mode run: phase", 0, 3, 0, true},
+};
+
+// What a Test Mode run leaves: the captured speed, ringing at a resonance,
+// analysed into both displays with the time of the capture as their label.
+void AnalyseCapture(CRvFFTWinDoc& doc)
+{
+    std::vector<std::int32_t> samples(CRvFFTWinDoc::kSamples);
+    for (size_t k = 0; k < samples.size(); ++k)
+        samples[k] = static_cast<std::int32_t>(std::lround(800.0 * std::sin(0.5 * static_cast<double>(k))
+                                                           * std::exp(-static_cast<double>(k) / 300.0)));
+    CFFTMeasurement::AnalyseSpeedData(samples.data(), doc);
+}
+
+// Every case of the FFT page shown in the window in front.
+QStringList FFTPageFaults(CMainFrame& main, CChildFrame& child)
+{
+    QStringList out;
+    child.SwitchPage(kPageFFT);
+    auto* graph = child.GetPageWindow(kPageFFT)->findChild<CFFTGraphView*>();
+    auto* doc = dynamic_cast<CRvFFTWinDoc*>(child.GetActiveDocument()->m_subDocs.FFT());
+    if (!graph || !doc)
+        return {QStringLiteral("no FFT graph pane")};
+    for (const FFTCase& c : kFFTCases) {
+        if (c.measured)
+            AnalyseCapture(*doc);
+        doc->m_bDoubleGraph = c.doubleGraph;
+        doc->m_nGraphCode1 = c.code1;
+        doc->m_nGraphCode2 = c.code2;
+        child.GetActiveDocument()->UpdateAllViews(nullptr);
+        Settle();
+        const QWidget* surface = SurfaceOf(graph);
+        CRecordingCanvas dc;
+        CFFTGraphView::Draw(dc, *doc, surface->size());
+        for (const QString& fault : DrawingFaults(main, surface, dc))
+            out << QStringLiteral("%1: %2").arg(QString::fromLatin1(c.name), fault);
+    }
+    return out;
+}
+
+// The I/O chart in the window in front, as the page opens and with a
+// recording of signals switching.
+QStringList IOChartFaults(CMainFrame& main, CChildFrame& child)
+{
+    QStringList out;
+    child.SwitchPage(kPageIOCheck);
+    auto* chart = child.GetPageWindow(kPageIOCheck)->findChild<CIOStatusView*>();
+    auto* doc = dynamic_cast<CRvIOChkDoc*>(child.GetActiveDocument()->m_subDocs.IOCheck());
+    if (!chart || !doc)
+        return {QStringLiteral("no I/O chart pane")};
+    for (const bool recorded : {false, true}) {
+        if (recorded) {
+            constexpr int kSamples = 400;
+            for (int i = 0; i < kSamples; ++i) {
+                doc->SampleWords()[i] = (i / 20) % 2 ? 0x5555 : 0x2AAA;
+                doc->SampleTimes()[i] = i * 10;
+            }
+            doc->m_nSampleCount = kSamples;
+        }
+        child.GetActiveDocument()->UpdateAllViews(nullptr);
+        Settle();
+        const QWidget* surface = SurfaceOf(chart);
+        CRecordingCanvas dc;
+        chart->OnDraw(dc);
+        for (const QString& fault : DrawingFaults(main, surface, dc))
+            out << (recorded ? QStringLiteral("recorded: ") : QStringLiteral("as new: ")) + fault;
+    }
+    return out;
 }
 
 // Each language as its desktop draws it.
@@ -356,6 +492,29 @@ TEST_F(PageFit, TheSpeedGraphsCellCaptionAndBottomLabelsCanBeScrolledTo)
             const QStringList faults = SpeedGraphFaults(main, *graph, *speed);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         }
+    });
+}
+
+TEST_F(PageFit, WhatTheFFTGraphsAndTheIOChartDrawIsInViewOrReachedByAScrollBar)
+{
+    InEachLanguage([](CMainFrame& main, CChildFrame& child) {
+        for (const QSize size : {kFirstWindowSize, kSmallScreenWindowSize}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+            MaximiseAndRestore(main, size);
+            const QStringList faults = FFTPageFaults(main, child) + IOChartFaults(main, child);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
+        // Two document windows one above the other: each pane has half the room.
+        SCOPED_TRACE("tiled");
+        MaximiseAndRestore(main, kFirstWindowSize);
+        ASSERT_FALSE(GetDocTemplates().isEmpty());
+        GetDocTemplates().front()->OpenDocumentFile(QString());
+        main.MDIActivate(&child);
+        main.MDITile(true);
+        Settle();
+        ASSERT_EQ(main.ChildFrames().size(), 2);
+        const QStringList faults = FFTPageFaults(main, child) + IOChartFaults(main, child);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     });
 }
 
