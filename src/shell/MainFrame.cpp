@@ -528,6 +528,23 @@ void CMainFrame::SetCommandLock(BOOL bLock)
     UpdateCommands();
 }
 
+void CMainFrame::SetWindowHold(const void* holder, BOOL disable, BOOL lock)
+{
+    if (disable || lock)
+        m_holds[holder] = {disable != FALSE, lock != FALSE};
+    else if (m_holds.erase(holder) == 0)
+        return;
+    bool disabled = false;
+    bool locked = false;
+    for (const auto& [h, hold] : m_holds) {
+        disabled = disabled || hold.disable;
+        locked = locked || hold.lock;
+    }
+    if (locked != (m_bCommandLock != FALSE))
+        SetCommandLock(locked ? TRUE : FALSE);
+    setEnabled(!disabled);
+}
+
 void CMainFrame::MapCommands()
 {
     OnCommand(IDM_TERM, [this] { OpenDriverDialog(IDM_TERM); });

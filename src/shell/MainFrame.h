@@ -64,6 +64,13 @@ public:
     int GetActivePageKind() const;
     void SetCommandLock(BOOL bLock);
     BOOL IsCommandLocked() const { return m_bCommandLock; }
+    // A box's hold on this window (a score table's): disabled while the box
+    // is shown over it, under the command lock while the user looks at a wave
+    // through it. Each holder sets only its own hold, however often; the
+    // window is enabled when no holder keeps it disabled, and the lock clears
+    // when the last holder lets it go. So one window's table never frees the
+    // program under another's.
+    void SetWindowHold(const void* holder, BOOL disable, BOOL lock);
 
     // Whether the close of this window or of a document window is refused
     // now: the window is disabled (a command's box is up), a command is still
@@ -143,6 +150,11 @@ private:
     // A close of this window or of a document window is asking its questions.
     bool m_bClosing = false;
     std::map<UINT, int> m_lockExceptions;
+    struct WindowHold {
+        bool disable = false;
+        bool lock = false;
+    };
+    std::map<const void*, WindowHold> m_holds;
     QPointer<CChildFrame> m_pActiveChild;
     // The windows were arranged side by side, stacked or cascaded: activating
     // one keeps the arrangement instead of maximising it.

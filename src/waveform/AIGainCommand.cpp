@@ -7,8 +7,6 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "shell/FrameUtilities.h"
-#include "shell/MainFrame.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainTuneDlg.h"
@@ -35,16 +33,7 @@ const QString& TmpFileFailure()
 
 CAIGainCommand::CAIGainCommand(CRvSpeedView& view) : m_view(view) {}
 
-CAIGainCommand::~CAIGainCommand()
-{
-    // The page goes while its score table is up: the main window must not
-    // stay disabled or locked without the table that would release it.
-    if (m_pScoreDlg && m_pScoreDlg->isVisible()) {
-        if (CMainFrame* main = GetMainFrame())
-            main->SetCommandLock(FALSE);
-        ::EnableMainWindow(TRUE);
-    }
-}
+CAIGainCommand::~CAIGainCommand() = default;
 
 CAIGainScoreMatrixDlg& CAIGainCommand::ScoreDlg()
 {

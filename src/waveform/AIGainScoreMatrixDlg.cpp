@@ -6,7 +6,6 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/VSFlexGrid.h"
-#include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainGrid.h"
@@ -193,7 +192,19 @@ CAIGainScoreMatrixDlg::CAIGainScoreMatrixDlg(Owner* owner) : CDialog(IDD, nullpt
     CAIGainScoreMatrixDlg::OnInitDialog();
 }
 
-CAIGainScoreMatrixDlg::~CAIGainScoreMatrixDlg() = default;
+CAIGainScoreMatrixDlg::~CAIGainScoreMatrixDlg()
+{
+    // The page goes while the box is up: the main window must not stay
+    // disabled or locked without the box that would release it.
+    Hold(false, false);
+}
+
+void CAIGainScoreMatrixDlg::Hold(bool disable, bool lock)
+{
+    m_bHoldsLock = lock;
+    if (CMainFrame* main = GetMainFrame())
+        main->SetWindowHold(this, disable ? TRUE : FALSE, lock ? TRUE : FALSE);
+}
 
 BOOL CAIGainScoreMatrixDlg::OnInitDialog()
 {
@@ -251,7 +262,7 @@ BOOL CAIGainScoreMatrixDlg::ShowResult(const QString& type, const QString& model
 void CAIGainScoreMatrixDlg::ShowDialog()
 {
     m_browser.RememberIndexes();
-    ::EnableMainWindow(FALSE);
+    Hold(true, m_bHoldsLock);
     if (!isVisible())
         PlaceOverMainWindow(*this);
     show();
@@ -359,13 +370,10 @@ void CAIGainScoreMatrixDlg::OnBnClickedShowWave() { SetCommandLock(0); }
 
 void CAIGainScoreMatrixDlg::SetCommandLock(int release)
 {
-    ::EnableMainWindow(TRUE);
-    CMainFrame* main = GetMainFrame();
-    if (main)
-        main->SetCommandLock(release ? FALSE : TRUE);
+    Hold(false, release == 0);
     if (m_pOwner)
         m_pOwner->EnablePageControls(release ? TRUE : FALSE);
-    if (main) {
+    if (CMainFrame* main = GetMainFrame()) {
         main->raise();
         main->activateWindow();
     }
@@ -418,7 +426,7 @@ void CAIGainScoreMatrixDlg::OnReacquire()
     }
     doc->GetTuner().ResetRecord(g1, g2);
     table->SetFileIdentity(m_browser.GetPrm67Text(), m_browser.GetPrm72Text());
-    ::EnableMainWindow(FALSE);
+    Hold(true, m_bHoldsLock);
     setEnabled(false);
 
     const int r = m_pOwner->ReacquireCell(GetDlgItemText(IDC_TYPE), GetDlgItemText(IDC_MODEL), m_browser.m_bPrepared);
@@ -432,7 +440,7 @@ void CAIGainScoreMatrixDlg::OnReacquire()
     UpdateApplyButton();
     if (!table->Save(1))
         ReportFileFailure();
-    ::EnableMainWindow(TRUE);
+    Hold(false, m_bHoldsLock);
     setEnabled(true);
     raise();
     activateWindow();
@@ -447,10 +455,10 @@ void CAIGainScoreMatrixDlg::OnBnClickedApply()
     int g2 = m_browser.GetChosenG2();
     if (g1 < 0 || g1 >= kSide || g2 < 0 || g2 >= kSide)
         return;
-    if (m_pOwner && m_pOwner->ApplyTunedGains(g1, g2, GetComboSelData(m_pGraph)) == 1) {
+    // Written: the box goes; either way the main window is enabled and freed
+    // of this box's lock.
+    if (m_pOwner && m_pOwner->ApplyTunedGains(g1, g2, GetComboSelData(m_pGraph)) == 1)
         hide();
-        ::EnableMainWindow(TRUE);
-    }
     SetCommandLock(1);
     // Not written: the table stays in front of the main window it raised.
     if (isVisible()) {
@@ -469,6 +477,5 @@ void CAIGainScoreMatrixDlg::OnBnClickedCancel()
         OpenSelectedTable();
     }
     hide();
-    ::EnableMainWindow(TRUE);
     SetCommandLock(1);
 }

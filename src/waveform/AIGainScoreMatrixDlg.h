@@ -106,7 +106,9 @@ public:
     void OnGridMouseUp(int button, int shift, double x, double y);
     void OnGridDblClick();
 
-    // 0 locks the main frame's commands (the wave can be looked at), 1 releases them.
+    // 0 locks the main frame's commands (the wave can be looked at), 1
+    // releases this box's lock; the main window is enabled unless another
+    // box holds it.
     void SetCommandLock(int release);
     // Every cell but (0, 0) from the table.
     void FillGrid();
@@ -122,6 +124,8 @@ private:
     void ShowChosenCell();
     void ShowPrmTexts();
     void ReportFileFailure();
+    // This box's hold on the main window: disabled, under the command lock.
+    void Hold(bool disable, bool lock);
 
     Owner* m_pOwner;
     CAIGainScoreBrowser m_browser;
@@ -129,4 +133,5 @@ private:
     QComboBox* m_pGraph = nullptr;
     QMenu* m_pPopup = nullptr;
     QFont m_largeFont;
+    bool m_bHoldsLock = false;
 };
