@@ -52,7 +52,7 @@ public:
     void OnLinkLost();
     // The page-leave notice.
     void OnStopRequest(quintptr wParam);
-    // The page goes away: the monitor is switched off without a stop time.
+    // The page's window end: the monitor is switched off without a stop time.
     void OnDestroy();
     // The driver identity step; TRUE when the driver was identified.
     BOOL ReadDriverIdentity();

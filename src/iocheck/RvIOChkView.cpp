@@ -133,11 +133,13 @@ CRvIOChkView::CRvIOChkView(QWidget* parent) : CView(parent), m_monitor(*this)
 CRvIOChkView::~CRvIOChkView()
 {
     // A port that closes while the page is torn down finds no status line.
+    // The driver's monitor was switched off at the window end.
     disconnect(m_linkWatch);
-    m_monitor.OnDestroy();
     m_timer.stop();
     BlankTypePaneAfterLastWindow();
 }
+
+void CRvIOChkView::OnWindowEnd() { m_monitor.OnDestroy(); }
 
 void CRvIOChkView::MapCommands()
 {

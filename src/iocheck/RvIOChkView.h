@@ -41,6 +41,9 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
+    // A recording ends as the window goes: the driver's monitor is switched
+    // off, without a stop time.
+    void OnWindowEnd() override;
 
     // Buttons and commands.
     void OnMonitorStart() { m_monitor.OnMonitorStart(); }

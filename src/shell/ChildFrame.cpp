@@ -102,8 +102,18 @@ void CChildFrame::closeEvent(QCloseEvent* event)
     CMainFrame* main = GetMainFrame();
     if (!main || main->RefusesClose() || !main->PrepareClose({this}))
         return;
-    m_bCloseConfirmed = true;
+    ConfirmClose();
     event->accept();
+}
+
+void CChildFrame::ConfirmClose()
+{
+    if (m_bCloseConfirmed)
+        return;
+    m_bCloseConfirmed = true;
+    for (QWidget* page : m_pages)
+        for (CView* view : CollectViews(page))
+            view->OnWindowEnd();
 }
 
 void CChildFrame::SettleBeforeClose()

@@ -100,9 +100,10 @@ public:
     CRvSettingView* GetSettingView() const;
     static std::vector<CView*> CollectViews(QWidget* window);
 
-    // The user has already answered for this window's document (quitting
-    // asks for every document first): it closes without a further question.
-    void ConfirmClose() { m_bCloseConfirmed = true; }
+    // The user has answered every question of the close without Cancel:
+    // the pages make their last exchange with the driver now (once), and the
+    // window closes without a further question.
+    void ConfirmClose();
     // The window is about to close: every page made settles what it still
     // owes the driver, while all windows are up.
     void SettleBeforeClose();

@@ -51,6 +51,10 @@ public:
     // still owes the driver is given back or reported now, while every
     // window is up. It may ask; it cannot keep the window open.
     virtual void SettleBeforeClose() {}
+    // The window end: its close has been answered without Cancel and it goes
+    // next. The page's last exchange with the driver happens here, while
+    // every window is up, never from its destructor. It asks nothing.
+    virtual void OnWindowEnd() {}
 
 private:
     CRvSuiteDoc* m_pDocument = nullptr;

@@ -230,12 +230,19 @@ TEST_F(IOCheckViewTest, TheFormRunsTheMonitoringAndLeavingThePageStopsIt)
     EXPECT_EQ(form->GetDlgItemText(1044), io->m_strStopTime);
     EXPECT_FALSE(io->m_strStopTime.isEmpty());
 
-    // Closing the page while monitoring switches the monitor off.
+    // The window end while monitoring switches the monitor off; the page's
+    // destruction then sends nothing.
+    form->OnMonitorStart();
+    link.ClearTranscript();
+    form->OnWindowEnd();
+    EXPECT_EQ(link.Transcript(), QStringList{"L80 0\r\n"});
+    EXPECT_EQ(link.dlg().GetRecvMode(), 0);
+    EXPECT_FALSE(form->Monitor().IsMonitoring());
+    EXPECT_TRUE(io->m_strStopTime.isEmpty());
     form->OnMonitorStart();
     link.ClearTranscript();
     form.reset();
-    EXPECT_EQ(link.Transcript(), QStringList{"L80 0\r\n"});
-    EXPECT_EQ(link.dlg().GetRecvMode(), 0);
+    EXPECT_TRUE(link.Transcript().isEmpty());
 }
 
 TEST_F(IOCheckViewTest, TheLinkStatusFollowsTheLinkAndALostLinkEndsTheRecording)

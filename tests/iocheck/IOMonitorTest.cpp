@@ -263,7 +263,7 @@ TEST_F(IOMonitorTest, StartingTwiceStoppingIdleAndLeavingThePage)
     monitor.OnMonitorStop();
     EXPECT_TRUE(Sent().isEmpty());
 
-    // The page going away switches the monitor off without a stop time.
+    // The page's window end switches the monitor off without a stop time.
     monitor.OnMonitorStart();
     host.doc.m_strStopTime.clear();
     link.ClearTranscript();

@@ -1,0 +1,184 @@
+// Closing the program, or the document window, while the I/O check page
+// records on a simulated driver: the page's last exchange (the driver's
+// monitor switched off) comes once every question is answered without
+// Cancel, while the windows are still up; Cancel leaves the recording going.
+#include "IOCheckTestSupport.h"
+
+#include "driver/CommDlgAccess.h"
+#include "driver/RvTypeCodes.h"
+#include "iocheck/IOCheckRegistration.h"
+#include "iocheck/RvIOChkView.h"
+#include "iocheck/SetIORepeatDlg.h"
+#include "platform/DialogRunner.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/MainFrame.h"
+#include "shell/PageViews.h"
+#include "shell/RvAppCommands.h"
+#include "shell/RvDocTemplate.h"
+#include "shell/RvSuiteDoc.h"
+#include "shell/SubDocSet.h"
+#include "support/SimLink.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class IOCheckCloseTest : public IOCheckTest {
+protected:
+    void SetUp() override
+    {
+        IOCheckTest::SetUp();
+        m_factories = CSubDocSet::GetFactories();
+        RegisterIOCheck();
+        GetRvDocManager()->SetDriverTypeText(QStringLiteral("RP type"));
+        AddDocTemplate(&m_template);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        link.reset();
+        RemoveDocTemplate(&m_template);
+        PageViews::Unregister(kPageIOCheck, 0);
+        PageViews::Unregister(kPageIOCheck, 1);
+        CSubDocSet::SetFactories(m_factories);
+        IOCheckTest::TearDown();
+    }
+
+    // The main window with one document window recording on the I/O check page.
+    void StartRecording()
+    {
+        // One link at a time: each answers the boxes while it lives.
+        link.reset();
+        link = std::make_unique<SimLink>(RvType::RP);
+        main = std::make_unique<CMainFrame>();
+        ASSERT_TRUE(main->Create(QStringLiteral(RV_SOURCE_DIR "/resources/english/ribbon/ribbon.xml")));
+        main->SetApplicationTarget(&TheAppCommands());
+        // The page talks to the simulator, not to the main window's own link.
+        SetCommDlgSource([this] { return &link->dlg(); });
+        main->show();
+        ASSERT_TRUE(m_template.OpenDocumentFile(QString()));
+        window = main->MDIGetActive();
+        ASSERT_TRUE(window);
+        window->SwitchPage(kPageIOCheck);
+        form = qobject_cast<CRvIOChkView*>(CChildFrame::CollectViews(window->GetPageWindow(kPageIOCheck)).front());
+        ASSERT_TRUE(form);
+        script.OnEvery<CSetIORepeatDlg>([](CSetIORepeatDlg& d) {
+            d.SetDlgItemText(CSetIORepeatDlg::IDC_REPEAT, QStringLiteral("999"));
+            d.OnOK();
+        });
+        form->OnMonitorStart();
+        link->Advance(1000);
+        form->Monitor().OnTimer(CIOMonitor::kTimerId);
+        ASSERT_TRUE(form->Monitor().IsMonitoring());
+        ASSERT_TRUE(window->GetActiveDocument()->IsModified());
+        link->ClearTranscript();
+        link->boxes().Clear();
+    }
+    bool WindowsShown() const { return main->isVisible() && window && window->isVisible(); }
+    // Runs the program's event loop with the close queued; false when the
+    // loop had not ended after the guard's time.
+    static bool EventLoopEnds(const std::function<void()>& close)
+    {
+        bool ended = true;
+        QTimer::singleShot(0, close);
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&ended] {
+            ended = false;
+            QCoreApplication::exit(1);
+        });
+        guard.start(20000);
+        QApplication::exec();
+        return ended;
+    }
+
+    std::unique_ptr<SimLink> link;
+    ScriptedDialogs script;
+    std::unique_ptr<CMainFrame> main;
+    QPointer<CChildFrame> window;
+    QPointer<CRvIOChkView> form;
+
+private:
+    CSubDocSet::Factories m_factories;
+    CRvDocTemplate m_template;
+};
+
+TEST_F(IOCheckCloseTest, TheMonitorIsSwitchedOffOnceTheCloseIsAnsweredWhileTheWindowsAreUp)
+{
+    const struct {
+        const char* name;
+        bool program;    // the program's close, else the document window's
+        int answer;      // to the save question
+        bool silent;     // the driver does not answer the monitor's switching off
+    } cases[] = {
+        {"program, No", true, IDNO, false},
+        {"program, Cancel", true, IDCANCEL, false},
+        {"program, driver silent", true, IDNO, true},
+        {"document window, No", false, IDNO, false},
+        {"document window, Cancel", false, IDCANCEL, false},
+        {"document window, driver silent", false, IDNO, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRecording();
+        // When the driver hears the monitor switched off (a silent one
+        // answers nothing), and when the link reports the silence.
+        std::vector<bool> shownAtSwitchOff;
+        link->engine().SetHandler([&](const QString& command) -> std::optional<QByteArray> {
+            if (command != u"L80 0")
+                return std::nullopt;
+            shownAtSwitchOff.push_back(WindowsShown());
+            return c.silent ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+        });
+        std::vector<bool> shownAtBox;
+        link->boxes().OnBox([&](const MessageBoxRecord& r) {
+            if (r.id == 3018)
+                shownAtBox.push_back(WindowsShown());
+        });
+        link->boxes().Answer(c.answer);
+
+        bool ended = false;
+        if (c.program && c.answer == IDNO)
+            ended = EventLoopEnds([this] { main->close(); });
+        else if (c.program)
+            main->close();
+        else
+            main->Commands().Execute(ID_FILE_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        link->engine().SetHandler({});
+        link->boxes().OnBox({});
+
+        ASSERT_FALSE(link->boxes().Records().empty());
+        EXPECT_EQ(link->boxes().Records().front().Buttons(), UINT(MB_YESNOCANCEL));
+        if (c.answer == IDCANCEL) {
+            EXPECT_TRUE(link->Transcript().isEmpty());
+            EXPECT_TRUE(WindowsShown());
+            ASSERT_TRUE(form);
+            EXPECT_TRUE(form->Monitor().IsMonitoring());
+            EXPECT_EQ(link->dlg().GetRecvMode(), 2);
+            EXPECT_TRUE(link->engine().IoMonitorOn());
+        } else {
+            EXPECT_EQ(link->Transcript(), QStringList{"L80 0\r\n"});
+            EXPECT_EQ(shownAtSwitchOff, std::vector<bool>{true});
+            EXPECT_EQ(link->dlg().GetRecvMode(), 0);
+            EXPECT_FALSE(window);
+            EXPECT_EQ(ended, c.program);
+            if (c.silent) {
+                EXPECT_EQ(shownAtBox, std::vector<bool>{true});
+            } else {
+                EXPECT_TRUE(shownAtBox.empty());
+                EXPECT_FALSE(link->engine().IoMonitorOn());
+            }
+        }
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
