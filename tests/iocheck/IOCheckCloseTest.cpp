@@ -18,12 +18,11 @@
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/SubDocSet.h"
+#include "support/EventLoopEnds.h"
 #include "support/SimLink.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -81,22 +80,6 @@ protected:
         link->boxes().Clear();
     }
     bool WindowsShown() const { return main->isVisible() && window && window->isVisible(); }
-    // Runs the program's event loop with the close queued; false when the
-    // loop had not ended after the guard's time.
-    static bool EventLoopEnds(const std::function<void()>& close)
-    {
-        bool ended = true;
-        QTimer::singleShot(0, close);
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&ended] {
-            ended = false;
-            QCoreApplication::exit(1);
-        });
-        guard.start(20000);
-        QApplication::exec();
-        return ended;
-    }
 
     std::unique_ptr<SimLink> link;
     ScriptedDialogs script;

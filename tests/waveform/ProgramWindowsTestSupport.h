@@ -16,6 +16,7 @@
 #include "shell/RvDocTemplate.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/SubDocSet.h"
+#include "support/EventLoopEnds.h"
 #include "support/SimLink.h"
 #include "waveform/AIGainScoreMatrixDlg.h"
 #include "waveform/AIGainTuneDlg.h"
@@ -26,8 +27,6 @@
 #include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 class ProgramWindowsTest : public WaveformTest {
@@ -127,22 +126,6 @@ protected:
     std::vector<int> Boxes() const { return link->BoxIds(); }
     // Windows closed are deleted once the event loop gets back to them.
     static void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    // Runs the program's event loop with the first step queued; false when
-    // the loop had not ended after the guard's time.
-    static bool EventLoopEnds(const std::function<void()>& first)
-    {
-        bool ended = true;
-        QTimer::singleShot(0, first);
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&ended] {
-            ended = false;
-            QCoreApplication::exit(1);
-        });
-        guard.start(20000);
-        QApplication::exec();
-        return ended;
-    }
 
     std::unique_ptr<SimLink> link;
     std::unique_ptr<CMainFrame> main;

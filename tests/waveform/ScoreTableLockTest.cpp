@@ -34,6 +34,17 @@ protected:
         return out;
     }
     int Category() const { return main->GetRibbonBar()->GetActiveCategory()->GetData().toInt(); }
+    // The window in front runs and its table closes; its document, saved,
+    // opens in a new window whose table shows the stored result.
+    void RunAndOpenTheResultInAnotherWindow(CChildFrame*& other)
+    {
+        Run();
+        Table().OnBnClickedCancel();
+        const QString saved = Path(QStringLiteral("tuned.rva"));
+        ASSERT_TRUE(child->GetActiveDocument()->OnSaveDocument(saved));
+        NewWindow(saved);
+        other = child;
+    }
     // Ctrl+Tab to the window.
     void Front(CChildFrame* window)
     {
@@ -79,12 +90,8 @@ TEST_F(ScoreTableLockTest, OneWindowsTableNeverFreesTheProgramUnderAnothers)
     // A has run and stored its result; B shows that result read from a file
     // (its own table, looked at only); C has none.
     CChildFrame* a = child;
-    Run();
-    Table().OnBnClickedCancel();
-    const QString saved = Path(QStringLiteral("tuned.rva"));
-    ASSERT_TRUE(a->GetActiveDocument()->OnSaveDocument(saved));
-    NewWindow(saved);
-    CChildFrame* b = child;
+    CChildFrame* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(RunAndOpenTheResultInAnotherWindow(b));
     NewWindow();
     CChildFrame* c = child;
     for (CChildFrame* w : {a, b, c})
@@ -144,12 +151,8 @@ TEST_F(ScoreTableLockTest, OneWindowsTableNeverFreesTheProgramUnderAnothers)
 TEST_F(ScoreTableLockTest, ClosingAnotherWindowWithItsTableLeavesTheLockOfTheFirst)
 {
     CChildFrame* a = child;
-    Run();
-    Table().OnBnClickedCancel();
-    const QString saved = Path(QStringLiteral("tuned.rva"));
-    ASSERT_TRUE(a->GetActiveDocument()->OnSaveDocument(saved));
-    NewWindow(saved);
-    CChildFrame* b = child;
+    CChildFrame* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(RunAndOpenTheResultInAnotherWindow(b));
     for (CChildFrame* w : {a, b})
         w->SwitchPage(kPageSpeed);
 
