@@ -1,6 +1,7 @@
 #include "waveform/FFTGraphView.h"
 
 #include "platform/PlotCanvas.h"
+#include "platform/ScrolledDrawing.h"
 #include "shell/RvSuiteDoc.h"
 #include "waveform/GraphPlot.h"
 #include "waveform/RvFFTWinDoc.h"

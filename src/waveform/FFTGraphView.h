@@ -5,12 +5,12 @@
 //
 // The graphs are drawn at fixed positions; a pane smaller than the drawing
 // scrolls it, so both graphs and their axes can be reached in a small window.
-#include "platform/ScrolledDrawing.h"
 #include "shell/View.h"
 
 class CGraphPlot;
 class CPlotCanvas;
 class CRvFFTWinDoc;
+class CScrolledDrawing;
 
 class CFFTGraphView : public CView {
     Q_OBJECT
@@ -28,11 +28,6 @@ public:
     // 4 phase over log Hz), from the buffer of that display.
     static void DrawGraph(CPlotCanvas& dc, CGraphPlot& plot, CRvFFTWinDoc& doc, int code, int display,
                           const QString& caption);
-
-    // What the graphs are drawn on: never smaller than the drawing, scrolled
-    // by the pane's scroll area.
-    QWidget* DrawingSurface() const { return m_area->Surface(); }
-    CScrolledDrawing* DrawingArea() const { return m_area; }
 
     QSize sizeHint() const override { return QSize(600, 500); }
 
