@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcLink, "rv.link", QtWarningMsg)
 
@@ -335,6 +336,34 @@ void CMSCommDlg::SetRecvMode(int nMode)
         m_nValueCount = 0;
     else if (nMode == 2)
         m_nLineCount = 0;
+}
+
+void CMSCommDlg::SetRecordingStop(const void* owner, std::function<void()> stop)
+{
+    m_pRecordingOwner = owner;
+    m_recordingStop = std::move(stop);
+}
+
+void CMSCommDlg::ClearRecordingStop(const void* owner)
+{
+    if (owner != m_pRecordingOwner)
+        return;
+    m_pRecordingOwner = nullptr;
+    m_recordingStop = nullptr;
+}
+
+BOOL CMSCommDlg::EndRecording()
+{
+    if (m_nRecvMode != 2)
+        return FALSE;
+    // The stop is taken first: ending the recording forgets it.
+    const std::function<void()> stop = std::exchange(m_recordingStop, nullptr);
+    m_pRecordingOwner = nullptr;
+    if (stop)
+        stop();
+    if (m_nRecvMode == 2)
+        SetRecvMode(0);
+    return TRUE;
 }
 
 DWORD CMSCommDlg::GetIdleTime() const { return GetTickCount() - m_dwLastActivity; }

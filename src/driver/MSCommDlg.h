@@ -24,6 +24,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CMSCommDlg : public QObject {
@@ -58,6 +59,17 @@ public:
     void SetRecvMode(int nMode);
     int GetRecvMode() const { return m_nRecvMode; }
     int GetSampleCount() const { return m_nLineCount; }
+    // The recording that keeps the link in capture mode 2 (the I/O check
+    // page's) tells how it ends as its own Stop ends it. Whatever needs the
+    // link for exchanges of its own while that recording runs ends it first
+    // (EndRecording): in mode 2 every command but "L81" is dropped.
+    void SetRecordingStop(const void* owner, std::function<void()> stop);
+    // Forgets owner's stop; another owner's stays.
+    void ClearRecordingStop(const void* owner);
+    // Ends the recording that keeps the link in capture mode 2 by its Stop;
+    // a mode 2 that nobody records in goes back to mode 0. TRUE when the
+    // link was in mode 2.
+    BOOL EndRecording();
     DWORD GetIdleTime() const;
     // Milliseconds since the last command went out or the last complete line
     // came in; characters without a line feed do not count. A stream whose
@@ -131,6 +143,8 @@ private:
     QString m_strSettings;
     QString m_strRecvBuf;
     int m_nRecvMode = 0;
+    const void* m_pRecordingOwner = nullptr;
+    std::function<void()> m_recordingStop;
     int m_nLineCount = 0;
     int m_nValueCount = 0;
     DWORD m_dwLastActivity = 0;

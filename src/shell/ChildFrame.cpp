@@ -24,6 +24,7 @@
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -78,10 +79,9 @@ CChildFrame::CChildFrame(CRvSuiteDoc* doc, QWidget* parent) : QWidget(parent), m
 CChildFrame::~CChildFrame()
 {
     // Views go before the document they show.
-    for (QWidget*& page : m_pages) {
-        delete page;
-        page = nullptr;
-    }
+    m_bGoing = true;
+    for (QWidget*& page : m_pages)
+        delete std::exchange(page, nullptr);
     m_pActiveView = nullptr;
     m_pCurrentPage = nullptr;
     // A window that never took its document's folder still removes it.
@@ -121,6 +121,15 @@ void CChildFrame::SettleBeforeClose()
     for (QWidget* page : m_pages)
         for (CView* view : CollectViews(page))
             view->SettleBeforeClose();
+}
+
+void CChildFrame::OnDriverHold(BOOL held)
+{
+    if (m_bGoing)
+        return;
+    for (QWidget* page : m_pages)
+        for (CView* view : CollectViews(page))
+            view->OnDriverHold(held);
 }
 
 BOOL CChildFrame::OnCreateClient()
@@ -258,8 +267,11 @@ BOOL CChildFrame::SwitchPage(int kind)
         return FALSE;
     const std::vector<CView*> views = CollectViews(window);
     if (created)
-        for (CView* v : views)
+        for (CView* v : views) {
             v->OnInitialUpdate();
+            if (IsDriverHeld())
+                v->OnDriverHold(TRUE);
+        }
     if (window == m_pCurrentPage)
         return FALSE;
 

@@ -107,6 +107,8 @@ public:
     // The window is about to close: every page made settles what it still
     // owes the driver, while all windows are up.
     void SettleBeforeClose();
+    // A score table holds the program, or no longer does: every page made hears it.
+    void OnDriverHold(BOOL held);
 
     // Sends a command to this window, as a menu would: the active view first.
     BOOL SendCommand(UINT id) { return ExecuteCommand(id); }
@@ -147,4 +149,6 @@ private:
     QString m_strWorkFolder;
     int m_nRibbonCategory = 1;
     bool m_bCloseConfirmed = false;
+    // The pages are being destroyed: they hear nothing more.
+    bool m_bGoing = false;
 };

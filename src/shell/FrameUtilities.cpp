@@ -11,13 +11,13 @@
 
 void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
-BOOL EnableMainWindow(BOOL bEnable)
+BOOL EnableMainWindow(const void* holder, BOOL bEnable)
 {
     CMainFrame* main = GetMainFrame();
     if (!main)
         return 0;
     const BOOL wasDisabled = main->isEnabled() ? FALSE : TRUE;
-    main->setEnabled(bEnable != FALSE);
+    main->SetBusyHold(holder, bEnable ? FALSE : TRUE);
     return wasDisabled;
 }
 

@@ -10,9 +10,11 @@ class CCmdUI;
 // Enables the command it is asked about (for commands, such as drop-down
 // group buttons, that have no handler of their own).
 void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
-// Enables or disables the main window; nonzero when it was disabled before,
-// 0 without a main window.
-BOOL EnableMainWindow(BOOL bEnable);
+// A box's or a capture's hold on the main window while it works: disabled
+// (bEnable FALSE) until it lets go (TRUE). The window is enabled only when
+// nothing else holds it (a score table), see CMainFrame::SetBusyHold.
+// Nonzero when the main window was disabled before, 0 without a main window.
+BOOL EnableMainWindow(const void* holder, BOOL bEnable);
 // A page going away: once its window has gone, and no document window is
 // left, the status bar's driver-type pane shows none (string 5011). The window
 // list is asked later because a window being destroyed is half in it still.

@@ -67,6 +67,7 @@ CMainFrame::CMainFrame()
     setObjectName(QStringLiteral("mainFrame"));
     g_mainFrame = this;
     SetCommDlgSource([] { return g_mainFrame ? g_mainFrame->GetCommDlg() : nullptr; });
+    SetDriverHeldSource([] { return g_mainFrame && g_mainFrame->IsDriverHeld(); });
     m_registry.SetRoot(this);
     MapCommands();
 }
@@ -82,6 +83,7 @@ CMainFrame::~CMainFrame()
     if (g_mainFrame == this) {
         g_mainFrame = nullptr;
         SetCommDlgSource({});
+        SetDriverHeldSource({});
     }
 }
 
@@ -528,21 +530,62 @@ void CMainFrame::SetCommandLock(BOOL bLock)
     UpdateCommands();
 }
 
-void CMainFrame::SetWindowHold(const void* holder, BOOL disable, BOOL lock)
+void CMainFrame::SetWindowHold(QWidget* table, BOOL disable, BOOL lock)
 {
-    if (disable || lock)
-        m_holds[holder] = {disable != FALSE, lock != FALSE};
-    else if (m_holds.erase(holder) == 0)
-        return;
+    SetHold({table, table, disable != FALSE, lock != FALSE});
+}
+
+void CMainFrame::SetBusyHold(const void* holder, BOOL disable) { SetHold({holder, nullptr, disable != FALSE, false}); }
+
+void CMainFrame::SetHold(const WindowHold& hold)
+{
+    const auto it = std::find_if(m_holds.begin(), m_holds.end(),
+                                 [&hold](const WindowHold& h) { return h.holder == hold.holder; });
+    const bool kept = hold.disable || hold.lock;
+    if (it == m_holds.end()) {
+        if (!kept)
+            return;
+        m_holds.push_back(hold);
+    } else if (!kept) {
+        m_holds.erase(it);
+    } else if (hold.disable && !it->disable) {
+        m_holds.erase(it);
+        m_holds.push_back(hold);
+    } else {
+        *it = hold;
+    }
+    ApplyHolds();
+}
+
+void CMainFrame::ApplyHolds()
+{
     bool disabled = false;
     bool locked = false;
-    for (const auto& [h, hold] : m_holds) {
+    bool held = false;
+    for (const WindowHold& hold : m_holds) {
         disabled = disabled || hold.disable;
         locked = locked || hold.lock;
+        held = held || hold.table;
     }
     if (locked != (m_bCommandLock != FALSE))
         SetCommandLock(locked ? TRUE : FALSE);
     setEnabled(!disabled);
+    if (held == m_bDriverHeld)
+        return;
+    m_bDriverHeld = held;
+    for (CChildFrame* child : ChildFrames())
+        child->OnDriverHold(held ? TRUE : FALSE);
+}
+
+BOOL CMainFrame::ActivateHoldingTable()
+{
+    for (auto it = m_holds.rbegin(); it != m_holds.rend(); ++it)
+        if (it->disable && it->table && it->table->isVisible()) {
+            it->table->raise();
+            it->table->activateWindow();
+            return TRUE;
+        }
+    return FALSE;
 }
 
 void CMainFrame::MapCommands()

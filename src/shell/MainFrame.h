@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CChildFrame;
 class CMSCommDlg;
@@ -64,13 +65,22 @@ public:
     int GetActivePageKind() const;
     void SetCommandLock(BOOL bLock);
     BOOL IsCommandLocked() const { return m_bCommandLock; }
-    // A box's hold on this window (a score table's): disabled while the box
-    // is shown over it, under the command lock while the user looks at a wave
-    // through it. Each holder sets only its own hold, however often; the
-    // window is enabled when no holder keeps it disabled, and the lock clears
-    // when the last holder lets it go. So one window's table never frees the
-    // program under another's.
-    void SetWindowHold(const void* holder, BOOL disable, BOOL lock);
+    // A score table's hold on this window: disabled while the table is shown
+    // over it, under the command lock while the user looks at a wave through
+    // it. Each table sets only its own hold, however often; the lock clears
+    // when the last table lets it go. While any table holds the window, the
+    // driver is the tables' alone (IsDriverHeld): no page and no driver
+    // dialog writes to it.
+    void SetWindowHold(QWidget* table, BOOL disable, BOOL lock);
+    // A box's or a capture's own disabling of this window while it works
+    // (the progress boxes, the driver's own waveform recording), let go when
+    // it is done or its owner goes. The window is enabled only when no hold
+    // keeps it disabled, so no box frees it under a table.
+    void SetBusyHold(const void* holder, BOOL disable);
+    BOOL IsDriverHeld() const { return m_bDriverHeld ? TRUE : FALSE; }
+    // The table that keeps this window disabled comes to the front and is
+    // active; FALSE when no table does.
+    BOOL ActivateHoldingTable();
 
     // Whether the close of this window or of a document window is refused
     // now: the window is disabled (a command's box is up), a command is still
@@ -151,10 +161,17 @@ private:
     bool m_bClosing = false;
     std::map<UINT, int> m_lockExceptions;
     struct WindowHold {
+        const void* holder = nullptr;
+        QPointer<QWidget> table;   // null for a box's or a capture's hold
         bool disable = false;
         bool lock = false;
     };
-    std::map<const void*, WindowHold> m_holds;
+    void SetHold(const WindowHold& hold);
+    // The window, the command lock and the pages follow the holds.
+    void ApplyHolds();
+    // Oldest first; a hold that starts disabling goes last.
+    std::vector<WindowHold> m_holds;
+    bool m_bDriverHeld = false;
     QPointer<CChildFrame> m_pActiveChild;
     // The windows were arranged side by side, stacked or cascaded: activating
     // one keeps the arrangement instead of maximising it.

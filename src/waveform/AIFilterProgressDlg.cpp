@@ -91,9 +91,15 @@ QPoint CAIFilterProgressDlg::Placement(const QRect& mainWindow, const QRect& des
     return QPoint(x, y);
 }
 
+CAIFilterProgressDlg::~CAIFilterProgressDlg()
+{
+    // Its hold on the main window goes with it.
+    EnableMainWindow(this, TRUE);
+}
+
 void CAIFilterProgressDlg::PlaceWindow(CRvFFTWinDoc& doc)
 {
-    EnableMainWindow(FALSE);
+    EnableMainWindow(this, FALSE);
     adjustSize();
     CMainFrame* main = GetMainFrame();
     QScreen* screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
@@ -188,10 +194,15 @@ void CAIFilterProgressDlg::OnBnClickedCancel()
 void CAIFilterProgressDlg::Finish()
 {
     hide();
-    EnableMainWindow(TRUE);
+    EnableMainWindow(this, TRUE);
+    // Over a main window still held by a score table, that table stays in front.
     if (CMainFrame* main = GetMainFrame()) {
-        main->activateWindow();
-        main->raise();
+        if (main->isEnabled()) {
+            main->activateWindow();
+            main->raise();
+        } else {
+            main->ActivateHoldingTable();
+        }
     }
 }
 

@@ -22,6 +22,7 @@ public:
 
     // abortFlag: the page's flag that the stop button sets.
     explicit CAIFilterProgressDlg(int* abortFlag, QWidget* view = nullptr);
+    ~CAIFilterProgressDlg() override;
 
     // Where the box goes, in screen coordinates: to the left of the main
     // window, else to its right, else centred across the desktop (0 when

@@ -74,14 +74,7 @@ void CAIGainCommand::UpdateViews()
         settings->UpdateAllViews(nullptr);
 }
 
-void CAIGainCommand::EnablePageControls(BOOL enable)
-{
-    for (int id : {CRvSpeedView::IDC_MONITOR_START, CRvSpeedView::IDC_MONITOR_LENGTH, CRvSpeedView::IDC_SINGLE_SCOPE,
-                   CRvSpeedView::IDC_DOUBLE_SCOPE, CRvSpeedView::IDC_GRAPH1, CRvSpeedView::IDC_GRAPH2,
-                   CRvSpeedView::IDC_MONITOR_MODE, CRvSpeedView::IDC_FETCH_WAVEFORM})
-        if (QWidget* w = FindDlgItem(&m_view, id))
-            w->setEnabled(enable != FALSE);
-}
+void CAIGainCommand::EnablePageControls(BOOL enable) { m_view.LockPageControls(enable == FALSE); }
 
 // ---------------------------------------------------------------------------
 // Command 6003
@@ -147,7 +140,15 @@ BOOL CAIGainCommand::PrepareRun(CRvSpeedDoc& doc, CMSCommDlg& link, int& areaCho
 void CAIGainCommand::OnAIGainTuning()
 {
     CRvSpeedDoc* pDoc = Doc();
-    if (!pDoc || !EnsureLinkUsable())
+    if (!pDoc)
+        return;
+    // A second run would take its backup from the values of the run whose
+    // table is still open here, and leave that table's Cancel nothing to give.
+    if (m_pScoreDlg && m_pScoreDlg->isVisible() && m_pScoreDlg->GetTuningRunFlag() == 1) {
+        RvMessageBoxId(&m_view, IDS_TABLE_OPEN, LoadStringId(IDS_TABLE_OPEN), QString(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (!EnsureLinkUsable())
         return;
     CWaitCursor wait;
     CMSCommDlg* pLink = GetCommDlg();
@@ -275,6 +276,10 @@ CAIGainCommand::Reach CAIGainCommand::WhoAnswers(CMSCommDlg& link, const DriverI
     auto failed = [&link] { return link.IsPortOpen() ? Reach::kOther : Reach::kPortClosed; };
     if (!link.IsPortOpen())
         return Reach::kPortClosed;
+    // A recording (another window's I/O check) keeps the link where every
+    // command goes unanswered: it ends as its Stop ends it, so that a busy
+    // link is never taken for another driver.
+    link.EndRecording();
     // Read apart from the page's identity, which keeps its texts when the
     // driver cannot be identified.
     CRvTypeSpeedMng probe;

@@ -39,6 +39,8 @@ public:
     static constexpr UINT IDS_GIVE_UP_OWED = 62413;
     // Another window still owes this driver its values from before a run.
     static constexpr UINT IDS_OWED_ELSEWHERE = 62414;
+    // This window's score table of a run is still open.
+    static constexpr UINT IDS_TABLE_OPEN = 62415;
     // Statuses of ReacquireCell: those of the search's cell measurement.
     static constexpr int kMeasured = CAIGainSearch::kMeasured;
     static constexpr int kOutOfRange = CAIGainSearch::kOutOfRange;
@@ -96,7 +98,8 @@ private:
     // is written and the user is told. Who answered is kept in m_reach.
     void ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link, const DriverIdentity& driver);
     // Whether the driver on the open port is the one given: its type, model
-    // and reply to "L89" are read and compared as read. An exchange that
+    // and reply to "L89" are read and compared as read, after a recording
+    // that holds the link has ended as its Stop ends it. An exchange that
     // fails never counts as the driver: a time-out is kPortClosed, any other
     // failure kOther.
     static Reach WhoAnswers(CMSCommDlg& link, const DriverIdentity& driver);

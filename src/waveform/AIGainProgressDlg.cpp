@@ -67,7 +67,11 @@ CAIGainProgressDlg::CAIGainProgressDlg(QWidget* view, int& abortFlag)
     box->addLayout(ButtonRow({m_pCancel}));
 }
 
-CAIGainProgressDlg::~CAIGainProgressDlg() = default;
+CAIGainProgressDlg::~CAIGainProgressDlg()
+{
+    // Its hold on the main window goes with it.
+    EnableMainWindow(this, TRUE);
+}
 
 BOOL CAIGainProgressDlg::OnInitDialog()
 {
@@ -114,7 +118,7 @@ CAIGainProgressDlg::Placement CAIGainProgressDlg::Place(const QRect& main, const
 
 void CAIGainProgressDlg::ShowProgress(CRvSpeedDoc* doc)
 {
-    EnableMainWindow(FALSE);
+    EnableMainWindow(this, FALSE);
     OnInitDialog();
     adjustSize();
     QWidget* mainWindow = GetMainFrame();
@@ -185,7 +189,7 @@ int CAIGainProgressDlg::PumpMessages()
 void CAIGainProgressDlg::HideProgress()
 {
     hide();
-    EnableMainWindow(TRUE);
+    EnableMainWindow(this, TRUE);
 }
 
 void CAIGainProgressDlg::showEvent(QShowEvent* event)

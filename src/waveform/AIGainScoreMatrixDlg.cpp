@@ -201,6 +201,7 @@ CAIGainScoreMatrixDlg::~CAIGainScoreMatrixDlg()
 
 void CAIGainScoreMatrixDlg::Hold(bool disable, bool lock)
 {
+    m_bHoldsDisable = disable;
     m_bHoldsLock = lock;
     if (CMainFrame* main = GetMainFrame())
         main->SetWindowHold(this, disable ? TRUE : FALSE, lock ? TRUE : FALSE);
@@ -373,9 +374,15 @@ void CAIGainScoreMatrixDlg::SetCommandLock(int release)
     Hold(false, release == 0);
     if (m_pOwner)
         m_pOwner->EnablePageControls(release ? TRUE : FALSE);
+    // A main window that another table still keeps disabled stays behind
+    // that table.
     if (CMainFrame* main = GetMainFrame()) {
-        main->raise();
-        main->activateWindow();
+        if (main->isEnabled()) {
+            main->raise();
+            main->activateWindow();
+        } else {
+            main->ActivateHoldingTable();
+        }
     }
 }
 
@@ -426,7 +433,11 @@ void CAIGainScoreMatrixDlg::OnReacquire()
     }
     doc->GetTuner().ResetRecord(g1, g2);
     table->SetFileIdentity(m_browser.GetPrm67Text(), m_browser.GetPrm72Text());
-    Hold(true, m_bHoldsLock);
+    // Disabled while the cell is measured; afterwards the main window is
+    // as this table held it before, whatever the measurement's end.
+    const bool disabledBefore = m_bHoldsDisable;
+    const bool lockedBefore = m_bHoldsLock;
+    Hold(true, lockedBefore);
     setEnabled(false);
 
     const int r = m_pOwner->ReacquireCell(GetDlgItemText(IDC_TYPE), GetDlgItemText(IDC_MODEL), m_browser.m_bPrepared);
@@ -440,7 +451,7 @@ void CAIGainScoreMatrixDlg::OnReacquire()
     UpdateApplyButton();
     if (!table->Save(1))
         ReportFileFailure();
-    Hold(false, m_bHoldsLock);
+    Hold(disabledBefore, lockedBefore);
     setEnabled(true);
     raise();
     activateWindow();

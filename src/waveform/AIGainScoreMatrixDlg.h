@@ -108,7 +108,8 @@ public:
 
     // 0 locks the main frame's commands (the wave can be looked at), 1
     // releases this box's lock; the main window is enabled unless another
-    // box holds it.
+    // box holds it. The main window comes to the front when it is enabled,
+    // else the table that keeps it disabled does.
     void SetCommandLock(int release);
     // Every cell but (0, 0) from the table.
     void FillGrid();
@@ -133,5 +134,6 @@ private:
     QComboBox* m_pGraph = nullptr;
     QMenu* m_pPopup = nullptr;
     QFont m_largeFont;
+    bool m_bHoldsDisable = false;
     bool m_bHoldsLock = false;
 };

@@ -116,6 +116,13 @@ CRvFFTWinView::~CRvFFTWinView()
     BlankTypePaneAfterLastWindow();
 }
 
+void CRvFFTWinView::OnDriverHold(BOOL held)
+{
+    for (int id : {1013, 1016})
+        if (QWidget* w = FindDlgItem(this, id))
+            w->setEnabled(held == FALSE);
+}
+
 void CRvFFTWinView::MapCommands()
 {
     OnCommand(IDC_RIBBON_BTN_FFT_AISTART, [this] { OnAIFilterStart(); });

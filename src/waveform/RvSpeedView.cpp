@@ -53,14 +53,22 @@ CRvSpeedView::CRvSpeedView(QWidget* parent) : CView(parent), m_capture(*this)
 {
     BuildForm();
     MapCommands();
-    connect(&m_capture, &CSpeedCapture::captureStarted, this, [this] { EnableCaptureControls(false); });
-    connect(&m_capture, &CSpeedCapture::captureEnded, this, [this](int) { EnableCaptureControls(true); });
+    connect(&m_capture, &CSpeedCapture::captureStarted, this, [this] {
+        m_bCapturing = true;
+        UpdateControlStates();
+    });
+    connect(&m_capture, &CSpeedCapture::captureEnded, this, [this](int) {
+        m_bCapturing = false;
+        UpdateControlStates();
+    });
 }
 
 CRvSpeedView::~CRvSpeedView()
 {
     // A port that closes while the page is torn down finds no status line.
     disconnect(m_linkWatch);
+    // A recording of the driver's own that never ended holds the main window no more.
+    ::EnableMainWindow(&m_capture, TRUE);
     BlankTypePaneAfterLastWindow();
 }
 
@@ -401,11 +409,37 @@ void CRvSpeedView::OnDoubleScope()
     }
 }
 
-void CRvSpeedView::EnableCaptureControls(bool enable)
+void CRvSpeedView::OnDriverHold(BOOL held)
 {
-    for (int id : {IDC_GRAPH1, IDC_MONITOR_LENGTH, IDC_FETCH_WAVEFORM})
-        if (QWidget* w = FindDlgItem(this, id))
-            w->setEnabled(enable);
+    m_bDriverHeld = held != FALSE;
+    UpdateControlStates();
+}
+
+void CRvSpeedView::LockPageControls(bool locked)
+{
+    m_bPageLocked = locked;
+    UpdateControlStates();
+}
+
+void CRvSpeedView::UpdateControlStates()
+{
+    // What a running capture would be disturbed by, what the lock holds,
+    // and what writes to the driver or starts a capture.
+    static const struct {
+        int id;
+        bool capture;
+        bool lock;
+        bool driver;
+    } controls[] = {
+        {IDC_MONITOR_START, false, true, true},   {IDC_MONITOR_LENGTH, true, true, true},
+        {IDC_FETCH_WAVEFORM, true, true, true},   {IDC_GRAPH1, true, true, false},
+        {IDC_GRAPH2, false, true, false},         {IDC_SINGLE_SCOPE, false, true, false},
+        {IDC_DOUBLE_SCOPE, false, true, false},   {IDC_MONITOR_MODE, false, true, false},
+    };
+    for (const auto& c : controls)
+        if (QWidget* w = FindDlgItem(this, c.id))
+            w->setEnabled(!(c.capture && m_bCapturing) && !(c.lock && m_bPageLocked)
+                          && !(c.driver && m_bDriverHeld));
 }
 
 // ---------------------------------------------------------------------------
@@ -485,7 +519,7 @@ void CRvSpeedView::KillTimer(UINT event)
         it->second.stop();
 }
 
-void CRvSpeedView::EnableMainWindow(BOOL enable) { ::EnableMainWindow(enable); }
+void CRvSpeedView::EnableMainWindow(BOOL enable) { ::EnableMainWindow(&m_capture, enable); }
 
 void CRvSpeedView::timerEvent(QTimerEvent* event)
 {

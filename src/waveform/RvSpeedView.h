@@ -79,6 +79,12 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
     void SettleBeforeClose() override;
+    // Another window's score table holds the program: the controls that
+    // start a capture or write to the driver wait for its end.
+    void OnDriverHold(BOOL held) override;
+    // The command lock of this page's score table: the page's monitor and
+    // graph controls wait for its end.
+    void LockPageControls(bool locked);
 
     void OnMonitorStart() { m_capture.OnMonitorStart(); }
     void OnMonitorLength() { m_capture.OnMonitorLength(); }
@@ -161,8 +167,10 @@ private:
     void UpdateAll();
     // The status line follows the link's port as it opens and closes.
     void FollowLink();
-    // Controls that would disturb a running capture wait for its end.
-    void EnableCaptureControls(bool enable);
+    // Each control is enabled unless one of the states that hold it is on:
+    // a running capture, this page's command lock, a score table holding
+    // the program.
+    void UpdateControlStates();
     QString Text(int id, const QString& fallback) const;
 
     CSpeedCapture m_capture;
@@ -183,4 +191,7 @@ private:
 
     int m_nAbort = 0;
     std::unique_ptr<CAIGainProgressDlg> m_pProgressDlg;
+    bool m_bCapturing = false;
+    bool m_bPageLocked = false;
+    bool m_bDriverHeld = false;
 };

@@ -94,9 +94,14 @@ TEST_F(DriverInformationTest, WorkFolderGettersFollowTheActiveWindowOrTheLastMad
     EXPECT_EQ(GetFFTWaveFolder(1), second->GetFFTWaveFolder());
     EXPECT_EQ(GetAIGainFolder(0), first->GetWorkFolder() + QStringLiteral("/AIGain/"));
 
-    EXPECT_EQ(EnableMainWindow(FALSE), 0);
+    // Two boxes' holds: the window is enabled once both have let go.
+    int box1 = 0, box2 = 0;
+    EXPECT_EQ(EnableMainWindow(&box1, FALSE), 0);
     EXPECT_FALSE(main->isEnabled());
-    EXPECT_NE(EnableMainWindow(TRUE), 0);
+    EXPECT_NE(EnableMainWindow(&box2, FALSE), 0);
+    EXPECT_NE(EnableMainWindow(&box1, TRUE), 0);
+    EXPECT_FALSE(main->isEnabled());
+    EXPECT_NE(EnableMainWindow(&box2, TRUE), 0);
     EXPECT_TRUE(main->isEnabled());
 
     // Without a work folder (no local data folder) there is no subfolder
