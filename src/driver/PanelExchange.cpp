@@ -1,5 +1,6 @@
 #include "driver/PanelExchange.h"
 
+#include "driver/CommDlgAccess.h"
 #include "driver/ControlView.h"
 #include "driver/MSCommDlg.h"
 #include "platform/Format.h"
@@ -167,6 +168,12 @@ void ResetNcProgramOutputParam(CMSCommDlg* link, int param, QWidget* owner, UINT
 {
     if (SendAndReceive(link, Format("L9 %d\r\n", param)) != u"2")
         return;
+    // The correction is a write: it waits until the score table that holds
+    // the driver has let it go, and the user hears why.
+    if (IsDriverHeld()) {
+        TellDriverHeld(owner);
+        return;
+    }
     RvMessageBoxId(owner, 3001, Format(LoadStringId(3001), param), LoadStringId(captionId), MB_OK | MB_ICONWARNING);
     SendAndReceive(link, Format("L7 %d 1\r\n", param));
 }

@@ -20,7 +20,8 @@ int TestHexDigitBit(QChar c, int bit);
 
 // The NC-program-output step of the driver preparation (not for the FY
 // types): when parameter 26 (32 for the D type) reads "2", message 3001 with
-// the given caption, then the parameter is set to 1.
+// the given caption, then the parameter is set to 1. While a score table holds
+// the driver (IsDriverHeld) nothing is written: message 62431 says why.
 void ResetNcProgramOutput(CMSCommDlg* link, const QString& typeName, QWidget* owner, UINT captionId);
 // The same step on a given parameter number.
 void ResetNcProgramOutputParam(CMSCommDlg* link, int param, QWidget* owner, UINT captionId);

@@ -1,5 +1,6 @@
 #include "driver/SetonDlg.h"
 
+#include "driver/CommDlgAccess.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "platform/DataExchange.h"
@@ -216,6 +217,13 @@ void CSetonDlg::OnTimer(UINT nIDEvent)
 
 void CSetonDlg::WithPollStopped(const std::function<void()>& work)
 {
+    // Every button here operates the driver, which a score table holds until
+    // it has given the driver back its values: nothing is sent, and the poll
+    // (reads only) runs on as it was.
+    if (IsDriverHeld()) {
+        TellDriverHeld(this);
+        return;
+    }
     StopPollTimer();
     work();
     StartPollTimer();

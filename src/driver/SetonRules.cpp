@@ -1,5 +1,6 @@
 #include "driver/SetonRules.h"
 
+#include "driver/CommDlgAccess.h"
 #include "driver/ControlView.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
@@ -244,6 +245,12 @@ bool CSetonRules::ServoGainEdited(const QString& text)
     // Only a gain the driver's range holds is written; 0 and the current gain
     // send nothing.
     if (value != m_nServoGain && value >= 1 && value <= 32) {
+        if (IsDriverHeld()) {
+            // Nothing is sent; the edit shows the gain as it was.
+            TellDriverHeld(m_pOwner);
+            m_view.SetText(IDC_SERVO_GAIN, Format("%d", m_nServoGain));
+            return false;
+        }
         SendAndReceive(m_pLink, Format("L7 83 %d\r\n", value));
         m_nServoGain = value;
         written = true;

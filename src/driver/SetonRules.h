@@ -62,7 +62,8 @@ public:
     CMSCommDlg* Link() const { return m_pLink; }
     bool IsNewGenType();
 
-    // Identifies the driver and corrects its NC-program-output parameter.
+    // Identifies the driver and corrects its NC-program-output parameter
+    // (not while a score table holds the driver).
     void DetectDriverAndMode();
     // Reads parameter 83 into m_nServoGain and shows the reply in the edit.
     void ReadServoGain();
@@ -84,7 +85,9 @@ public:
     void HomeOffset(ISetonPrompts* prompts);
 
     // The servo gain edit changed to text: writes a new gain of 1 to 32 and
-    // refreshes the three gain values. True when the gain was written.
+    // refreshes the three gain values. True when the gain was written. While
+    // the driver is held a new gain is refused: the user is told, nothing is
+    // sent and the edit shows the gain as it was.
     bool ServoGainEdited(const QString& text);
     // The integer an edit text holds: a whole signed decimal, else 0.
     static int EditInt(const QString& text);

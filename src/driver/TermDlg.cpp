@@ -54,7 +54,7 @@ QString ExpandTabs(const QString& text)
 CTermDlg::CTermDlg(CMSCommDlg* link, QWidget* parent, std::optional<CTermAccessCodes> codes)
     : CDialog(135, parent),
       m_view(this),
-      m_session(link, m_view, codes ? *codes : CTermAccessCodes::Load())
+      m_session(link, m_view, codes ? *codes : CTermAccessCodes::Load(), this)
 {
     SetCaption(QStringLiteral("Terminal mode"));
     m_lstCodes = NewControl<QListWidget>(IDC_CODE_LIST);
@@ -231,13 +231,15 @@ void CTermDlg::SendCode()
     const int linesBefore = m_lstCodes->count();
     if (m_session.SendCode(m_strInput)) {
         RefreshHistoryLists();
-    } else {
+    } else if (m_session.IsAccessCode(m_strInput)) {
         m_cmbInput->setEditText(QString());
         if (m_session.CodeLineCount() > linesBefore) {
             AddCodeLines(linesBefore, m_session.CodeLineCount());
             UpdateListExtent();
         }
     }
+    // Neither: refused while the driver is held. The text stays in the input,
+    // to be sent once the driver is free.
     m_strInput.clear();
 }
 

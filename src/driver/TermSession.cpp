@@ -1,5 +1,6 @@
 #include "driver/TermSession.h"
 
+#include "driver/CommDlgAccess.h"
 #include "driver/ControlView.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
@@ -19,8 +20,8 @@ const TermCode TermCodeTable[kTermCodeCount] = {
     {4270, "L88"}, {4271, "L91"}, {4272, "L97"}, {4273, "L98"}, {4274, "L99"},
 };
 
-CTermSession::CTermSession(CMSCommDlg* link, IControlView& view, CTermAccessCodes codes)
-    : m_pLink(link), m_view(view), m_codes(std::move(codes))
+CTermSession::CTermSession(CMSCommDlg* link, IControlView& view, CTermAccessCodes codes, QWidget* owner)
+    : m_pLink(link), m_view(view), m_pOwner(owner), m_codes(std::move(codes))
 {
 }
 
@@ -61,6 +62,18 @@ int CTermSession::IsDefinedCode(const QString& text) const
     }
 }
 
+bool CTermSession::IsAccessCode(const QString& text) const
+{
+    return m_codes.IsAllCode(text) || m_codes.IsSpecialCode(text);
+}
+
+bool CTermSession::GoesToDriver(const QString& text) const
+{
+    if (m_bAllCodes)
+        return true;
+    return IsDefinedCode(text) && text != u"L15" && text != u"L20";
+}
+
 QString CTermSession::Exchange(const QString& command)
 {
     if (!m_pLink)
@@ -72,6 +85,14 @@ QString CTermSession::Exchange(const QString& command)
 
 bool CTermSession::SendCode(const QString& text)
 {
+    // A score table owes the driver its values and alone may talk to it; the
+    // terminal cannot tell a read from a write, so nothing goes out. What the
+    // terminal answers itself (access codes, unknown codes) is still answered.
+    if (!IsAccessCode(text) && GoesToDriver(text) && IsDriverHeld()) {
+        TellDriverHeld(m_pOwner);
+        return false;
+    }
+
     m_view.SetText(IDC_PREV_SENT, m_view.GetText(IDC_SENT));
     m_view.SetText(IDC_PREV_REPLY, m_view.GetText(IDC_REPLY));
 
@@ -96,17 +117,12 @@ bool CTermSession::SendCode(const QString& text)
     m_view.SetText(IDC_SENT, text);
 
     QString reply;
-    if (m_bAllCodes) {
+    if (GoesToDriver(text))
         reply = Exchange(text + QStringLiteral("\r\n"));
-    } else if (IsDefinedCode(text)) {
-        const QString command = text + QStringLiteral("\r\n");
-        if (command == u"L15\r\n" || command == u"L20\r\n")
-            reply = QStringLiteral("\uFF1F");
-        else
-            reply = Exchange(command);
-    } else {
+    else if (IsDefinedCode(text))
+        reply = QStringLiteral("\uFF1F");   // L15 and L20 are answered here
+    else
         reply = LoadStringId(4275);
-    }
     m_view.SetText(IDC_REPLY, reply);
     m_replies.append(reply);
     return true;

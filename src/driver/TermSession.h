@@ -12,6 +12,7 @@
 
 class CMSCommDlg;
 class IControlView;
+class QWidget;
 
 // One line of the code list: its text (string id) and its command code.
 struct TermCode {
@@ -33,7 +34,8 @@ public:
     };
     static constexpr int kHistoryLimit = 100;
 
-    CTermSession(CMSCommDlg* link, IControlView& view, CTermAccessCodes codes);
+    // owner: the window that owns the session's message boxes.
+    CTermSession(CMSCommDlg* link, IControlView& view, CTermAccessCodes codes, QWidget* owner = nullptr);
 
     // 1 when the typed text is a command the program knows.
     int IsDefinedCode(const QString& text) const;
@@ -43,8 +45,12 @@ public:
     static QString CodeLineText(int line);
     static QString CodeOfLine(int line);
 
+    // Whether the text is one of the two access codes.
+    bool IsAccessCode(const QString& text) const;
     // Sends a typed text (or takes it as an access code). True when the text
-    // went into the history, false for an access code.
+    // went into the history, false for an access code. While the driver is
+    // held a text that would go to the driver is refused: the user is told,
+    // and the answer is false with nothing sent, kept or shown.
     bool SendCode(const QString& text);
     // Shows history entry i and its reply (i == History().size(): the
     // trailing blank entry).
@@ -58,10 +64,13 @@ public:
     int m_bAllCodes = 0;
 
 private:
+    // Whether SendCode would exchange the text with the driver.
+    bool GoesToDriver(const QString& text) const;
     QString Exchange(const QString& command);
 
     CMSCommDlg* m_pLink;
     IControlView& m_view;
+    QWidget* m_pOwner;
     CTermAccessCodes m_codes;
     QStringList m_history;
     QStringList m_replies;

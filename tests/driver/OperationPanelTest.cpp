@@ -9,13 +9,19 @@
 #include "driver/SetonRules.h"
 #include "platform/StringTable.h"
 #include "support/SimLink.h"
+#include "DriverHold.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -564,4 +570,138 @@ TEST(SetonDlg, CloseStopsThePollAndHides)
     dlg.OnCancel();
     EXPECT_FALSE(dlg.IsPolling());
     EXPECT_FALSE(dlg.isVisible());
+}
+
+namespace {
+
+// Types one character into the servo gain edit over its whole text.
+void TypeServoGain(CSetonDlg& dlg, QChar c)
+{
+    dlg.m_edit->selectAll();
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(dlg.m_edit, &press);
+}
+
+// The up (0) or down (1) arrow of the servo gain's up-down control.
+QToolButton* SpinArrow(CSetonDlg& dlg, int index)
+{
+    const auto arrows = dlg.m_spin->findChildren<QToolButton*>();
+    return index < arrows.size() ? arrows[index] : nullptr;
+}
+
+} // namespace
+
+// While a score table holds the driver, every command that would write to
+// the driver is refused with nothing sent; the poll reads on. Once the
+// driver is free the command goes out again.
+TEST(SetonDlg, WhileTheDriverIsHeldCommandsAreRefusedAndThePollGoesOn)
+{
+    using Action = std::function<void(CSetonDlg&)>;
+    auto handler = [](void (CSetonDlg::*f)()) { return Action([f](CSetonDlg& d) { (d.*f)(); }); };
+    const struct {
+        const char* name;
+        Action act;
+    } cases[] = {
+        {"automatic start", handler(&CSetonDlg::OnBnClickedAutoStart)},
+        {"automatic stop", handler(&CSetonDlg::OnBnClickedAutoStop)},
+        {"single block", handler(&CSetonDlg::OnBnClickedSingleBlock)},
+        {"select program", handler(&CSetonDlg::OnBnClickedSelectProgram)},
+        {"alarm reset", handler(&CSetonDlg::OnBnClickedAlarmReset)},
+        {"brake", handler(&CSetonDlg::OnBnClickedBrake)},
+        {"home positioning", handler(&CSetonDlg::OnBnClickedHomePositioning)},
+        {"servo on-off", handler(&CSetonDlg::OnBnClickedServoOnOff)},
+        {"home offset", handler(&CSetonDlg::OnBnClickedHomeOffset)},
+        {"servo gain typed", [](CSetonDlg& d) { TypeServoGain(d, u'9'); }},
+        {"servo gain up", [](CSetonDlg& d) { SpinArrow(d, 0)->click(); }},
+        {"servo gain down", [](CSetonDlg& d) { SpinArrow(d, 1)->click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimLink link(RvType::RP);
+        link.engine().SetMode(3);
+        link.engine().SetParam(83, "4");
+        link.engine().SetProgram(9, "O9;M30;");
+        CSetonDlg dlg(&link.dlg());
+        ScriptedPrompts prompts;
+        prompts.programNumber = "9";
+        prompts.chosen = 1;
+        dlg.SetPrompts(&prompts);
+        dlg.Create();
+        dlg.show();
+        dlg.m_tab->setCurrentIndex(CSetonRules::kGainTab);
+        ASSERT_TRUE(SpinArrow(dlg, 1));
+        dlg.StartPollTimer();
+        link.ClearTranscript();
+
+        ScopedDriverHold hold;
+        c.act(dlg);
+        EXPECT_EQ(link.BoxIds(), std::vector<int>({62431}));
+        EXPECT_TRUE(link.Transcript().isEmpty());
+        EXPECT_TRUE(prompts.directories.isEmpty());
+        EXPECT_TRUE(prompts.preselected.empty());
+        EXPECT_EQ(prompts.homeOffsetLink, nullptr);
+        EXPECT_EQ(link.engine().Mode(), 3);
+        EXPECT_EQ(link.engine().Param(83), "4");
+        EXPECT_EQ(dlg.Rules().m_nServoGain, 4);
+        EXPECT_EQ(dlg.m_edit->text(), "4");
+        EXPECT_EQ(dlg.m_slider->value(), 4);
+
+        // The poll still reads the status and the gain page.
+        EXPECT_TRUE(dlg.IsPolling());
+        dlg.OnTimer(CSetonDlg::kPollTimerId);
+        EXPECT_EQ(link.Transcript(), kStatusPoll + kGainPoll);
+
+        hold.held = false;
+        link.ClearTranscript();
+        c.act(dlg);
+        EXPECT_TRUE(!link.Transcript().isEmpty() || prompts.homeOffsetLink);
+        EXPECT_EQ(link.BoxIds().size(), 1u);
+    }
+
+    // The status display and the I/O display do not write: they still work.
+    SimLink link(RvType::RP);
+    CSetonDlg dlg(&link.dlg());
+    dlg.Create();
+    dlg.m_tab->setCurrentIndex(1);
+    int ioDisplays = 0;
+    QObject::connect(&dlg, &CSetonDlg::ioDisplayRequested, [&] { ++ioDisplays; });
+    ScopedDriverHold hold;
+    dlg.OnBnClickedStatusDisplay();
+    EXPECT_TRUE(dlg.IsPolling());
+    dlg.GetDlgItemAs<QPushButton>(R::IDC_IO_DISPLAY)->click();
+    EXPECT_EQ(ioDisplays, 1);
+    EXPECT_TRUE(link.BoxIds().empty());
+}
+
+// Opening the panel corrects the NC program output, a write: while the
+// driver is held the parameter is only read, and the user is told when the
+// correction is due. It is made once the driver is free.
+TEST(SetonDlg, OpenedWhileHeldThePanelOnlyReadsTheNcProgramOutput)
+{
+    const struct {
+        std::int16_t type;
+        int param;
+        const char* value;
+        bool due;
+    } cases[] = {{RvType::K, 26, "2", true}, {RvType::K, 26, "0", false}, {RvType::D, 32, "2", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.value);
+        SimLink link(c.type);
+        link.engine().SetParam(c.param, c.value);
+        ScopedDriverHold hold;
+        CSetonDlg dlg(&link.dlg());
+        dlg.Create();
+        const QString read = QStringLiteral("L9 %1\r\n").arg(c.param);
+        EXPECT_EQ(link.Transcript(), QStringList({"L88\r\n", read}));
+        EXPECT_EQ(link.BoxIds(), c.due ? std::vector<int>({62431}) : std::vector<int>());
+        EXPECT_EQ(link.engine().Param(c.param), c.value);
+
+        hold.held = false;
+        link.ClearTranscript();
+        dlg.Rules().DetectDriverAndMode();
+        QStringList expected({"L88\r\n", read});
+        if (c.due)
+            expected << QStringLiteral("L7 %1 1\r\n").arg(c.param);
+        EXPECT_EQ(link.Transcript(), expected);
+    }
 }

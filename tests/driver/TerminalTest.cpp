@@ -6,6 +6,7 @@
 #include "driver/TermSession.h"
 #include "platform/StringTable.h"
 #include "support/SimLink.h"
+#include "DriverHold.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -313,4 +315,118 @@ TEST(TermDlg, EnterSendsTheTypedTextAndThePreviousExchangeMovesUp)
     EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_REPLY), "[000]");
     QApplication::sendEvent(dlg.m_cmbInput->lineEdit(), &up);
     EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_SENT), "L1");
+}
+
+// While a score table holds the driver, what would go to the driver is
+// refused and stays in the input; once the driver is free it goes out.
+TEST(TermDlg, WhileTheDriverIsHeldNothingIsSentAndTheTextStays)
+{
+    enum class Way { SendButton, Enter, CodeList };
+    const struct {
+        const char* name;
+        const char* accessCode;   // entered before the hold, or null
+        Way way;
+        const char* text;
+        int line;                 // the code list's line (Way::CodeList)
+    } cases[] = {
+        {"Send button", nullptr, Way::SendButton, "L21", -1},
+        {"Enter", nullptr, Way::Enter, "L1", -1},
+        {"a line of the code list", nullptr, Way::CodeList, "S4", 10},
+        {"a special code", "QUENTAL", Way::SendButton, "L88", -1},
+        {"any text with all codes on", "QUENTAL2", Way::Enter, "L8", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimLink link(RvType::RP);
+        link.engine().SetMode(3);
+        CTermDlg dlg(&link.dlg(), nullptr, kCodes);
+        dlg.Create();
+        dlg.show();
+        dlg.m_cmbInput->setFocus();
+        auto* send = dlg.GetDlgItemAs<QPushButton>(CTermDlg::IDC_SEND);
+        ASSERT_TRUE(send);
+        if (c.accessCode)
+            TypeAndEnter(dlg, c.accessCode);
+        TypeAndEnter(dlg, "L21");
+        TypeAndEnter(dlg, "L13");
+        link.ClearTranscript();
+
+        ScopedDriverHold hold;
+        const QStringList historyBefore = dlg.Session().History();
+        QStringList fieldsBefore;
+        const int fields[] = {CTermSession::IDC_SENT, CTermSession::IDC_REPLY, CTermSession::IDC_PREV_SENT,
+                              CTermSession::IDC_PREV_REPLY};
+        for (int id : fields)
+            fieldsBefore << dlg.GetDlgItemText(id);
+        switch (c.way) {
+        case Way::SendButton:
+            dlg.m_cmbInput->setEditText(c.text);
+            send->click();
+            break;
+        case Way::Enter:
+            TypeAndEnter(dlg, c.text);
+            break;
+        case Way::CodeList:
+            dlg.m_lstCodes->setCurrentRow(c.line);
+            dlg.OnSetfocusCodeList();
+            dlg.OnOK();
+            dlg.OnSetfocusHistory();
+            dlg.OnOK();
+            break;
+        }
+        EXPECT_EQ(link.BoxIds(), std::vector<int>({62431}));
+        EXPECT_TRUE(link.Transcript().isEmpty());
+        EXPECT_EQ(dlg.Session().History(), historyBefore);
+        EXPECT_EQ(dlg.m_cmbInput->count(), historyBefore.size() + 1);
+        QStringList fieldsAfter;
+        for (int id : fields)
+            fieldsAfter << dlg.GetDlgItemText(id);
+        EXPECT_EQ(fieldsAfter, fieldsBefore);
+        EXPECT_EQ(dlg.m_cmbInput->currentText(), c.text);
+
+        // The table is closed: the same text goes out as it always did.
+        hold.held = false;
+        send->click();
+        EXPECT_EQ(link.Transcript(), QStringList({QString(c.text) + "\r\n"}));
+        EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_SENT), c.text);
+        EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_PREV_SENT), "L13");
+        EXPECT_EQ(dlg.m_cmbInput->currentText(), "");
+        EXPECT_EQ(link.BoxIds().size(), 1u);
+    }
+}
+
+// What the terminal answers itself needs no driver and still works.
+TEST(TermDlg, WhileTheDriverIsHeldTheTerminalStillAnswersItsOwnTexts)
+{
+    SimLink link(RvType::RP);
+    CTermDlg dlg(&link.dlg(), nullptr, kCodes);
+    dlg.Create();
+    dlg.show();
+    dlg.m_cmbInput->setFocus();
+    ScopedDriverHold hold;
+    const struct {
+        const char* text;
+        QString reply;
+        int codeLines;
+    } cases[] = {
+        {"S3", LoadStringId(4275), 34},
+        {"QUENTAL", LoadStringId(4263), 45},
+        {"L15", QStringLiteral("\uFF1F"), 45},
+        {"QUENTAL2", LoadStringId(4262), 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TypeAndEnter(dlg, c.text);
+        EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_REPLY), c.reply);
+        EXPECT_EQ(dlg.m_lstCodes->count(), c.codeLines);
+        EXPECT_EQ(dlg.m_cmbInput->currentText(), "");
+    }
+    EXPECT_EQ(dlg.Session().History(), QStringList({"S3", "L15"}));
+    EXPECT_TRUE(link.BoxIds().empty());
+    EXPECT_TRUE(link.Transcript().isEmpty());
+
+    // With all codes on, every text would go out: refused.
+    TypeAndEnter(dlg, "S3");
+    EXPECT_EQ(link.BoxIds(), std::vector<int>({62431}));
+    EXPECT_TRUE(link.Transcript().isEmpty());
 }
