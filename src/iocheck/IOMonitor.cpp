@@ -24,6 +24,16 @@ QString Number(int n) { return Format(QStringLiteral("%d"), n); }
 
 CIOMonitor::CIOMonitor(Host& host) : m_host(host) {}
 
+CIOMonitor::~CIOMonitor()
+{
+    // Every end of a recording lets go of the stop; one still running here
+    // must not leave the link calling into a page that has gone.
+    if (!m_bRecording)
+        return;
+    if (CMSCommDlg* link = GetCommDlg())
+        link->ClearRecordingStop(this);
+}
+
 void CIOMonitor::OnMonitorStart()
 {
     CMSCommDlg* link = GetCommDlg();
@@ -72,6 +82,8 @@ void CIOMonitor::OnMonitorStart()
     doc->m_nScrollPos = 100;
     SendAndReceive(link, QStringLiteral("L80 2\r\n"));
     link->SetRecvMode(2);
+    m_bRecording = true;
+    link->SetRecordingStop(this, [this] { OnMonitorStop(); });
     link->SendData(QStringLiteral("L81\r\n"));
     m_nTimeBase = 0;
     m_bTimeBaseTaken = false;
@@ -153,17 +165,21 @@ void CIOMonitor::ProcessReceivedSamples()
 
 bool CIOMonitor::SwitchOff()
 {
-    const bool recording = m_nTimerId != 0;
+    // Capture mode 2 may be another window's recording: only the page that
+    // records switches the driver's monitor off.
+    if (!m_bRecording)
+        return false;
+    m_bRecording = false;
     if (m_nTimerId != 0)
         m_host.KillTimer(m_nTimerId);
     m_nTimerId = 0;
-    CMSCommDlg* link = GetCommDlg();
-    if (link && link->GetRecvMode() == 2) {
-        // Mode 2 would drop the command that switches the monitor off.
-        link->SetRecvMode(0);
-        SendAndReceive(link, QStringLiteral("L80 0\r\n"));
-    } else if (!recording) {
-        return false;
+    if (CMSCommDlg* link = GetCommDlg()) {
+        link->ClearRecordingStop(this);
+        if (link->GetRecvMode() == 2) {
+            // Mode 2 would drop the command that switches the monitor off.
+            link->SetRecvMode(0);
+            SendAndReceive(link, QStringLiteral("L80 0\r\n"));
+        }
     }
     // A recording whose link has gone ends all the same; there is nothing
     // left to switch off.
@@ -194,7 +210,7 @@ void CIOMonitor::OnLinkLost()
 
 void CIOMonitor::OnStopRequest(quintptr wParam)
 {
-    if (wParam == 0 && m_nTimerId != 0)
+    if (wParam == 0 && m_bRecording)
         OnMonitorStop();
 }
 

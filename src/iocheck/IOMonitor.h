@@ -41,8 +41,16 @@ public:
     };
 
     explicit CIOMonitor(Host& host);
+    // The link forgets the stop of a recording still running.
+    ~CIOMonitor();
+    CIOMonitor(const CIOMonitor&) = delete;
+    CIOMonitor& operator=(const CIOMonitor&) = delete;
 
+    // Starts a recording; the link is told how it ends (as Stop ends it), so
+    // whatever needs the link meanwhile can end it first.
     void OnMonitorStart();
+    // Ends this page's recording; a page that does not record sends nothing,
+    // whoever else keeps the link in capture mode.
     void OnMonitorStop();
     void OnTimer(UINT nIDEvent);
     void ProcessReceivedSamples();
@@ -52,7 +60,8 @@ public:
     void OnLinkLost();
     // The page-leave notice.
     void OnStopRequest(quintptr wParam);
-    // The page's window end: the monitor is switched off without a stop time.
+    // The page's window end: its recording's monitor is switched off without
+    // a stop time.
     void OnDestroy();
     // The driver identity step; TRUE when the driver was identified.
     BOOL ReadDriverIdentity();
@@ -61,13 +70,15 @@ public:
     // Reopens the link and reads identity and parameters again.
     void Reconnect();
 
-    bool IsMonitoring() const { return m_nTimerId != 0; }
+    // This page's recording runs (from the link's capture mode 2 on).
+    bool IsMonitoring() const { return m_bRecording; }
     int GetRepeatsLeft() const { return m_nRepeatsLeft; }
     int GetCapturesDone() const { return m_nCapturesDone; }
 
 private:
-    // Stops the timer and, while the link is in capture mode, switches the
-    // driver's monitor off; true when a recording or the capture ran.
+    // Ends this page's recording: stops the timer, lets go of the link's stop
+    // and, while the link is in capture mode, switches the driver's monitor
+    // off; false (and nothing done) when this page does not record.
     bool SwitchOff();
     void DecodeLine(CRvIOChkDoc& doc, const QString& line);
     // One capture is complete; FALSE when the monitoring ended with it.
@@ -79,4 +90,5 @@ private:
     int m_nTimeBase = 0;
     bool m_bTimeBaseTaken = false;
     UINT m_nTimerId = 0;
+    bool m_bRecording = false;
 };

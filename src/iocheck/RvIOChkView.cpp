@@ -141,6 +141,12 @@ CRvIOChkView::~CRvIOChkView()
 
 void CRvIOChkView::OnWindowEnd() { m_monitor.OnDestroy(); }
 
+void CRvIOChkView::OnDriverHold(BOOL held)
+{
+    if (QWidget* start = GetDlgItem(1030))
+        start->setEnabled(held == FALSE);
+}
+
 void CRvIOChkView::MapCommands()
 {
     OnCommand(ID_NORMAL_VIEW_MODE, [this] { OnNormalViewMode(); });

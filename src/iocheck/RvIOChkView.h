@@ -37,6 +37,7 @@ public:
 
     CRvIOChkDoc* GetIOChkDoc() const;
     CIOMonitor& Monitor() { return m_monitor; }
+    bool IsTimerActive() const { return m_timer.isActive(); }
 
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
@@ -44,6 +45,9 @@ public:
     // A recording ends as the window goes: the driver's monitor is switched
     // off, without a stop time.
     void OnWindowEnd() override;
+    // Start writes to the driver and starts a capture: disabled while a
+    // score table holds the program. Stop and the name selection stay.
+    void OnDriverHold(BOOL held) override;
 
     // Buttons and commands.
     void OnMonitorStart() { m_monitor.OnMonitorStart(); }

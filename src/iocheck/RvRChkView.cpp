@@ -30,6 +30,7 @@ constexpr int kStep = 1074;
 constexpr int kStart = 1071;
 constexpr int kStop = 1073;
 constexpr int kWait = 1162;
+constexpr int kStartButton = 1075;
 
 } // namespace
 
@@ -113,8 +114,8 @@ void CRvRChkView::BuildForm()
     settings->addWidget(wait, row, 1);
     left->addLayout(settings);
 
-    auto* start = new QPushButton(text(1075, "&START"), this);
-    start->setObjectName(DlgItemObjectName(1075));
+    auto* start = new QPushButton(text(kStartButton, "&START"), this);
+    start->setObjectName(DlgItemObjectName(kStartButton));
     start->setDefault(true);
     auto* stop = new QPushButton(text(1093, "STO&P"), this);
     stop->setObjectName(DlgItemObjectName(1093));
@@ -290,6 +291,8 @@ void CRvRChkView::OnPageLeave(quintptr wParam, qintptr lParam)
     Page().OnStopRequest(wParam, lParam);
     CView::OnPageLeave(wParam, lParam);
 }
+
+void CRvRChkView::OnDriverHold(BOOL held) { m_controls.Enable(kStartButton, held == FALSE); }
 
 void CRvRChkView::DoDataExchange(CDataExchange* pDX)
 {

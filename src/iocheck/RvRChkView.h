@@ -33,6 +33,9 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
+    // START sweeps the actuator: disabled while a score table holds the
+    // program. STOP and the display settings stay.
+    void OnDriverHold(BOOL held) override;
 
     void DoDataExchange(CDataExchange* pDX);
     // FALSE when a value was refused (its message has been shown, the focus

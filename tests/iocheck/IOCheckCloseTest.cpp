@@ -2,14 +2,17 @@
 // records on a simulated driver: the page's last exchange (the driver's
 // monitor switched off) comes once every question is answered without
 // Cancel, while the windows are still up; Cancel leaves the recording going.
+// A page that does not record leaves another window's recording alone.
 #include "IOCheckTestSupport.h"
 
 #include "driver/CommDlgAccess.h"
 #include "driver/RvTypeCodes.h"
 #include "iocheck/IOCheckRegistration.h"
+#include "iocheck/IOCheckStrings.h"
 #include "iocheck/RvIOChkView.h"
 #include "iocheck/SetIORepeatDlg.h"
 #include "platform/DialogRunner.h"
+#include "platform/StringTable.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
@@ -23,6 +26,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -49,8 +54,9 @@ protected:
         IOCheckTest::TearDown();
     }
 
-    // The main window with one document window recording on the I/O check page.
-    void StartRecording()
+    // The main window on a new simulated driver; the repeat dialog asks for
+    // recording until stopped.
+    void OpenProgram()
     {
         // One link at a time: each answers the boxes while it lives.
         link.reset();
@@ -61,20 +67,35 @@ protected:
         // The page talks to the simulator, not to the main window's own link.
         SetCommDlgSource([this] { return &link->dlg(); });
         main->show();
-        ASSERT_TRUE(m_template.OpenDocumentFile(QString()));
-        window = main->MDIGetActive();
-        ASSERT_TRUE(window);
-        window->SwitchPage(kPageIOCheck);
-        form = qobject_cast<CRvIOChkView*>(CChildFrame::CollectViews(window->GetPageWindow(kPageIOCheck)).front());
-        ASSERT_TRUE(form);
         script.OnEvery<CSetIORepeatDlg>([](CSetIORepeatDlg& d) {
             d.SetDlgItemText(CSetIORepeatDlg::IDC_REPEAT, QStringLiteral("999"));
             d.OnOK();
         });
-        form->OnMonitorStart();
+    }
+    // A new document window on its I/O check page.
+    void OpenIOPage(QPointer<CChildFrame>& w, QPointer<CRvIOChkView>& f)
+    {
+        ASSERT_TRUE(m_template.OpenDocumentFile(QString()));
+        w = main->MDIGetActive();
+        ASSERT_TRUE(w);
+        w->SwitchPage(kPageIOCheck);
+        f = qobject_cast<CRvIOChkView*>(CChildFrame::CollectViews(w->GetPageWindow(kPageIOCheck)).front());
+        ASSERT_TRUE(f);
+    }
+    // The page records; the first second's samples have come.
+    void Record(CRvIOChkView& f)
+    {
+        f.OnMonitorStart();
         link->Advance(1000);
-        form->Monitor().OnTimer(CIOMonitor::kTimerId);
-        ASSERT_TRUE(form->Monitor().IsMonitoring());
+        f.Monitor().OnTimer(CIOMonitor::kTimerId);
+        ASSERT_TRUE(f.Monitor().IsMonitoring());
+    }
+    // The main window with one document window recording on the I/O check page.
+    void StartRecording()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenProgram());
+        ASSERT_NO_FATAL_FAILURE(OpenIOPage(window, form));
+        ASSERT_NO_FATAL_FAILURE(Record(*form));
         ASSERT_TRUE(window->GetActiveDocument()->IsModified());
         link->ClearTranscript();
         link->boxes().Clear();
@@ -159,6 +180,62 @@ TEST_F(IOCheckCloseTest, TheMonitorIsSwitchedOffOnceTheCloseIsAnsweredWhileTheWi
                 EXPECT_FALSE(link->engine().IoMonitorOn());
             }
         }
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(IOCheckCloseTest, APageThatDoesNotRecordLeavesAnotherWindowsRecordingGoing)
+{
+    // Window A's I/O check page never started; window B records.
+    QPointer<CChildFrame> idleWindow;
+    QPointer<CRvIOChkView> idle;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"A's Stop", [&] { qobject_cast<QPushButton*>(idle->GetDlgItem(1031))->click(); }},
+        {"A's page-leave notice", [&] { idle->OnPageLeave(0, 0); }},
+        {"A's window closed",
+         [&] {
+             idleWindow->GetActiveDocument()->SetModifiedFlag(FALSE);
+             main->MDIActivate(idleWindow);
+             main->Commands().Execute(ID_FILE_CLOSE);
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             EXPECT_FALSE(idleWindow);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(OpenProgram());
+        ASSERT_NO_FATAL_FAILURE(OpenIOPage(idleWindow, idle));
+        ASSERT_NO_FATAL_FAILURE(OpenIOPage(window, form));
+        ASSERT_NO_FATAL_FAILURE(Record(*form));
+        const CRvIOChkDoc* idleDoc = idle->GetIOChkDoc();
+        const QString idleStatus = idle->GetDlgItemText(1001);
+        link->ClearTranscript();
+
+        c.act();
+        EXPECT_TRUE(link->Transcript().isEmpty());
+        EXPECT_EQ(link->dlg().GetRecvMode(), 2);
+        EXPECT_TRUE(link->engine().IoMonitorOn());
+        if (idle) {
+            EXPECT_TRUE(idleDoc->m_strStopTime.isEmpty());
+            EXPECT_EQ(idle->GetDlgItemText(1044), QString());
+            EXPECT_EQ(idle->GetDlgItemText(1001), idleStatus);
+        }
+
+        // B's recording goes on: its timer asks for the next lines, which come.
+        ASSERT_TRUE(form->Monitor().IsMonitoring());
+        EXPECT_TRUE(form->IsTimerActive());
+        EXPECT_EQ(form->GetDlgItemText(1001), LoadStringId(IDS_IOCHK_RECEIVING));
+        const int samples = form->GetIOChkDoc()->m_nSampleCount;
+        link->Advance(1000);
+        form->Monitor().OnTimer(CIOMonitor::kTimerId);
+        EXPECT_EQ(link->Transcript(), QStringList{"L81\r\n"});
+        EXPECT_GT(form->GetIOChkDoc()->m_nSampleCount, samples);
+        EXPECT_TRUE(form->Monitor().IsMonitoring());
+
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

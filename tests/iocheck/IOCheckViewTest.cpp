@@ -245,6 +245,49 @@ TEST_F(IOCheckViewTest, TheFormRunsTheMonitoringAndLeavingThePageStopsIt)
     EXPECT_TRUE(link.Transcript().isEmpty());
 }
 
+TEST_F(IOCheckViewTest, TheLinksEndOfTheRecordingIsThePagesStop)
+{
+    form->OnInitialUpdate();
+    script.OnEvery<CSetIORepeatDlg>([](CSetIORepeatDlg& d) {
+        d.SetDlgItemText(CSetIORepeatDlg::IDC_REPEAT, QStringLiteral("999"));
+        d.OnOK();
+    });
+    // Without a recording there is nothing to end.
+    link.ClearTranscript();
+    EXPECT_FALSE(link.dlg().EndRecording());
+    EXPECT_TRUE(link.Transcript().isEmpty());
+
+    form->OnMonitorStart();
+    link.Advance(1000);
+    form->Monitor().OnTimer(CIOMonitor::kTimerId);
+    ASSERT_TRUE(form->IsTimerActive());
+    link.ClearTranscript();
+    EXPECT_TRUE(link.dlg().EndRecording());
+    EXPECT_EQ(link.Transcript(), QStringList{"L80 0\r\n"});
+    EXPECT_EQ(link.dlg().GetRecvMode(), 0);
+    EXPECT_FALSE(link.engine().IoMonitorOn());
+    EXPECT_FALSE(form->Monitor().IsMonitoring());
+    EXPECT_FALSE(form->IsTimerActive());
+    EXPECT_EQ(form->GetDlgItemText(1001), QString());
+    EXPECT_FALSE(io->m_strStopTime.isEmpty());
+    EXPECT_EQ(form->GetDlgItemText(1044), io->m_strStopTime);
+    EXPECT_EQ(io->m_nSampleCount, 100);
+
+    link.ClearTranscript();
+    EXPECT_FALSE(link.dlg().EndRecording());
+    EXPECT_TRUE(link.Transcript().isEmpty());
+
+    // A page that goes while it records leaves the link nothing to call:
+    // its mode 2 just ends.
+    form->OnMonitorStart();
+    ASSERT_EQ(link.dlg().GetRecvMode(), 2);
+    form.reset();
+    link.ClearTranscript();
+    EXPECT_TRUE(link.dlg().EndRecording());
+    EXPECT_TRUE(link.Transcript().isEmpty());
+    EXPECT_EQ(link.dlg().GetRecvMode(), 0);
+}
+
 TEST_F(IOCheckViewTest, TheLinkStatusFollowsTheLinkAndALostLinkEndsTheRecording)
 {
     // The page opens on a closed link, which the port setting then opens.

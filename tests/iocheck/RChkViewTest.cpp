@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +111,25 @@ TEST_F(ViewTest, StartRunsTheTimerAndThePageLeaveNoticeJudges)
     ASSERT_EQ(link.boxes().Records().size(), 1u);
     EXPECT_EQ(link.boxes().Records()[0].text, QStringLiteral("Good !"));
     EXPECT_EQ(Doc().m_nRowCount, 1);
+}
+
+TEST_F(ViewTest, StartIsHeldWhileAScoreTableHoldsTheProgram)
+{
+    SimLink link(RvType::P);
+    ScopedCommDlg comm(&link.dlg());
+    CRvRChkView& view = MakeView();
+    link.ClearTranscript();
+    view.OnDriverHold(TRUE);
+    EXPECT_FALSE(FindDlgItem(&view, 1075)->isEnabled());
+    qobject_cast<QPushButton*>(FindDlgItem(&view, 1075))->click();
+    EXPECT_TRUE(link.Transcript().isEmpty());
+    EXPECT_FALSE(view.IsTimerActive());
+    // STOP, the display settings and the sweep's settings stay.
+    for (int id : {1093, 2112, 1071, 1073, 1074})
+        EXPECT_TRUE(FindDlgItem(&view, id)->isEnabled()) << id;
+
+    view.OnDriverHold(FALSE);
+    EXPECT_TRUE(FindDlgItem(&view, 1075)->isEnabled());
 }
 
 TEST_F(ViewTest, StoredKindThreeResultIsShownWithoutAskingTheDriver)
