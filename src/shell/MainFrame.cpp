@@ -21,12 +21,15 @@
 #include "shell/WindowSelectDlg.h"
 #include "shell/common/Utilities.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +40,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <algorithm>
 #include <utility>
 
@@ -48,6 +52,31 @@ std::map<UINT, CMainFrame::DriverDialogFactory>& DialogFactories()
 {
     static std::map<UINT, CMainFrame::DriverDialogFactory> factories;
     return factories;
+}
+
+// Ctrl+F4 everywhere, Ctrl+W as the Linux desktops have it, and whatever
+// else the desktop binds to Close, each once.
+QList<QKeySequence> CloseKeys()
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        if (!keys.contains(key))
+            keys << key;
+    return keys;
+}
+
+// An arranged window's system menu binds the desktop's Close keys to its own
+// Close; with the main window's binding too, the key would be ambiguous and
+// do nothing.
+void ReleaseCloseKeys(QMdiSubWindow* sub)
+{
+    const QList<QKeySequence> taken = CloseKeys();
+    for (QAction* action : sub->actions()) {
+        QList<QKeySequence> kept = action->shortcuts();
+        kept.removeIf([&taken](const QKeySequence& key) { return taken.contains(key); });
+        if (kept.size() != action->shortcuts().size())
+            action->setShortcuts(kept);
+    }
 }
 
 } // namespace
@@ -162,6 +191,13 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
 
     HookWindowListMenus();
     qApp->installEventFilter(this);
+
+    // The close keys take the path of File > Close, refused as it is.
+    auto* closeKeys = new QAction(this);
+    closeKeys->setObjectName(QStringLiteral("closeKeys"));
+    closeKeys->setShortcuts(CloseKeys());
+    connect(closeKeys, &QAction::triggered, this, [this] { m_registry.Execute(ID_FILE_CLOSE); });
+    addAction(closeKeys);
 
     // Save As offers the file kinds of the page in front.
     CRvSuiteDoc::SetSaveAsPrompt({[this] { return GetActivePageKind(); },
@@ -334,6 +370,7 @@ CChildFrame* CMainFrame::CreateChildFrame(CRvSuiteDoc* doc)
     sub->setWidget(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(doc ? doc->GetTitle() : QString());
+    ReleaseCloseKeys(sub);
     m_pMdiArea->addSubWindow(sub);
     connect(child, &CChildFrame::pageChanged, this, [this] { UpdateCommands(); });
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
@@ -532,10 +569,10 @@ void CMainFrame::SetCommandLock(BOOL bLock)
 
 void CMainFrame::SetWindowHold(QWidget* table, BOOL disable, BOOL lock)
 {
-    SetHold({table, table, disable != FALSE, lock != FALSE});
+    SetHold({table, table, true, disable != FALSE, lock != FALSE});
 }
 
-void CMainFrame::SetBusyHold(const void* holder, BOOL disable) { SetHold({holder, nullptr, disable != FALSE, false}); }
+void CMainFrame::SetBusyHold(const void* holder, BOOL disable) { SetHold({holder, nullptr, false, disable != FALSE, false}); }
 
 void CMainFrame::SetHold(const WindowHold& hold)
 {
@@ -565,7 +602,7 @@ void CMainFrame::ApplyHolds()
     for (const WindowHold& hold : m_holds) {
         disabled = disabled || hold.disable;
         locked = locked || hold.lock;
-        held = held || hold.table;
+        held = held || hold.isTable;
     }
     if (locked != (m_bCommandLock != FALSE))
         SetCommandLock(locked ? TRUE : FALSE);
@@ -725,19 +762,72 @@ void CMainFrame::changeEvent(QEvent* event)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
+    if (!watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Show) {
+        // Qt gives the focus to a wheel focus widget under the pointer before
+        // anyone sees the wheel; a page's combo box is chosen by click or Tab.
+        if (QComboBox* combo = PageComboBox(widget); combo == widget && combo->focusPolicy() == Qt::WheelFocus)
+            combo->setFocusPolicy(Qt::StrongFocus);
+    } else if (event->type() == QEvent::Wheel && !m_bPassingWheel && widget->window() == this) {
+        QWidget* focus = focusWidget();
+        // A combo box the user has not gone into is passed over by the wheel
+        // (a disabled one Qt passes over itself).
+        QComboBox* passed = PageComboBox(widget);
+        if (passed && (!passed->isEnabled() || (focus && (focus == passed || passed->isAncestorOf(focus)))))
+            passed = nullptr;
         // Only the first widget the wheel reaches (the one under the pointer);
         // the event goes on to it all the same.
-        QWidget* focus = focusWidget();
         const bool reached = focus && (focus == widget || widget->isAncestorOf(focus));
-        if (widget->window() == this && QApplication::activeWindow() != this) {
+        if (QApplication::activeWindow() != this) {
             activateWindow();
-            if (!reached)
+            if (!reached && !passed)
                 widget->setFocus(Qt::MouseFocusReason);
+        }
+        if (passed) {
+            ScrollAround(passed, *static_cast<QWheelEvent*>(event));
+            event->accept();
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QComboBox* CMainFrame::PageComboBox(QWidget* widget) const
+{
+    if (widget->window() != this)
+        return nullptr;
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    if (!combo)
+        combo = qobject_cast<QComboBox*>(widget->parentWidget());
+    if (!combo)
+        return nullptr;
+    for (QWidget* w = combo->parentWidget(); w && w != this; w = w->parentWidget())
+        if (qobject_cast<CChildFrame*>(w))
+            return combo;
+    return nullptr;
+}
+
+void CMainFrame::ScrollAround(QWidget* widget, const QWheelEvent& wheel)
+{
+    // A sent wheel goes to no parent, while the user's own goes from parent
+    // to parent until one takes it: each scroll area is offered it in turn,
+    // so both kinds scroll alike.
+    const QScopedValueRollback<bool> passing(m_bPassingWheel, true);
+    for (QWidget* w = widget->parentWidget(); w && w != this; w = w->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        if (!area || !area->viewport()->isAncestorOf(widget))
+            continue;
+        QWidget* viewport = area->viewport();
+        QWheelEvent passed(viewport->mapFromGlobal(wheel.globalPosition()), wheel.globalPosition(), wheel.pixelDelta(),
+                           wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(), wheel.inverted(),
+                           wheel.source(), wheel.pointingDevice());
+        passed.setTimestamp(wheel.timestamp());
+        QApplication::sendEvent(viewport, &passed);
+        if (passed.isAccepted())
+            return;
+    }
 }
 
 BOOL CMainFrame::RefusesClose() const { return !isEnabled() || IsPumpingEvents() || m_bClosing; }

@@ -21,9 +21,11 @@ class CChildFrame;
 class CMSCommDlg;
 class CRvRibbonBar;
 class CRvSuiteDoc;
+class QComboBox;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QWheelEvent;
 
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
@@ -128,7 +130,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // A wheel turned over this window while another window is active gives
-    // the focus to the window under the pointer.
+    // the focus to the window under the pointer. Over a page's combo box
+    // that has no focus, the wheel scrolls the page and leaves the choice alone.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -146,6 +149,12 @@ private:
     // The driver dialogs close as their own Close closes them (the terminal
     // asks first); FALSE when one stays open.
     BOOL CloseDriverDialogs();
+    // The combo box on a page of this window that the widget is (or is the
+    // editor of); null for any other widget.
+    QComboBox* PageComboBox(QWidget* widget) const;
+    // Hands the wheel to the scroll areas around the widget, the nearest
+    // first, until one scrolls.
+    void ScrollAround(QWidget* widget, const QWheelEvent& wheel);
 
     CommandRegistry m_registry;
     CRvRibbonBar* m_pRibbon = nullptr;
@@ -159,10 +168,13 @@ private:
     BOOL m_bCommandLock = FALSE;
     // A close of this window or of a document window is asking its questions.
     bool m_bClosing = false;
+    // A wheel passed on to a scroll area is not the user's own.
+    bool m_bPassingWheel = false;
     std::map<UINT, int> m_lockExceptions;
     struct WindowHold {
         const void* holder = nullptr;
-        QPointer<QWidget> table;   // null for a box's or a capture's hold
+        QPointer<QWidget> table;   // a score table's hold; null for a box's or a capture's
+        bool isTable = false;
         bool disable = false;
         bool lock = false;
     };

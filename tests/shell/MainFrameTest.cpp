@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -256,6 +257,82 @@ TEST_F(MainFrameTest, ClosingOneOfTwoMaximisedWindowsLeavesTheOtherMaximised)
     // Maximised, it has no caption of its own.
     EXPECT_TRUE(sub->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(sub->geometry(), main->MdiArea()->viewport()->rect());
+}
+
+// The main window in front, and a key pressed with Ctrl as the keyboard
+// sends it: to the widget with the focus, shortcuts first.
+void ShowActive(CMainFrame& main)
+{
+    main.show();
+    main.activateWindow();
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+void PressCtrl(CMainFrame& main, int key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QApplication::sendEvent(focus ? focus : &main, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+    QApplication::sendEvent(focus ? focus : &main, &release);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MainFrameTest, CtrlF4AndCtrlWCloseTheActiveDocumentWindowMaximisedOrArranged)
+{
+    ShowActive(*main);
+    ASSERT_EQ(QApplication::activeWindow(), main.get());
+    const struct {
+        int key;
+        UINT arrangement;   // 0: maximised
+    } cases[] = {{Qt::Key_F4, 0}, {Qt::Key_W, 0}, {Qt::Key_F4, ID_WINDOW_TILE_HORZ}, {Qt::Key_W, ID_WINDOW_TILE_VERT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " arrangement " << c.arrangement);
+        CChildFrame* other = NewDocument();
+        CChildFrame* active = NewDocument();
+        ASSERT_TRUE(other && active);
+        auto* sub = qobject_cast<QMdiSubWindow*>(active->parentWidget());
+        if (c.arrangement)
+            main->Commands().Execute(c.arrangement);
+        // Arranged, the window has its caption and system menu; the keys
+        // come to its page, as after a click on it.
+        EXPECT_EQ(sub->isMaximized(), c.arrangement == 0);
+        active->setFocus();
+        ASSERT_EQ(main->MDIGetActive(), active);
+        PressCtrl(*main, c.key);
+        EXPECT_EQ(main->ChildFrames(), QList<CChildFrame*>{other});
+        main->Commands().Execute(ID_FILE_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(main->ChildFrames().isEmpty());
+    }
+    EXPECT_TRUE(boxes.Records().empty());
+}
+
+TEST_F(MainFrameTest, CloseKeysAreRefusedAsFileCloseIs)
+{
+    ShowActive(*main);
+    PressCtrl(*main, Qt::Key_W);   // no document window: nothing happens
+    CChildFrame* child = NewDocument();
+    ASSERT_TRUE(child);
+
+    // While a box keeps the main window disabled.
+    const int box = 0;
+    main->SetBusyHold(&box, TRUE);
+    for (int key : {Qt::Key_F4, Qt::Key_W})
+        PressCtrl(*main, key);
+    EXPECT_EQ(main->ChildFrames().size(), 1);
+    main->SetBusyHold(&box, FALSE);
+
+    // Unsaved work is asked about; Cancel keeps the window, No closes it.
+    child->GetActiveDocument()->SetModifiedFlag(TRUE);
+    boxes.Answer(IDCANCEL);
+    PressCtrl(*main, Qt::Key_W);
+    EXPECT_EQ(main->ChildFrames().size(), 1);
+    boxes.Answer(IDNO);
+    PressCtrl(*main, Qt::Key_F4);
+    EXPECT_TRUE(main->ChildFrames().isEmpty());
+    EXPECT_EQ(boxes.Ids(), std::vector<int>({61699, 61699}));
 }
 
 TEST_F(MainFrameTest, DropDownWhoseOwnCommandIsHandledIsASplitButton)
