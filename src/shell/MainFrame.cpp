@@ -756,8 +756,13 @@ void CMainFrame::OnActivate()
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange)
-        OnActivate();
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    OnActivate();
+    // A click on the main window that a score table keeps disabled brings
+    // that table forward, so the user never faces a grey window alone.
+    if (isActiveWindow() && !isEnabled())
+        ActivateHoldingTable();
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -421,6 +421,11 @@ TEST_F(ScoreTableLockTest, ATableThatLeavesTheWindowHeldBringsTheHoldingTableFor
         EXPECT_FALSE(main->isEnabled());
         EXPECT_EQ(QApplication::activeWindow(), &tableB);
 
+        // A click on the grey main window brings the table forward again.
+        main->activateWindow();
+        Settle();
+        EXPECT_EQ(QApplication::activeWindow(), &tableB);
+
         tableB.OnBnClickedCancel();
         if (tableA.isVisible())
             tableA.OnBnClickedCancel();
