@@ -356,11 +356,12 @@ BOOL CMSCommDlg::EndRecording()
 {
     if (m_nRecvMode != 2)
         return FALSE;
-    // The stop is taken first: ending the recording forgets it.
-    const std::function<void()> stop = std::exchange(m_recordingStop, nullptr);
-    m_pRecordingOwner = nullptr;
-    if (stop)
+    // A copy runs: ending the recording forgets the stop. The owner is kept
+    // meanwhile, so its Stop knows the recording is its own.
+    if (const std::function<void()> stop = m_recordingStop)
         stop();
+    m_pRecordingOwner = nullptr;
+    m_recordingStop = nullptr;
     if (m_nRecvMode == 2)
         SetRecvMode(0);
     return TRUE;

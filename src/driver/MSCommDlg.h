@@ -66,6 +66,8 @@ public:
     void SetRecordingStop(const void* owner, std::function<void()> stop);
     // Forgets owner's stop; another owner's stays.
     void ClearRecordingStop(const void* owner);
+    // Whether owner's recording is the one the link keeps.
+    bool IsRecordingOwner(const void* owner) const { return owner && owner == m_pRecordingOwner; }
     // Ends the recording that keeps the link in capture mode 2 by its Stop;
     // a mode 2 that nobody records in goes back to mode 0. TRUE when the
     // link was in mode 2.

@@ -174,8 +174,11 @@ bool CIOMonitor::SwitchOff()
         m_host.KillTimer(m_nTimerId);
     m_nTimerId = 0;
     if (CMSCommDlg* link = GetCommDlg()) {
+        // A capture mode 2 that another page's recording has taken since
+        // this one lost its link is that page's to end.
+        const bool own = link->IsRecordingOwner(this);
         link->ClearRecordingStop(this);
-        if (link->GetRecvMode() == 2) {
+        if (own && link->GetRecvMode() == 2) {
             // Mode 2 would drop the command that switches the monitor off.
             link->SetRecvMode(0);
             SendAndReceive(link, QStringLiteral("L80 0\r\n"));
