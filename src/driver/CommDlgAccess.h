@@ -5,6 +5,7 @@
 #include <functional>
 
 class CMSCommDlg;
+class QWidget;
 
 // The program's link; null while there is none.
 CMSCommDlg* GetCommDlg();
@@ -17,7 +18,6 @@ void SetCommDlgSource(std::function<CMSCommDlg*()> source);
 bool IsDriverHeld();
 // Installs the source of IsDriverHeld (an empty function: never held).
 void SetDriverHeldSource(std::function<bool()> source);
-class QWidget;
 // Tells the user that a command was not sent because the driver is held
 // (message 62431, owned by owner).
 void TellDriverHeld(QWidget* owner);

@@ -572,7 +572,10 @@ void CMainFrame::SetWindowHold(QWidget* table, BOOL disable, BOOL lock)
     SetHold({table, table, true, disable != FALSE, lock != FALSE});
 }
 
-void CMainFrame::SetBusyHold(const void* holder, BOOL disable) { SetHold({holder, nullptr, false, disable != FALSE, false}); }
+void CMainFrame::SetBusyHold(const void* holder, BOOL disable)
+{
+    SetHold({holder, nullptr, false, disable != FALSE, false});
+}
 
 void CMainFrame::SetHold(const WindowHold& hold)
 {
@@ -612,6 +615,16 @@ void CMainFrame::ApplyHolds()
     m_bDriverHeld = held;
     for (CChildFrame* child : ChildFrames())
         child->OnDriverHold(held ? TRUE : FALSE);
+}
+
+void CMainFrame::BringForward()
+{
+    if (!isEnabled()) {
+        ActivateHoldingTable();
+        return;
+    }
+    raise();
+    activateWindow();
 }
 
 BOOL CMainFrame::ActivateHoldingTable()

@@ -80,9 +80,10 @@ public:
     // keeps it disabled, so no box frees it under a table.
     void SetBusyHold(const void* holder, BOOL disable);
     BOOL IsDriverHeld() const { return m_bDriverHeld ? TRUE : FALSE; }
-    // The table that keeps this window disabled comes to the front and is
-    // active; FALSE when no table does.
-    BOOL ActivateHoldingTable();
+    // This window comes to the front and is active when it takes input;
+    // while a score table keeps it disabled, that table does instead, so no
+    // box ever buries the table that holds the program.
+    void BringForward();
 
     // Whether the close of this window or of a document window is refused
     // now: the window is disabled (a command's box is up), a command is still
@@ -179,6 +180,9 @@ private:
         bool lock = false;
     };
     void SetHold(const WindowHold& hold);
+    // The table that keeps this window disabled comes to the front and is
+    // active; FALSE when no table does.
+    BOOL ActivateHoldingTable();
     // The window, the command lock and the pages follow the holds.
     void ApplyHolds();
     // Oldest first; a hold that starts disabling goes last.

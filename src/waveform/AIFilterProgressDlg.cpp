@@ -195,15 +195,8 @@ void CAIFilterProgressDlg::Finish()
 {
     hide();
     EnableMainWindow(this, TRUE);
-    // Over a main window still held by a score table, that table stays in front.
-    if (CMainFrame* main = GetMainFrame()) {
-        if (main->isEnabled()) {
-            main->activateWindow();
-            main->raise();
-        } else {
-            main->ActivateHoldingTable();
-        }
-    }
+    if (CMainFrame* main = GetMainFrame())
+        main->BringForward();
 }
 
 void CAIFilterProgressDlg::OnBnClickedOk() { Finish(); }

@@ -374,16 +374,8 @@ void CAIGainScoreMatrixDlg::SetCommandLock(int release)
     Hold(false, release == 0);
     if (m_pOwner)
         m_pOwner->EnablePageControls(release ? TRUE : FALSE);
-    // A main window that another table still keeps disabled stays behind
-    // that table.
-    if (CMainFrame* main = GetMainFrame()) {
-        if (main->isEnabled()) {
-            main->raise();
-            main->activateWindow();
-        } else {
-            main->ActivateHoldingTable();
-        }
-    }
+    if (CMainFrame* main = GetMainFrame())
+        main->BringForward();
 }
 
 void CAIGainScoreMatrixDlg::OnDeltaposIntegralLimit(int delta) { OnStep(CAIGainScoreBrowser::Prm67, delta); }

@@ -88,7 +88,8 @@ protected:
     void ExpectDisabled()
     {
         EXPECT_FALSE(main->isEnabled());
-        auto* start = main->GetRibbonBar()->findChild<QToolButton*>(QStringLiteral("btn%1").arg(IDC_RIBBON_BTN_GAIN_AISTART));
+        const QString name = QStringLiteral("btn%1").arg(IDC_RIBBON_BTN_GAIN_AISTART);
+        auto* start = main->GetRibbonBar()->findChild<QToolButton*>(name);
         ASSERT_TRUE(start);
         EXPECT_FALSE(start->isEnabled());
         QPointer<CChildFrame> window(child);
