@@ -87,7 +87,9 @@ protected:
     // pressed and a close is refused.
     void ExpectDisabled()
     {
-        EXPECT_FALSE(main->isEnabled());
+        // An enabled main window would take the close below and end the
+        // windows the test goes on with.
+        ASSERT_FALSE(main->isEnabled());
         const QString name = QStringLiteral("btn%1").arg(IDC_RIBBON_BTN_GAIN_AISTART);
         auto* start = main->GetRibbonBar()->findChild<QToolButton*>(name);
         ASSERT_TRUE(start);
