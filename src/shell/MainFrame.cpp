@@ -555,7 +555,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
 
 void CMainFrame::SetCommandLock(BOOL bLock)
 {
-    setEnabled(true);
+    // Enabled, unless a box or a table still keeps the window disabled.
+    setEnabled(!IsHeldDisabled());
     m_pRibbon->SetTabSwitchAllowed(!bLock);
     m_bCommandLock = bLock;
     m_lockExceptions.clear();
@@ -597,19 +598,22 @@ void CMainFrame::SetHold(const WindowHold& hold)
     ApplyHolds();
 }
 
+bool CMainFrame::IsHeldDisabled() const
+{
+    return std::any_of(m_holds.begin(), m_holds.end(), [](const WindowHold& h) { return h.disable; });
+}
+
 void CMainFrame::ApplyHolds()
 {
-    bool disabled = false;
     bool locked = false;
     bool held = false;
     for (const WindowHold& hold : m_holds) {
-        disabled = disabled || hold.disable;
         locked = locked || hold.lock;
         held = held || hold.isTable;
     }
     if (locked != (m_bCommandLock != FALSE))
         SetCommandLock(locked ? TRUE : FALSE);
-    setEnabled(!disabled);
+    setEnabled(!IsHeldDisabled());
     if (held == m_bDriverHeld)
         return;
     m_bDriverHeld = held;
@@ -627,15 +631,14 @@ void CMainFrame::BringForward()
     activateWindow();
 }
 
-BOOL CMainFrame::ActivateHoldingTable()
+void CMainFrame::ActivateHoldingTable()
 {
     for (auto it = m_holds.rbegin(); it != m_holds.rend(); ++it)
         if (it->disable && it->table && it->table->isVisible()) {
             it->table->raise();
             it->table->activateWindow();
-            return TRUE;
+            return;
         }
-    return FALSE;
 }
 
 void CMainFrame::MapCommands()

@@ -65,6 +65,8 @@ public:
     BOOL ActivateCategory(int n);
     BOOL ShowCategoryPage(int n, int page);
     int GetActivePageKind() const;
+    // Sets or clears the command lock. The window is enabled with it unless a
+    // hold (SetWindowHold, SetBusyHold) keeps it disabled.
     void SetCommandLock(BOOL bLock);
     BOOL IsCommandLocked() const { return m_bCommandLock; }
     // A score table's hold on this window: disabled while the table is shown
@@ -180,9 +182,11 @@ private:
         bool lock = false;
     };
     void SetHold(const WindowHold& hold);
-    // The table that keeps this window disabled comes to the front and is
-    // active; FALSE when no table does.
-    BOOL ActivateHoldingTable();
+    // The table that keeps this window disabled, if any, comes to the front
+    // and is active.
+    void ActivateHoldingTable();
+    // Whether a box or a table keeps this window disabled.
+    bool IsHeldDisabled() const;
     // The window, the command lock and the pages follow the holds.
     void ApplyHolds();
     // Oldest first; a hold that starts disabling goes last.

@@ -79,8 +79,8 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
     void SettleBeforeClose() override;
-    // Another window's score table holds the program: the controls that
-    // start a capture or write to the driver wait for its end.
+    // A score table (of this window or another) holds the program: the
+    // controls that start a capture or write to the driver wait for its end.
     void OnDriverHold(BOOL held) override;
     // The command lock of this page's score table: the page's monitor and
     // graph controls wait for its end.

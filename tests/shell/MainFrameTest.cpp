@@ -335,6 +335,20 @@ TEST_F(MainFrameTest, CloseKeysAreRefusedAsFileCloseIs)
     EXPECT_EQ(boxes.Ids(), std::vector<int>({61699, 61699}));
 }
 
+TEST_F(MainFrameTest, TheCommandLockNeverEnablesAWindowABoxHolds)
+{
+    const int box = 0;
+    main->SetBusyHold(&box, TRUE);
+    std::vector<bool> enabledSeen;
+    for (BOOL lock : {TRUE, FALSE}) {
+        main->SetCommandLock(lock);
+        enabledSeen.push_back(main->isEnabled());
+    }
+    EXPECT_EQ(enabledSeen, std::vector<bool>({false, false}));
+    main->SetBusyHold(&box, FALSE);
+    EXPECT_TRUE(main->isEnabled());
+}
+
 TEST_F(MainFrameTest, DropDownWhoseOwnCommandIsHandledIsASplitButton)
 {
     ASSERT_TRUE(main->ActivateCategory(3));
