@@ -1,5 +1,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/DialogRunner.h"
+#include "platform/FileKindIconProvider.h"
 #include "platform/ModalCursor.h"
 
 #include <QDir>
@@ -24,6 +25,14 @@ QString& LastFolder()
     static QString folder;
     return folder;
 }
+
+// Keeps the icon provider while the dialog's file list may ask it: a child
+// added after the list, so it goes after the list.
+class IconProviderOwner : public QObject {
+public:
+    explicit IconProviderOwner(QObject* dialog) : QObject(dialog) {}
+    CFileKindIconProvider icons;
+};
 
 } // namespace
 
@@ -89,6 +98,37 @@ QString FilterExtension(const QString& filter, int index)
     return ext.contains(u'*') || ext.contains(u'?') ? QString() : ext;
 }
 
+std::unique_ptr<QFileDialog> CreateFileDialog(const FileDialogRequest& request, QWidget* parent)
+{
+    auto dlg = std::make_unique<QFileDialog>(parent, QString(), request.directory);
+    // Straight after construction: the toolkit asks the provider from the
+    // event loop, and selectFile below asks it about the proposed file at once.
+    auto* owner = new IconProviderOwner(dlg.get());
+    dlg->setIconProvider(&owner->icons);
+    dlg->setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg->setFileMode(!request.open ? QFileDialog::AnyFile
+                     : (request.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                              : QFileDialog::ExistingFile);
+    if (!request.nameFilters.isEmpty())
+        dlg->setNameFilters(request.nameFilters);
+    // A name saved without extension takes the one of the file type chosen in
+    // the dialog.
+    auto suffixFor = [filter = request.filter, defaultExt = request.defaultExt, names = request.nameFilters,
+                      save = !request.open](const QString& nameFilter) {
+        const QString ext = save ? FilterExtension(filter, static_cast<int>(names.indexOf(nameFilter))) : QString();
+        return ext.isEmpty() ? defaultExt : ext;
+    };
+    dlg->setDefaultSuffix(suffixFor(dlg->selectedNameFilter()));
+    QFileDialog* d = dlg.get();
+    QObject::connect(d, &QFileDialog::filterSelected, d,
+                     [d, suffixFor](const QString& nameFilter) { d->setDefaultSuffix(suffixFor(nameFilter)); });
+    if (!(request.flags & OFN_OVERWRITEPROMPT))
+        dlg->setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.fileName.isEmpty())
+        dlg->selectFile(request.fileName);
+    return dlg;
+}
+
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defaultExt, const QString& fileName, DWORD flags,
                          const QString& filter, QWidget* parent)
     : m_flags(flags), m_bOpen(bOpenFileDialog != FALSE), m_defaultExt(StripPoint(defaultExt)),
@@ -118,35 +158,12 @@ int CFileDialog::DoModal()
         chosen = answer.paths;
         m_nFilterIndex = answer.filterIndex;
     } else if (DialogsCanBeShown()) {
-        QFileDialog dlg(m_parent, QString(), request.directory);
-        dlg.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dlg.setFileMode(!m_bOpen ? QFileDialog::AnyFile
-                        : (m_flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                                                           : QFileDialog::ExistingFile);
-        if (!request.nameFilters.isEmpty())
-            dlg.setNameFilters(request.nameFilters);
-        // A name saved without extension takes the one of the file type
-        // chosen in the dialog.
-        const QString filter = m_filter;
-        const QString defaultExt = m_defaultExt;
-        const QStringList names = request.nameFilters;
-        const bool save = !m_bOpen;
-        auto suffixFor = [filter, defaultExt, names, save](const QString& nameFilter) {
-            const QString ext = save ? FilterExtension(filter, static_cast<int>(names.indexOf(nameFilter))) : QString();
-            return ext.isEmpty() ? defaultExt : ext;
-        };
-        dlg.setDefaultSuffix(suffixFor(dlg.selectedNameFilter()));
-        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg,
-                         [&dlg, suffixFor](const QString& nameFilter) { dlg.setDefaultSuffix(suffixFor(nameFilter)); });
-        if (!(m_flags & OFN_OVERWRITEPROMPT))
-            dlg.setOption(QFileDialog::DontConfirmOverwrite);
-        if (!m_fileName.isEmpty())
-            dlg.selectFile(m_fileName);
-        PlaceOverMainWindow(dlg);
-        if (dlg.exec() != QDialog::Accepted)
+        const std::unique_ptr<QFileDialog> dlg = CreateFileDialog(request, m_parent);
+        PlaceOverMainWindow(*dlg);
+        if (dlg->exec() != QDialog::Accepted)
             return IDCANCEL;
-        chosen = dlg.selectedFiles();
-        m_nFilterIndex = std::max(0, static_cast<int>(request.nameFilters.indexOf(dlg.selectedNameFilter())));
+        chosen = dlg->selectedFiles();
+        m_nFilterIndex = std::max(0, static_cast<int>(request.nameFilters.indexOf(dlg->selectedNameFilter())));
     } else {
         return IDCANCEL;
     }

@@ -7,8 +7,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
+struct FileDialogRequest;
 
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
@@ -36,6 +39,12 @@ QString FilterExtension(const QString& filter, int index);
 QString FileDialogStartFolder(const QString& fileName);
 // Forgets the last folder (tests).
 void ForgetFileDialogFolder();
+
+// The dialog DoModal shows for a request, set up but not shown. Listing a
+// folder opens none of its files: icons and type names come from each entry's
+// name and kind alone (CFileKindIconProvider), so a pipe or a file whose
+// reading never ends (/proc/kmsg) cannot hang the program.
+std::unique_ptr<QFileDialog> CreateFileDialog(const FileDialogRequest& request, QWidget* parent);
 
 class CFileDialog {
 public:
