@@ -1,6 +1,7 @@
 #include "driver/IohyoujiDlg.h"
 
 #include "driver/CCLinkMonitDlg.h"
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "platform/StringTable.h"
@@ -187,9 +188,10 @@ void CIohyoujiDlg::OnTimer(UINT nIDEvent)
     if (nIDEvent == 0 || nIDEvent != m_nTimerId)
         return;
     // One exchange at a time: a tick that comes while another exchange is
-    // draining its command is skipped; the next tick polls.
+    // draining its command, or while a run's exchanges follow each other, is
+    // skipped; the next tick polls.
     CMSCommDlg* link = m_rules.Link();
-    if (link && link->IsBusy())
+    if ((link && link->IsBusy()) || !CDriverHold::MayExchange())
         return;
     if (!m_rules.PollIo())
         StopPolling();
@@ -205,7 +207,11 @@ void CIohyoujiDlg::StartIfLinkOpen(bool buildLabels, bool onlyWhenStopped)
         StartPolling();
 }
 
-void CIohyoujiDlg::OnOK() { StartIfLinkOpen(true, false); }
+void CIohyoujiDlg::OnOK()
+{
+    if (CDriverHold::CheckExchange(this))
+        StartIfLinkOpen(true, false);
+}
 
 void CIohyoujiDlg::OnCancel()
 {
@@ -213,9 +219,14 @@ void CIohyoujiDlg::OnCancel()
     CDialog::OnCancel();
 }
 
-void CIohyoujiDlg::OnLButtonDown() { StartIfLinkOpen(false, true); }
+// A click only wakes the poll, which waits while a run holds the driver.
+void CIohyoujiDlg::OnLButtonDown()
+{
+    if (CDriverHold::MayExchange())
+        StartIfLinkOpen(false, true);
+}
 
-void CIohyoujiDlg::OnContextMenu() { StartIfLinkOpen(false, true); }
+void CIohyoujiDlg::OnContextMenu() { OnLButtonDown(); }
 
 void CIohyoujiDlg::mousePressEvent(QMouseEvent* event)
 {
@@ -232,6 +243,8 @@ void CIohyoujiDlg::contextMenuEvent(QContextMenuEvent* event)
 
 void CIohyoujiDlg::OnFieldbusStatus()
 {
+    if (!CDriverHold::CheckExchange(this))
+        return;
     StopPolling();
     const CIoDisplayRules::FieldbusStatus status = m_rules.ReadFieldbusStatus();
     CCCLinkMonitDlg monitor(this);

@@ -338,10 +338,11 @@ void CMSCommDlg::SetRecvMode(int nMode)
         m_nLineCount = 0;
 }
 
-void CMSCommDlg::SetRecordingStop(const void* owner, std::function<void()> stop)
+void CMSCommDlg::SetRecordingStop(const void* owner, std::function<void()> stop, std::function<QString()> windowName)
 {
     m_pRecordingOwner = owner;
     m_recordingStop = std::move(stop);
+    m_recordingName = std::move(windowName);
 }
 
 void CMSCommDlg::ClearRecordingStop(const void* owner)
@@ -350,6 +351,7 @@ void CMSCommDlg::ClearRecordingStop(const void* owner)
         return;
     m_pRecordingOwner = nullptr;
     m_recordingStop = nullptr;
+    m_recordingName = nullptr;
 }
 
 BOOL CMSCommDlg::EndRecording()
@@ -362,6 +364,7 @@ BOOL CMSCommDlg::EndRecording()
         stop();
     m_pRecordingOwner = nullptr;
     m_recordingStop = nullptr;
+    m_recordingName = nullptr;
     if (m_nRecvMode == 2)
         SetRecvMode(0);
     return TRUE;

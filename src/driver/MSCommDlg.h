@@ -63,11 +63,18 @@ public:
     // page's) tells how it ends as its own Stop ends it. Whatever needs the
     // link for exchanges of its own while that recording runs ends it first
     // (EndRecording): in mode 2 every command but "L81" is dropped.
-    void SetRecordingStop(const void* owner, std::function<void()> stop);
+    // windowName gives the title of the window whose page records, for the
+    // messages that ask to stop it there.
+    void SetRecordingStop(const void* owner, std::function<void()> stop,
+                          std::function<QString()> windowName = {});
     // Forgets owner's stop; another owner's stays.
     void ClearRecordingStop(const void* owner);
     // Whether owner's recording is the one the link keeps.
     bool IsRecordingOwner(const void* owner) const { return owner && owner == m_pRecordingOwner; }
+    // Whether a recording keeps the link (its stop is known).
+    bool HasRecording() const { return m_pRecordingOwner != nullptr; }
+    // The title of the window whose page records; empty when none is known.
+    QString RecordingWindowName() const { return m_recordingName ? m_recordingName() : QString(); }
     // Ends the recording that keeps the link in capture mode 2 by its Stop;
     // a mode 2 that nobody records in goes back to mode 0. TRUE when the
     // link was in mode 2.
@@ -147,6 +154,7 @@ private:
     int m_nRecvMode = 0;
     const void* m_pRecordingOwner = nullptr;
     std::function<void()> m_recordingStop;
+    std::function<QString()> m_recordingName;
     int m_nLineCount = 0;
     int m_nValueCount = 0;
     DWORD m_dwLastActivity = 0;

@@ -1,6 +1,7 @@
 #include "driver/PanelExchange.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/ControlView.h"
 #include "driver/MSCommDlg.h"
 #include "platform/Format.h"
@@ -157,23 +158,23 @@ bool EnsureLinkOpen(CMSCommDlg* link, IControlView& view, const std::function<vo
     return true;
 }
 
-void ResetNcProgramOutput(CMSCommDlg* link, const QString& typeName, QWidget* owner, UINT captionId)
+void ResetNcProgramOutput(CMSCommDlg* link, const QString& typeName, QWidget* owner, UINT captionId,
+                          const CDriverHold* writer)
 {
     if (typeName.contains(QStringLiteral("FY")))
         return;
-    ResetNcProgramOutputParam(link, typeName == u"D type" ? 32 : 26, owner, captionId);
+    ResetNcProgramOutputParam(link, typeName == u"D type" ? 32 : 26, owner, captionId, writer);
 }
 
-void ResetNcProgramOutputParam(CMSCommDlg* link, int param, QWidget* owner, UINT captionId)
+void ResetNcProgramOutputParam(CMSCommDlg* link, int param, QWidget* owner, UINT captionId,
+                               const CDriverHold* writer)
 {
     if (SendAndReceive(link, Format("L9 %d\r\n", param)) != u"2")
         return;
-    // The correction is a write: it waits until the score table that holds
-    // the driver has let it go, and the user hears why.
-    if (IsDriverHeld()) {
-        TellDriverHeld(owner);
+    // The correction is a write: it waits until whoever holds the driver has
+    // let it go, and the user hears why.
+    if (!CDriverHold::CheckWrite(owner, writer))
         return;
-    }
     RvMessageBoxId(owner, 3001, Format(LoadStringId(3001), param), LoadStringId(captionId), MB_OK | MB_ICONWARNING);
     SendAndReceive(link, Format("L7 %d 1\r\n", param));
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class CDriverHold;
 class CMSCommDlg;
 class QWidget;
 
@@ -20,11 +21,14 @@ int TestHexDigitBit(QChar c, int bit);
 
 // The NC-program-output step of the driver preparation (not for the FY
 // types): when parameter 26 (32 for the D type) reads "2", message 3001 with
-// the given caption, then the parameter is set to 1. While a score table holds
-// the driver (IsDriverHeld) nothing is written: message 62431 says why.
-void ResetNcProgramOutput(CMSCommDlg* link, const QString& typeName, QWidget* owner, UINT captionId);
+// the given caption, then the parameter is set to 1. While a run or a score
+// table holds the driver and writer is not its hold, nothing is written and
+// the user is told why (CDriverHold).
+void ResetNcProgramOutput(CMSCommDlg* link, const QString& typeName, QWidget* owner, UINT captionId,
+                          const CDriverHold* writer = nullptr);
 // The same step on a given parameter number.
-void ResetNcProgramOutputParam(CMSCommDlg* link, int param, QWidget* owner, UINT captionId);
+void ResetNcProgramOutputParam(CMSCommDlg* link, int param, QWidget* owner, UINT captionId,
+                               const CDriverHold* writer = nullptr);
 
 // A reply that carries no value: refused ("*"), no reply ("Com Err") or empty.
 bool IsFailedReply(const QString& reply);

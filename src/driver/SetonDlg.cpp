@@ -1,6 +1,7 @@
 #include "driver/SetonDlg.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "platform/DataExchange.h"
@@ -207,9 +208,10 @@ void CSetonDlg::OnTimer(UINT nIDEvent)
     if (nIDEvent == 0 || nIDEvent != m_nTimerId)
         return;
     // One exchange at a time: a tick that comes while another exchange is
-    // draining its command is skipped; the next tick polls.
+    // draining its command, or while a run's exchanges follow each other, is
+    // skipped; the next tick polls.
     CMSCommDlg* link = m_rules.Link();
-    if (link && link->IsBusy())
+    if ((link && link->IsBusy()) || !CDriverHold::MayExchange())
         return;
     if (!m_rules.PollStatus(m_tab->currentIndex() == CSetonRules::kGainTab))
         StopPollTimer();
@@ -217,13 +219,10 @@ void CSetonDlg::OnTimer(UINT nIDEvent)
 
 void CSetonDlg::WithPollStopped(const std::function<void()>& work)
 {
-    // Every button here operates the driver, which a score table holds until
-    // it has given the driver back its values: nothing is sent, and the poll
-    // (reads only) runs on as it was.
-    if (IsDriverHeld()) {
-        TellDriverHeld(this);
+    // Every button here operates the driver, which a run or a score table
+    // may hold: then nothing is sent, and the poll goes on as it was.
+    if (!CDriverHold::CheckWrite(this))
         return;
-    }
     StopPollTimer();
     work();
     StartPollTimer();
@@ -246,6 +245,8 @@ bool CSetonDlg::CheckLinkAndPrepare()
 
 void CSetonDlg::OnBnClickedStatusDisplay()
 {
+    if (!CDriverHold::CheckExchange(this))
+        return;
     StopPollTimer();
     if (CheckLinkAndPrepare())
         StartPollTimer();
@@ -253,6 +254,9 @@ void CSetonDlg::OnBnClickedStatusDisplay()
 
 void CSetonDlg::OnLButtonDown()
 {
+    // A click only wakes the poll, which waits while a run holds the driver.
+    if (!CDriverHold::MayExchange())
+        return;
     if (CheckLinkAndPrepare() && !IsPolling())
         StartPollTimer();
 }

@@ -1,6 +1,7 @@
 #include "driver/SetonRules.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/ControlView.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
@@ -245,9 +246,8 @@ bool CSetonRules::ServoGainEdited(const QString& text)
     // Only a gain the driver's range holds is written; 0 and the current gain
     // send nothing.
     if (value != m_nServoGain && value >= 1 && value <= 32) {
-        if (IsDriverHeld()) {
+        if (!CDriverHold::CheckWrite(m_pOwner)) {
             // Nothing is sent; the edit shows the gain as it was.
-            TellDriverHeld(m_pOwner);
             m_view.SetText(IDC_SERVO_GAIN, Format("%d", m_nServoGain));
             return false;
         }

@@ -1,6 +1,7 @@
 #include "driver/TermSession.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/ControlView.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
@@ -85,13 +86,12 @@ QString CTermSession::Exchange(const QString& command)
 
 bool CTermSession::SendCode(const QString& text)
 {
-    // A score table owes the driver its values and alone may talk to it; the
-    // terminal cannot tell a read from a write, so nothing goes out. What the
-    // terminal answers itself (access codes, unknown codes) is still answered.
-    if (!IsAccessCode(text) && GoesToDriver(text) && IsDriverHeld()) {
-        TellDriverHeld(m_pOwner);
+    // While a run or a score table holds the driver only the holder may talk
+    // to it; the terminal cannot tell a read from a write, so nothing goes
+    // out. What the terminal answers itself (access codes, unknown codes) is
+    // still answered.
+    if (!IsAccessCode(text) && GoesToDriver(text) && !CDriverHold::CheckWrite(m_pOwner))
         return false;
-    }
 
     m_view.SetText(IDC_PREV_SENT, m_view.GetText(IDC_SENT));
     m_view.SetText(IDC_PREV_REPLY, m_view.GetText(IDC_REPLY));

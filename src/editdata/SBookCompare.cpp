@@ -1,5 +1,6 @@
 #include "editdata/SBookCompare.h"
 
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "editdata/DiffResultDlg.h"
 #include "editdata/DiffResultTab.h"
@@ -175,6 +176,9 @@ bool CSBookCompare::RunCopyRequest(CDiffResultDlg& dlg, CEditDataCompare& compar
     CEditDataCompare::CopyList list;
     const int whole = dlg.BuildCopyList(list);
     const int direction = dlg.GetCopyDirection();
+    // A copy towards the driver writes to it.
+    if (direction == CEditDataCompare::EditToDriver && !CDriverHold::CheckWrite(m_view.MessageOwner()))
+        return true;
     if (!ConfirmPortForCompare())
         return true;
     QString mode;

@@ -1,5 +1,6 @@
 #include "editdata/SBookLinkPrep.h"
 
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "editdata/EditDataNumbers.h"
 #include "editdata/SBookViewServices.h"
@@ -84,7 +85,10 @@ int CSBookLinkPrep::PrepareDriverTransfer(int apply, int readSerial, int compare
     if (!type.contains(QStringLiteral("FY"))) {
         const int param = type == u"D type" ? 32 : 26;
         const QString message = Format(LoadStringId(3001), param);
-        if (Exchange(Format(QStringLiteral("L9 %d\r\n"), param)) == u"2") {
+        // The correction is a write: it waits until whoever holds the driver
+        // has let it go.
+        if (Exchange(Format(QStringLiteral("L9 %d\r\n"), param)) == u"2"
+            && CDriverHold::CheckWrite(m_view.MessageOwner())) {
             ViewBoxText(3001, message, MB_ICONWARNING, MessageCaption());
             Exchange(Format(QStringLiteral("L7 %d 1\r\n"), param));
         }

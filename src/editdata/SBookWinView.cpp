@@ -16,6 +16,7 @@
 #include "platform/StringTable.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "shell/DriverWriterCommands.h"
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "shell/RvDocManager.h"
@@ -120,6 +121,11 @@ template <class F> void CSBookWinView::RunCommand(F command)
 
 void CSBookWinView::MapCommands()
 {
+    // The stores and the copies of a file to the driver write to it; the
+    // reads do not.
+    MarkDriverWriterCommands({SBookCmd::IDM_STORE_ALL, SBookCmd::IDM_STORE_PRG_PARAM, SBookCmd::IDC_RIBBON_BTN_PRM_STORE,
+                              SBookCmd::IDM_STORE_PRG, SBookCmd::IDC_RIBBON_BTN_PNTTBL_STORE,
+                              SBookCmd::IDM_COPY_FILE_ALL, SBookCmd::IDM_COPY_FILE_PRG, SBookCmd::IDM_COPY_FILE_PARAM});
     using Cmd = void (CSBookCommands::*)();
     const struct {
         UINT id;

@@ -1,12 +1,14 @@
 #include "iocheck/IOMonitor.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/WaitCursor.h"
 #include "iocheck/IOCheckStrings.h"
 #include "iocheck/IOMonitorLine.h"
 #include "iocheck/RvIOChkDoc.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -37,7 +39,9 @@ CIOMonitor::~CIOMonitor()
 void CIOMonitor::OnMonitorStart()
 {
     CMSCommDlg* link = GetCommDlg();
-    if (link && link->GetRecvMode() == 2)
+    if (link && link->GetRecvMode() == 2 && link->IsRecordingOwner(this))
+        return;
+    if (!CDriverHold::CheckStart(m_host.Owner(), nullptr, this))
         return;
     while (!IsLinkOpen(link)) {
         m_host.SetLabel(1001, LoadStringId(4000));
@@ -69,8 +73,13 @@ void CIOMonitor::OnMonitorStart()
     m_host.SetLabel(1043, doc->m_strStartTime);
     m_host.SetLabel(1044, doc->m_strStopTime);
 
-    doc->m_strSerialNo = SendAndReceive(link, QStringLiteral("L89\r\n"));
-    m_host.SetLabel(1021, doc->m_strSerialNo);
+    // No reply is no serial number: the last one read stays. A refusal is
+    // the driver's own answer and is shown.
+    const QString serial = SendAndReceive(link, QStringLiteral("L89\r\n"));
+    if (serial != u"Com Err") {
+        doc->m_strSerialNo = serial;
+        m_host.SetLabel(1021, doc->m_strSerialNo);
+    }
 
     const QString alarm = SendAndReceive(link, QStringLiteral("L1\r\n"));
     if (alarm == u"Com Err")
@@ -83,7 +92,9 @@ void CIOMonitor::OnMonitorStart()
     SendAndReceive(link, QStringLiteral("L80 2\r\n"));
     link->SetRecvMode(2);
     m_bRecording = true;
-    link->SetRecordingStop(this, [this] { OnMonitorStop(); });
+    link->SetRecordingStop(this, [this] { OnMonitorStop(); }, [this] { return m_host.WindowName(); });
+    m_nLastLineCount = link->GetSampleCount();
+    m_dwLastLineTick = GetTickCount();
     link->SendData(QStringLiteral("L81\r\n"));
     m_nTimeBase = 0;
     m_bTimeBaseTaken = false;
@@ -104,8 +115,30 @@ void CIOMonitor::OnTimer(UINT nIDEvent)
         return;
     }
     ProcessReceivedSamples();
+    if (m_bRecording && LinesStalled(*link)) {
+        // A driver gone silent (a cable pulled behind an adapter that does
+        // not hang up) is lost as if a reply never came. What came is kept;
+        // switching its monitor off would only wait for another time-out.
+        EndRecording(false);
+        link->ShowTimeOut();
+        return;
+    }
     m_host.DocumentChanged(true);
     link->SendData(QStringLiteral("L81\r\n"));
+}
+
+bool CIOMonitor::LinesStalled(CMSCommDlg& link)
+{
+    const DWORD now = GetTickCount();
+    const int count = link.GetSampleCount();
+    if (count != m_nLastLineCount) {
+        m_nLastLineCount = count;
+        // The link's idle time runs from its last line or its last "L81",
+        // whichever came later: never before the line that moved the count.
+        m_dwLastLineTick = now - std::min(link.GetLineIdleTime(), now - m_dwLastLineTick);
+        return false;
+    }
+    return now - m_dwLastLineTick >= CMSCommDlg::kStreamLineWaitMs;
 }
 
 void CIOMonitor::DecodeLine(CRvIOChkDoc& doc, const QString& line)
@@ -163,7 +196,7 @@ void CIOMonitor::ProcessReceivedSamples()
         DecodeLine(*doc, link->m_pLines[doc->m_nSampleCount]);
 }
 
-bool CIOMonitor::SwitchOff()
+bool CIOMonitor::SwitchOff(bool tellDriver)
 {
     // Capture mode 2 may be another window's recording: only the page that
     // records switches the driver's monitor off.
@@ -181,7 +214,8 @@ bool CIOMonitor::SwitchOff()
         if (own && link->GetRecvMode() == 2) {
             // Mode 2 would drop the command that switches the monitor off.
             link->SetRecvMode(0);
-            SendAndReceive(link, QStringLiteral("L80 0\r\n"));
+            if (tellDriver)
+                SendAndReceive(link, QStringLiteral("L80 0\r\n"));
         }
     }
     // A recording whose link has gone ends all the same; there is nothing
@@ -190,9 +224,11 @@ bool CIOMonitor::SwitchOff()
     return true;
 }
 
-void CIOMonitor::OnMonitorStop()
+void CIOMonitor::OnMonitorStop() { EndRecording(true); }
+
+void CIOMonitor::EndRecording(bool tellDriver)
 {
-    if (!SwitchOff())
+    if (!SwitchOff(tellDriver))
         return;
     if (CRvIOChkDoc* doc = m_host.IOChkDoc()) {
         doc->m_strStopTime = GetTimeStampText(1);

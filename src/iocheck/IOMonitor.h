@@ -4,7 +4,8 @@
 // reply line goes into its 30000-line ring), asks for monitor data ("L81")
 // once a second, and turns each ring line into one sample of the I/O check
 // document. A capture ends when the ring wraps; the user chooses how many
-// captures to run (999: until stopped).
+// captures to run (999: until stopped). A driver that sends no complete line
+// for CMSCommDlg::kStreamLineWaitMs is given up as a lost link.
 //
 // The page that shows the monitoring is its host: labels, the repeat dialog,
 // the one-second timer and the views of the settings document.
@@ -38,6 +39,9 @@ public:
         // The document changed: mark the settings document modified (when
         // asked) and update its views.
         virtual void DocumentChanged(bool modified) = 0;
+        // The title of the window the page is in, for the messages that ask
+        // to stop its recording there.
+        virtual QString WindowName() { return QString(); }
     };
 
     explicit CIOMonitor(Host& host);
@@ -47,7 +51,8 @@ public:
     CIOMonitor& operator=(const CIOMonitor&) = delete;
 
     // Starts a recording; the link is told how it ends (as Stop ends it), so
-    // whatever needs the link meanwhile can end it first.
+    // whatever needs the link meanwhile can end it first. Refused with a
+    // message while another page records or another holds the driver.
     void OnMonitorStart();
     // Ends this page's recording; a page that does not record sends nothing,
     // whoever else keeps the link in capture mode.
@@ -76,10 +81,15 @@ public:
     int GetCapturesDone() const { return m_nCapturesDone; }
 
 private:
-    // Ends this page's recording: stops the timer, lets go of the link's stop
-    // and, while the link is in capture mode, switches the driver's monitor
+    // Ends this page's recording: stops the timer, lets go of the link's stop,
+    // leaves capture mode and (when told to) switches the driver's monitor
     // off; false (and nothing done) when this page does not record.
-    bool SwitchOff();
+    bool SwitchOff(bool tellDriver = true);
+    // Ends the recording as Stop does, with its stop time.
+    void EndRecording(bool tellDriver);
+    // Notes whether the ring's line count moved since the last look; true
+    // when no complete line came for the stream's wait.
+    bool LinesStalled(CMSCommDlg& link);
     void DecodeLine(CRvIOChkDoc& doc, const QString& line);
     // One capture is complete; FALSE when the monitoring ended with it.
     bool CaptureComplete(CRvIOChkDoc& doc);
@@ -91,4 +101,9 @@ private:
     bool m_bTimeBaseTaken = false;
     UINT m_nTimerId = 0;
     bool m_bRecording = false;
+    // The ring's line count at the last look and when a line last came (or
+    // the recording started). The link's own idle time restarts with every
+    // "L81", so it never shows a silent driver here.
+    int m_nLastLineCount = 0;
+    DWORD m_dwLastLineTick = 0;
 };

@@ -345,6 +345,13 @@ void CRvIOChkView::KillTimer(UINT id)
     }
 }
 
+QString CRvIOChkView::WindowName()
+{
+    // The document window is captioned with its document's title.
+    CRvSuiteDoc* settings = GetDocument();
+    return settings ? settings->GetTitle() : QString();
+}
+
 void CRvIOChkView::DocumentChanged(bool modified)
 {
     CRvSuiteDoc* settings = GetDocument();

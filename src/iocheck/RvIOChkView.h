@@ -78,6 +78,7 @@ public:
     CRvIOChkDoc* IOChkDoc() override { return GetIOChkDoc(); }
     CRvSuiteDoc* SettingsDoc() override { return GetDocument(); }
     QWidget* Owner() override { return this; }
+    QString WindowName() override;
     void SetLabel(int id, const QString& text) override;
     int AskRepeats(int& repeats) override;
     UINT SetTimer(UINT id, int intervalMs) override;

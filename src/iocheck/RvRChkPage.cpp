@@ -2,6 +2,7 @@
 
 #include "driver/CommDlgAccess.h"
 #include "driver/ControlView.h"
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/WaitCursor.h"
@@ -93,7 +94,7 @@ bool CRvRChkPage::IsServoOffMoveModel(const QString& model)
 
 void CRvRChkPage::OnStart()
 {
-    if (m_bInStep)
+    if (m_bInStep || !CDriverHold::CheckStart(m_pOwner))
         return;
     for (;;) {
         CMSCommDlg* link = Link();
@@ -123,8 +124,11 @@ void CRvRChkPage::OnStart()
     m_doc.m_strStopTime.clear();
     m_controls.SetText(kStartTime, m_doc.m_strStartTime);
     m_controls.SetText(kStopTime, m_doc.m_strStopTime);
-    m_doc.m_strSerialNo = SendCommand(QStringLiteral("L89\r\n"));
-    m_controls.SetText(kSerial, m_doc.m_strSerialNo);
+    // No reply is no serial number: the last one read stays.
+    if (const QString serial = SendCommand(QStringLiteral("L89\r\n")); serial != u"Com Err") {
+        m_doc.m_strSerialNo = serial;
+        m_controls.SetText(kSerial, m_doc.m_strSerialNo);
+    }
 
     if (m_hooks.takeSettings && !m_hooks.takeSettings())
         return;

@@ -36,13 +36,22 @@ bool AtOrBefore(quint64 stamp, quint64 moment)
 // Eats key presses and left clicks that were already waiting when it was made.
 class QueuedInputSwallower : public QObject {
 public:
-    QueuedInputSwallower() : m_start(CQueuedInput::InputClock()), m_modal(QApplication::activeModalWidget()) {}
+    explicit QueuedInputSwallower(bool closes)
+        : m_start(CQueuedInput::InputClock()), m_modal(QApplication::activeModalWidget()), m_bCloses(closes)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (IsKeyOrLeftButton(event) && IsQueued(static_cast<const QInputEvent*>(event)))
             return true;
+        // A close request carries no time: every one waiting now is old.
+        if (m_bCloses && event->type() == QEvent::Close && event->spontaneous()
+            && QApplication::activeModalWidget() == m_modal) {
+            event->ignore();
+            return true;
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -57,6 +66,7 @@ private:
 
     const quint64 m_start;
     const QPointer<QWidget> m_modal;
+    const bool m_bCloses;
 };
 
 } // namespace
@@ -70,9 +80,9 @@ quint64 CQueuedInput::InputClock()
     return static_cast<quint64>(now.tv_sec) * 1000 + static_cast<quint64>(now.tv_nsec) / 1000000;
 }
 
-void CQueuedInput::Drop()
+void CQueuedInput::Drop(Also also)
 {
-    QueuedInputSwallower swallower;
+    QueuedInputSwallower swallower(also == kCloseRequests);
     qApp->installEventFilter(&swallower);
     PumpEvents(QEventLoop::AllEvents);
     qApp->removeEventFilter(&swallower);

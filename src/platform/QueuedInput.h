@@ -6,11 +6,14 @@
 
 class CQueuedInput {
 public:
+    enum Also { kNothingElse, kCloseRequests };
     // Dispatches what is waiting, eating the key presses and left clicks made
-    // before it began (stamped at or before that moment). While a modal window
-    // other than the one in front at the start is up (a box an event opened,
-    // such as a lost link's), every input goes through, so it can be answered.
-    static void Drop();
+    // before it began (stamped at or before that moment); with kCloseRequests
+    // also the window system's requests to close a window that are waiting.
+    // While a modal window other than the one in front at the start is up (a
+    // box an event opened, such as a lost link's), every input goes through,
+    // so it can be answered.
+    static void Drop(Also also = kNothingElse);
     // The moment now on the clock the window system stamps input events with.
     static quint64 InputClock();
 };

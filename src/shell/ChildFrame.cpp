@@ -1,6 +1,7 @@
 #include "shell/ChildFrame.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/DriverOperation.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PortSetDlg.h"
@@ -8,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/CommandIds.h"
+#include "shell/DriverWriterCommands.h"
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "shell/PageViews.h"
@@ -116,11 +118,13 @@ void CChildFrame::ConfirmClose()
             view->OnWindowEnd();
 }
 
-void CChildFrame::SettleBeforeClose()
+BOOL CChildFrame::SettleBeforeClose()
 {
     for (QWidget* page : m_pages)
         for (CView* view : CollectViews(page))
-            view->SettleBeforeClose();
+            if (!view->SettleBeforeClose())
+                return FALSE;
+    return TRUE;
 }
 
 void CChildFrame::OnDriverHold(BOOL held)
@@ -269,7 +273,7 @@ BOOL CChildFrame::SwitchPage(int kind)
     if (created)
         for (CView* v : views) {
             v->OnInitialUpdate();
-            if (IsDriverHeld())
+            if (CDriverHold::IsHeld())
                 v->OnDriverHold(TRUE);
         }
     if (window == m_pCurrentPage)
@@ -381,6 +385,11 @@ void CChildFrame::MapCommands()
             ui->SetCheck(m_pCurrentPage && m_pCurrentPage == GetPageWindow(page) ? 1 : 0);
         });
     }
+    // Refused while another holds the driver, whatever page carries them out.
+    MarkDriverWriterCommands({IDC_RIBBON_BTN_SRV_ONOFF, IDC_RIBBON_BTN_TEST_DRV, IDC_RIBBON_BTN_ALM_RESET,
+                              IDC_RIBBON_BTN_ROT_INIT, IDC_RIBBON_BTN_GAIN_AISTART, IDM_SPD_AUTO_THURN, IDM_SGAIN_THURN,
+                              IDC_RIBBON_BTN_FFT_AISTART, IDC_RIBBON_BTN_FFT_MANUAL, IDC_RIBBON_BTN_ORIJINPOS_OFFSET,
+                              IDM_CCLINK_SET, IDM_PROFIBUS_SET, IDM_DEVICENET_SET, IDM_ETHERCAT_SET, IDM_ETHERNET_SET});
     OnCommand(IDC_RIBBON_BTN_SRV_ONOFF, [] { CDriverOperation().ServoOnOff(); });
     OnCommand(IDC_RIBBON_BTN_TEST_DRV, [] { CDriverOperation().TrialRunSetup(); });
     OnCommand(IDC_RIBBON_BTN_ALM_RESET, [] { CDriverOperation().AlarmReset(); });

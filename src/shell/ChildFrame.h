@@ -105,8 +105,9 @@ public:
     // window closes without a further question.
     void ConfirmClose();
     // The window is about to close: every page made settles what it still
-    // owes the driver, while all windows are up.
-    void SettleBeforeClose();
+    // owes the driver, while all windows are up. FALSE when a page keeps
+    // the program open.
+    BOOL SettleBeforeClose();
     // A score table holds the program, or no longer does: every page made hears it.
     void OnDriverHold(BOOL held);
 

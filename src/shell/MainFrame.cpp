@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PollingDialog.h"
 #include "driver/WaitCursor.h"
@@ -11,6 +12,7 @@
 #include "platform/StringTable.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "shell/DriverWriterCommands.h"
 #include "shell/FrameUtilities.h"
 #include "shell/LangSelectDlg.h"
 #include "shell/LangSupportInfo.h"
@@ -41,6 +43,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -96,7 +99,7 @@ CMainFrame::CMainFrame()
     setObjectName(QStringLiteral("mainFrame"));
     g_mainFrame = this;
     SetCommDlgSource([] { return g_mainFrame ? g_mainFrame->GetCommDlg() : nullptr; });
-    SetDriverHeldSource([] { return g_mainFrame && g_mainFrame->IsDriverHeld(); });
+    CDriverHold::SetChangeListener([this] { OnDriverHoldChanged(); });
     m_registry.SetRoot(this);
     MapCommands();
 }
@@ -112,7 +115,7 @@ CMainFrame::~CMainFrame()
     if (g_mainFrame == this) {
         g_mainFrame = nullptr;
         SetCommDlgSource({});
-        SetDriverHeldSource({});
+        CDriverHold::SetChangeListener({});
     }
 }
 
@@ -545,6 +548,14 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
             return TRUE;
         }
     }
+    // Whoever holds the driver alone writes to it.
+    if (code != CmdCode::Probe && IsDriverWriterCommand(nID) && !CDriverHold::MayWrite()) {
+        if (code == CmdCode::Update && pCmdUI)
+            pCmdUI->Enable(FALSE);
+        else if (code == CmdCode::Command)
+            CDriverHold::TellRefused(this);
+        return TRUE;
+    }
     if (CChildFrame* child = MDIGetActive())
         if (child->OnCmdMsg(nID, code, pCmdUI))
             return TRUE;
@@ -570,12 +581,12 @@ void CMainFrame::SetCommandLock(BOOL bLock)
 
 void CMainFrame::SetWindowHold(QWidget* table, BOOL disable, BOOL lock)
 {
-    SetHold({table, table, true, disable != FALSE, lock != FALSE});
+    SetHold({table, table, disable != FALSE, lock != FALSE});
 }
 
 void CMainFrame::SetBusyHold(const void* holder, BOOL disable)
 {
-    SetHold({holder, nullptr, false, disable != FALSE, false});
+    SetHold({holder, nullptr, disable != FALSE, false});
 }
 
 void CMainFrame::SetHold(const WindowHold& hold)
@@ -605,20 +616,33 @@ bool CMainFrame::IsHeldDisabled() const
 
 void CMainFrame::ApplyHolds()
 {
-    bool locked = false;
-    bool held = false;
-    for (const WindowHold& hold : m_holds) {
-        locked = locked || hold.lock;
-        held = held || hold.isTable;
-    }
+    const bool locked = std::any_of(m_holds.begin(), m_holds.end(), [](const WindowHold& h) { return h.lock; });
     if (locked != (m_bCommandLock != FALSE))
         SetCommandLock(locked ? TRUE : FALSE);
     setEnabled(!IsHeldDisabled());
-    if (held == m_bDriverHeld)
-        return;
-    m_bDriverHeld = held;
+}
+
+void CMainFrame::OnDriverHoldChanged()
+{
+    const BOOL held = CDriverHold::IsHeld() ? TRUE : FALSE;
     for (CChildFrame* child : ChildFrames())
-        child->OnDriverHold(held ? TRUE : FALSE);
+        child->OnDriverHold(held);
+    UpdateCommands();
+}
+
+void CMainFrame::ShowInFront(QWidget* window)
+{
+    if (window->isMinimized()) {
+        // A minimised window ignores being raised; it comes back as it was
+        // before (the state keeps maximised beside minimised).
+        Qt::WindowStates state = window->windowState() & ~Qt::WindowMinimized;
+        if (auto* main = qobject_cast<CMainFrame*>(window))
+            state |= main->m_stateBeforeMinimized & ~Qt::WindowMinimized;
+        window->setWindowState(state);
+        window->show();
+    }
+    window->raise();
+    window->activateWindow();
 }
 
 void CMainFrame::BringForward()
@@ -627,16 +651,14 @@ void CMainFrame::BringForward()
         ActivateHoldingTable();
         return;
     }
-    raise();
-    activateWindow();
+    ShowInFront(this);
 }
 
 void CMainFrame::ActivateHoldingTable()
 {
     for (auto it = m_holds.rbegin(); it != m_holds.rend(); ++it)
         if (it->disable && it->table && it->table->isVisible()) {
-            it->table->raise();
-            it->table->activateWindow();
+            ShowInFront(it->table);
             return;
         }
 }
@@ -748,6 +770,12 @@ void CMainFrame::OpenDriverDialog(UINT commandId)
     if (!dialog)
         return;
     slot = dialog;
+    // Kept above this window by the window system, yet no child of it: the
+    // holds that disable this window never disable the driver dialogs.
+    winId();
+    dialog->winId();
+    if (QWindow* window = dialog->windowHandle())
+        window->setTransientParent(windowHandle());
     PlaceOverMainWindow(*dialog);
     dialog->show();
     if (auto* polling = dynamic_cast<CPollingDialog*>(dialog))
@@ -772,6 +800,12 @@ void CMainFrame::OnActivate()
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (isMinimized() && !(old & Qt::WindowMinimized))
+            m_stateBeforeMinimized = old;
+        return;
+    }
     if (event->type() != QEvent::ActivationChange)
         return;
     OnActivate();
@@ -857,7 +891,8 @@ BOOL CMainFrame::PrepareClose(const QList<CChildFrame*>& frames)
 {
     const QScopedValueRollback<bool> closing(m_bClosing, true);
     for (CChildFrame* child : frames)
-        child->SettleBeforeClose();
+        if (!child->SettleBeforeClose())
+            return FALSE;
     for (CChildFrame* child : frames) {
         CRvSuiteDoc* doc = child->GetActiveDocument();
         if (doc && !doc->SaveModified())

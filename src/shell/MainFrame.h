@@ -72,20 +72,21 @@ public:
     // A score table's hold on this window: disabled while the table is shown
     // over it, under the command lock while the user looks at a wave through
     // it. Each table sets only its own hold, however often; the lock clears
-    // when the last table lets it go. While any table holds the window, the
-    // driver is the tables' alone (IsDriverHeld): no page and no driver
-    // dialog writes to it.
+    // when the last table lets it go. Who may write to the driver is another
+    // matter (CDriverHold): the pages and the commands that write follow it.
     void SetWindowHold(QWidget* table, BOOL disable, BOOL lock);
     // A box's or a capture's own disabling of this window while it works
     // (the progress boxes, the driver's own waveform recording), let go when
     // it is done or its owner goes. The window is enabled only when no hold
     // keeps it disabled, so no box frees it under a table.
     void SetBusyHold(const void* holder, BOOL disable);
-    BOOL IsDriverHeld() const { return m_bDriverHeld ? TRUE : FALSE; }
-    // This window comes to the front and is active when it takes input;
-    // while a score table keeps it disabled, that table does instead, so no
-    // box ever buries the table that holds the program.
+    // This window comes to the front and is active when it takes input (a
+    // minimised window first returns to its state before); while a score
+    // table keeps it disabled, that table does instead, so no box ever buries
+    // the table that holds the program.
     void BringForward();
+    // The window, restored when minimised, comes to the front and is active.
+    static void ShowInFront(QWidget* window);
 
     // Whether the close of this window or of a document window is refused
     // now: the window is disabled (a command's box is up), a command is still
@@ -95,7 +96,8 @@ public:
     // The document windows' side of a close, before any window goes: each
     // page settles what it owes the driver (a score table still up closes as
     // its Cancel closes it), then the unsaved documents are asked about.
-    // FALSE (Cancel at a question) keeps the windows open.
+    // FALSE (Cancel at a question, or keeping a debt the port cannot pay)
+    // keeps the windows open.
     BOOL PrepareClose(const QList<CChildFrame*>& frames);
 
     // The active document window (null when none).
@@ -177,21 +179,23 @@ private:
     struct WindowHold {
         const void* holder = nullptr;
         QPointer<QWidget> table;   // a score table's hold; null for a box's or a capture's
-        bool isTable = false;
         bool disable = false;
         bool lock = false;
     };
     void SetHold(const WindowHold& hold);
     // The table that keeps this window disabled, if any, comes to the front
-    // and is active.
+    // and is active, restored first when minimised.
     void ActivateHoldingTable();
+    // The pages and the commands follow who may write to the driver.
+    void OnDriverHoldChanged();
     // Whether a box or a table keeps this window disabled.
     bool IsHeldDisabled() const;
     // The window, the command lock and the pages follow the holds.
     void ApplyHolds();
     // Oldest first; a hold that starts disabling goes last.
     std::vector<WindowHold> m_holds;
-    bool m_bDriverHeld = false;
+    // What a restore brings the window back to (maximised stays maximised).
+    Qt::WindowStates m_stateBeforeMinimized = Qt::WindowNoState;
     QPointer<CChildFrame> m_pActiveChild;
     // The windows were arranged side by side, stacked or cascaded: activating
     // one keeps the arrangement instead of maximising it.

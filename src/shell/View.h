@@ -49,8 +49,9 @@ public:
     using CCmdTarget::OnUpdate;
     // The window is about to close (its close is not refused): what the page
     // still owes the driver is given back or reported now, while every
-    // window is up. It may ask; it cannot keep the window open.
-    virtual void SettleBeforeClose() {}
+    // window is up. It may ask; FALSE when the user chose to keep the
+    // program rather than leave the debt unpaid (nothing was closed).
+    virtual BOOL SettleBeforeClose() { return TRUE; }
     // The window end: its close has been answered without Cancel and it goes
     // next. The page's last exchange with the driver happens here, while
     // every window is up, never from its destructor. It asks nothing.

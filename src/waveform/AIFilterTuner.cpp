@@ -324,13 +324,16 @@ BOOL CAIFilterTuner::Start(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
 {
     m_nReadThisRun = 0;
     doc.m_nPointCount = doc.GetTypeMng().GetFftParamB();
+    // A failed exchange is no serial number: the last good one stays.
     QString serial;
     link.Query(QStringLiteral("L89\r\n"), serial);
-    doc.m_strSerialNo = serial;
-    if (host) {
-        host->SetSerialText(serial);
-        host->SetStatusText(kRunning);
+    if (serial != u"Com Err") {
+        doc.m_strSerialNo = serial;
+        if (host)
+            host->SetSerialText(serial);
     }
+    if (host)
+        host->SetStatusText(kRunning);
 
     const QString alarmQuery = QStringLiteral("L1\r\n");
     QString alarm;

@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "shell/MainFrame.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainTuneDlg.h"
@@ -15,6 +16,7 @@
 #include "waveform/RvSpeedDoc.h"
 #include "waveform/RvSpeedView.h"
 
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace {
@@ -146,9 +148,10 @@ void CAIGainCommand::OnAIGainTuning()
     // table is still open here, and leave that table's Cancel nothing to give.
     if (m_pScoreDlg && m_pScoreDlg->isVisible() && m_pScoreDlg->GetTuningRunFlag() == 1) {
         RvMessageBoxId(&m_view, IDS_TABLE_OPEN, LoadStringId(IDS_TABLE_OPEN), QString(), MB_OK | MB_ICONWARNING);
+        CMainFrame::ShowInFront(m_pScoreDlg.get());
         return;
     }
-    if (!EnsureLinkUsable())
+    if (!CDriverHold::CheckStart(&m_view, &m_hold) || !EnsureLinkUsable())
         return;
     CWaitCursor wait;
     CMSCommDlg* pLink = GetCommDlg();
@@ -158,16 +161,19 @@ void CAIGainCommand::OnAIGainTuning()
     CMSCommDlg& link = *pLink;
     CAIGainTuner& tuner = doc.GetTuner();
     CAIGainTuneCondition& condition = tuner.Condition();
+    // From the first exchange to the table (or the end without one) the
+    // driver is this run's alone.
+    const RunHold running(*this);
 
-    m_view.ReadDriverIdentity();
+    m_view.ReadDriverIdentity(&m_hold);
     QString serial = QStringLiteral("L89\r\n");
     link.QueryInPlace(serial);
-    doc.m_strSerialNo = serial;
-    m_view.SetItemText(CRvSpeedView::IDC_SERIAL, serial);
     // A driver that fell silent is not another driver: the link has said so,
-    // and nothing more is asked or tried.
+    // and nothing more is asked or tried. Its last serial number stays.
     if (!link.IsPortOpen() || serial == u"Com Err")
         return;
+    doc.m_strSerialNo = serial;
+    m_view.SetItemText(CRvSpeedView::IDC_SERIAL, serial);
     m_run = DriverIdentity{doc.m_strDriverType, doc.m_strModel, serial};
     m_reach = Reach::kTuned;
     if (RefuseBackupOwedElsewhere(m_run))
@@ -276,10 +282,6 @@ CAIGainCommand::Reach CAIGainCommand::WhoAnswers(CMSCommDlg& link, const DriverI
     auto failed = [&link] { return link.IsPortOpen() ? Reach::kOther : Reach::kPortClosed; };
     if (!link.IsPortOpen())
         return Reach::kPortClosed;
-    // A recording (another window's I/O check) keeps the link where every
-    // command goes unanswered: it ends as its Stop ends it, so that a busy
-    // link is never taken for another driver.
-    link.EndRecording();
     // Read apart from the page's identity, which keeps its texts when the
     // driver cannot be identified.
     CRvTypeSpeedMng probe;
@@ -379,7 +381,7 @@ void CAIGainCommand::OnScoreTable()
     // The close gives back what the tuned driver holds now, unless it is
     // still owed its values from before a run: that backup stays.
     if (dlg.GetTuningRunFlag() == 1 && !tuner.IsRestoreDue()) {
-        if (!EnsureLinkUsable())
+        if (!CDriverHold::CheckRecording(&m_view) || !EnsureLinkUsable())
             return;
         CMSCommDlg* link = GetCommDlg();
         if (!link)
@@ -482,7 +484,9 @@ int CAIGainCommand::ApplyTunedGains(int& g1, int& g2, int graph)
     CMSCommDlg* link = GetCommDlg();
     if (!link)
         return 0;
-    m_view.ReadDriverIdentity();
+    // A table shown while another driver answered owes from here on.
+    const auto follow = qScopeGuard([this] { UpdateDriverHold(); });
+    m_view.ReadDriverIdentity(&m_hold);
     // An apply that cannot write leaves the page and the document alone.
     if (!ReachTunedDriver(*link))
         return 0;
@@ -524,7 +528,8 @@ int CAIGainCommand::ReacquireCell(const QString& type, const QString& model, int
     CMSCommDlg* link = GetCommDlg();
     if (!link)
         return kFailed;
-    m_view.ReadDriverIdentity();
+    const RunHold measuring(*this);
+    m_view.ReadDriverIdentity(&m_hold);
     if (doc->m_strDriverType != type || doc->m_strModel != model) {
         RvMessageBoxId(&m_view, IDS_OTHER_MODEL, LoadStringId(IDS_OTHER_MODEL), QString(), MB_OK | MB_ICONERROR);
         return kFailed;
@@ -583,8 +588,14 @@ void CAIGainCommand::GiveBackOwedValues(CRvSpeedDoc& doc)
     CMSCommDlg* link = GetCommDlg();
     if (!tuner.IsRestoreDue() || !link)
         return;
-    const Reach reach =
-        !link->IsPortOpen() && !EnsureLinkUsable() ? Reach::kPortClosed : WhoAnswers(*link, tuner.RestoreOwner());
+    Reach reach = Reach::kPortClosed;
+    if (link->IsPortOpen() || (!m_bEndingUnpaid && EnsureLinkUsable())) {
+        // A recording (another window's I/O check) keeps the link where every
+        // command goes unanswered: it ends as its Stop ends it, so that a
+        // busy link is never taken for another driver.
+        link->EndRecording();
+        reach = WhoAnswers(*link, tuner.RestoreOwner());
+    }
     if (reach == Reach::kTuned) {
         tuner.RestoreParameters(link);
         tuner.DeletePrograms(link);
@@ -593,12 +604,47 @@ void CAIGainCommand::GiveBackOwedValues(CRvSpeedDoc& doc)
     }
 }
 
-void CAIGainCommand::SettleBeforeClose()
+BOOL CAIGainCommand::SettleBeforeClose()
 {
-    if (m_pScoreDlg && m_pScoreDlg->isVisible()) {
-        m_pScoreDlg->OnBnClickedCancel();
-        return;
+    CRvSpeedDoc* doc = Doc();
+    CMSCommDlg* link = GetCommDlg();
+    // Values owed over a port that cannot be used: the user chooses between
+    // ending now, the driver keeping the run's values, and keeping the
+    // program to connect the driver again. A port that will not open never
+    // keeps the program from ending.
+    if (doc && link && doc->GetTuner().IsRestoreDue() && !link->IsPortOpen() && !EnsureLinkUsable()) {
+        if (RvMessageBoxId(&m_view, IDS_END_UNPAID, LoadStringId(IDS_END_UNPAID), QString(),
+                           MB_YESNO | MB_ICONWARNING)
+            != IDYES) {
+            if (m_pScoreDlg && m_pScoreDlg->isVisible())
+                CMainFrame::ShowInFront(m_pScoreDlg.get());
+            return FALSE;
+        }
+        m_bEndingUnpaid = true;
     }
-    if (CRvSpeedDoc* doc = Doc())
+    if (m_pScoreDlg && m_pScoreDlg->isVisible())
+        m_pScoreDlg->OnBnClickedCancel();
+    else if (doc)
         GiveBackOwedValues(*doc);
+    m_bEndingUnpaid = false;
+    return TRUE;
+}
+
+BOOL CAIGainCommand::MayWriteToDriver() { return CDriverHold::CheckStart(&m_view, &m_hold) ? TRUE : FALSE; }
+
+void CAIGainCommand::OnScoreTableShownOrHidden() { UpdateDriverHold(); }
+
+bool CAIGainCommand::TableOwes()
+{
+    CRvSpeedDoc* doc = Doc();
+    if (!m_pScoreDlg || !m_pScoreDlg->isVisible() || m_pScoreDlg->GetTuningRunFlag() != 1 || !m_tuned || !doc)
+        return false;
+    const CAIGainTuner& tuner = doc->GetTuner();
+    return tuner.IsRestoreDue() && tuner.RestoreOwner() == *m_tuned;
+}
+
+void CAIGainCommand::UpdateDriverHold()
+{
+    using Kind = CDriverHold::Kind;
+    m_hold.Set(m_nRuns > 0 ? Kind::Run : TableOwes() ? Kind::Table : Kind::None);
 }

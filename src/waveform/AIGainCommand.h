@@ -8,6 +8,7 @@
 //
 // The engine (CAIGainTuner, CAIGainSearch) does the measuring; this class
 // strings its steps together on the page and tells the user what failed.
+#include "driver/DriverHold.h"
 #include "platform/Types.h"
 #include "waveform/AIGainScoreMatrixDlg.h"
 #include "waveform/AIGainSearch.h"
@@ -41,6 +42,9 @@ public:
     static constexpr UINT IDS_OWED_ELSEWHERE = 62414;
     // This window's score table of a run is still open.
     static constexpr UINT IDS_TABLE_OPEN = 62415;
+    // A close meets values owed over a port that cannot be used: end anyway
+    // (Yes) or keep the program (No).
+    static constexpr UINT IDS_END_UNPAID = 62416;
     // Statuses of ReacquireCell: those of the search's cell measurement.
     static constexpr int kMeasured = CAIGainSearch::kMeasured;
     static constexpr int kOutOfRange = CAIGainSearch::kOutOfRange;
@@ -66,13 +70,22 @@ public:
 
     // The page's window closes: a score table still up closes as its Cancel
     // closes it; values still owed with the table closed go back to the
-    // tuned driver, or one box says why not. The debt goes with the window.
-    void SettleBeforeClose();
+    // tuned driver, or one box says why not, and the debt goes with the
+    // window. When the port cannot be used the user may keep the program
+    // instead (FALSE: nothing closed, the table and the debt stay).
+    BOOL SettleBeforeClose();
+
+    // This window's hold on the driver: a run's while it runs or measures, a
+    // table's while the score table of a run is open and still owes the
+    // tuned driver its values.
+    const CDriverHold& DriverHold() const { return m_hold; }
 
     // CAIGainScoreMatrixDlg::Owner
     int ApplyTunedGains(int& g1, int& g2, int graph) override;
     int ReacquireCell(const QString& type, const QString& model, int& prepared) override;
     void OnScoreTableClosed() override;
+    BOOL MayWriteToDriver() override;
+    void OnScoreTableShownOrHidden() override;
     void EnablePageControls(BOOL enable) override;
     void UpdateViews() override;
 
@@ -98,8 +111,7 @@ private:
     // is written and the user is told. Who answered is kept in m_reach.
     void ReportFailure(CRvSpeedDoc& doc, CMSCommDlg& link, const DriverIdentity& driver);
     // Whether the driver on the open port is the one given: its type, model
-    // and reply to "L89" are read and compared as read, after a recording
-    // that holds the link has ended as its Stop ends it. An exchange that
+    // and reply to "L89" are read and compared as read. An exchange that
     // fails never counts as the driver: a time-out is kPortClosed, any other
     // failure kOther.
     static Reach WhoAnswers(CMSCommDlg& link, const DriverIdentity& driver);
@@ -113,8 +125,32 @@ private:
     // takes no backup of it (62414). TRUE when it was told.
     BOOL RefuseBackupOwedElsewhere(const DriverIdentity& driver);
     // The values owed go back to their driver when it answers (a closed port
-    // is offered to be opened first); otherwise the user is told why not.
+    // is offered to be opened first, and a recording that keeps the link
+    // ends as its Stop ends it); otherwise the user is told why not.
     void GiveBackOwedValues(CRvSpeedDoc& doc);
+    // Whether a run's score table is open and still owes the tuned driver.
+    bool TableOwes();
+    // The hold follows the runs and the table.
+    void UpdateDriverHold();
+    // The driver is this window's for a run or a measurement.
+    class RunHold {
+    public:
+        explicit RunHold(CAIGainCommand& command) : m_command(command)
+        {
+            ++command.m_nRuns;
+            command.UpdateDriverHold();
+        }
+        ~RunHold()
+        {
+            --m_command.m_nRuns;
+            m_command.UpdateDriverHold();
+        }
+        RunHold(const RunHold&) = delete;
+        RunHold& operator=(const RunHold&) = delete;
+
+    private:
+        CAIGainCommand& m_command;
+    };
     // Channel 1 shows its graph again once the tuning no longer shows cells.
     void ShowGraphOfChannel1(CRvSpeedDoc& doc);
     // A run that ends without a result: the programs go, the servo off.
@@ -122,7 +158,12 @@ private:
     CRvSpeedDoc* Doc();
 
     CRvSpeedView& m_view;
+    CDriverHold m_hold;
+    int m_nRuns = 0;
     std::unique_ptr<CAIGainScoreMatrixDlg> m_pScoreDlg;
+    // A close has heard the port cannot be used and chosen to end anyway:
+    // the give-back does not ask again.
+    bool m_bEndingUnpaid = false;
     // The driver of the run in progress, and whether it can still be
     // written to.
     DriverIdentity m_run;

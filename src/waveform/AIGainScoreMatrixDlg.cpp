@@ -4,8 +4,10 @@
 #include "platform/DialogTexts.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "platform/QueuedInput.h"
 #include "platform/StringTable.h"
 #include "platform/VSFlexGrid.h"
+#include "driver/DriverHold.h"
 #include "shell/MainFrame.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainGrid.h"
@@ -264,12 +266,46 @@ void CAIGainScoreMatrixDlg::ShowDialog()
 {
     m_browser.RememberIndexes();
     Hold(true, m_bHoldsLock);
-    if (!isVisible())
+    const bool opening = !isVisible();
+    if (opening)
         PlaceOverMainWindow(*this);
     show();
-    raise();
-    activateWindow();
+    // Return applies, as the default button says, never the Cancel that
+    // kept the focus from the last time.
+    if (QWidget* apply = GetDlgItem(IDOK); opening && apply->isEnabled())
+        apply->setFocus(Qt::OtherFocusReason);
+    CMainFrame::ShowInFront(this);
     repaint();
+}
+
+void CAIGainScoreMatrixDlg::showEvent(QShowEvent* event)
+{
+    CDialog::showEvent(event);
+    if (m_pOwner)
+        m_pOwner->OnScoreTableShownOrHidden();
+}
+
+void CAIGainScoreMatrixDlg::hideEvent(QHideEvent* event)
+{
+    CDialog::hideEvent(event);
+    if (m_pOwner)
+        m_pOwner->OnScoreTableShownOrHidden();
+}
+
+bool CAIGainScoreMatrixDlg::RefusesCancel() const { return m_bWorking || CDriverHold::IsRunning(); }
+
+void CAIGainScoreMatrixDlg::BeginWork()
+{
+    m_bWorking = true;
+    setEnabled(false);
+}
+
+void CAIGainScoreMatrixDlg::EndWork()
+{
+    // Still disabled and working: a click lands on nothing, a close is refused.
+    CQueuedInput::Drop(CQueuedInput::kCloseRequests);
+    m_bWorking = false;
+    setEnabled(true);
 }
 
 void CAIGainScoreMatrixDlg::FillGrid()
@@ -411,7 +447,7 @@ void CAIGainScoreMatrixDlg::OnReacquire()
 {
     CRvSpeedDoc* doc = m_browser.GetDocument();
     CAIGainScoreMatrixTable* table = m_browser.GetTable();
-    if (!doc || !table || !m_pOwner)
+    if (!doc || !table || !m_pOwner || m_bWorking || !m_pOwner->MayWriteToDriver())
         return;
     if (RvMessageBoxId(this, IDS_ACQUIRE_QUESTION, LoadStringId(IDS_ACQUIRE_QUESTION), QString(),
                        MB_YESNO | MB_ICONQUESTION)
@@ -430,7 +466,7 @@ void CAIGainScoreMatrixDlg::OnReacquire()
     const bool disabledBefore = m_bHoldsDisable;
     const bool lockedBefore = m_bHoldsLock;
     Hold(true, lockedBefore);
-    setEnabled(false);
+    BeginWork();
 
     const int r = m_pOwner->ReacquireCell(GetDlgItemText(IDC_TYPE), GetDlgItemText(IDC_MODEL), m_browser.m_bPrepared);
     if (r == 0)
@@ -443,14 +479,21 @@ void CAIGainScoreMatrixDlg::OnReacquire()
     UpdateApplyButton();
     if (!table->Save(1))
         ReportFileFailure();
+    EndWork();
+    // A table that has gone meanwhile holds nothing any more.
+    if (!isVisible()) {
+        Hold(false, false);
+        return;
+    }
     Hold(disabledBefore, lockedBefore);
-    setEnabled(true);
     raise();
     activateWindow();
 }
 
 void CAIGainScoreMatrixDlg::OnBnClickedApply()
 {
+    if (m_bWorking || (m_pOwner && !m_pOwner->MayWriteToDriver()))
+        return;
     if (RvMessageBoxId(this, IDS_APPLY_QUESTION, LoadStringId(IDS_APPLY_QUESTION), QString(), MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return;
@@ -460,7 +503,10 @@ void CAIGainScoreMatrixDlg::OnBnClickedApply()
         return;
     // Written: the box goes; either way the main window is enabled and freed
     // of this box's lock.
-    if (m_pOwner && m_pOwner->ApplyTunedGains(g1, g2, GetComboSelData(m_pGraph)) == 1)
+    BeginWork();
+    const bool written = m_pOwner && m_pOwner->ApplyTunedGains(g1, g2, GetComboSelData(m_pGraph)) == 1;
+    EndWork();
+    if (written)
         hide();
     SetCommandLock(1);
     // Not written: the table stays in front of the main window it raised.
@@ -472,6 +518,9 @@ void CAIGainScoreMatrixDlg::OnBnClickedApply()
 
 void CAIGainScoreMatrixDlg::OnBnClickedCancel()
 {
+    // The give-back must not run inside the driver's work.
+    if (RefusesCancel())
+        return;
     if (m_pOwner)
         m_pOwner->OnScoreTableClosed();
     if (m_browser.IndexesChanged()) {

@@ -9,6 +9,10 @@
 // disabled, or under the main frame's command lock while the user looks at
 // a wave (only the score table command brings the box back). The speed page
 // does the driver's side through Owner.
+//
+// Its Cancel gives the driver its values back, so it is refused while the
+// driver works under it: during the box's own Re-acquire or Apply, and while
+// any run or measurement dispatches every event (CDriverHold::IsRunning).
 #include "platform/Dialog.h"
 #include "waveform/AIGainScoreBrowser.h"
 
@@ -66,6 +70,11 @@ public:
         virtual int ReacquireCell(const QString& type, const QString& model, int& prepared) = 0;
         // The box closes without applying: the driver gets its parameters back.
         virtual void OnScoreTableClosed() = 0;
+        // Before Re-acquire or Apply asks its question: TRUE when they may
+        // write to the driver now; else the user has been told why not.
+        virtual BOOL MayWriteToDriver() = 0;
+        // The box was shown or hidden.
+        virtual void OnScoreTableShownOrHidden() = 0;
         // The speed page's controls that the command lock holds.
         virtual void EnablePageControls(BOOL enable) = 0;
         // Every view of the speed document again.
@@ -80,7 +89,8 @@ public:
     void SetDocuments(CRvSpeedDoc* doc, CAIGainScoreMatrixTable* table);
     // Fills the box for a document's table; FALSE without document or table.
     BOOL ShowResult(const QString& type, const QString& model, const QString& serial, int graph);
-    // Shows the box over a disabled main window.
+    // Shows the box over a disabled main window; a box that was hidden opens
+    // with Apply as the button Return presses.
     void ShowDialog();
     void ClearFirstShowFlag() { m_browser.m_bPrepared = 0; }
     void SetGraphNumber(int n);
@@ -98,6 +108,8 @@ public:
     void OnCancel() override { OnBnClickedCancel(); }
     void OnBnClickedApply();
     void OnBnClickedCancel();
+    // Whether Cancel, Escape and the window's close are refused now.
+    bool RefusesCancel() const;
     void OnReacquire();
     void OnBnClickedShowWave();
     void OnDeltaposIntegralLimit(int delta);
@@ -119,7 +131,16 @@ public:
     // Opens the table of the texts shown and shows it.
     void OpenSelectedTable();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    // The box takes no input while its Re-acquire or Apply works with the
+    // driver; at the end, what was clicked, typed or closed meanwhile is
+    // dropped before it takes input again.
+    void BeginWork();
+    void EndWork();
     void OnStep(CAIGainScoreBrowser::List list, int delta);
     // The chosen cell becomes the one the speed page shows.
     void ShowChosenCell();
@@ -136,4 +157,5 @@ private:
     QFont m_largeFont;
     bool m_bHoldsDisable = false;
     bool m_bHoldsLock = false;
+    bool m_bWorking = false;
 };

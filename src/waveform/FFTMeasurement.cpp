@@ -66,11 +66,14 @@ BOOL CFFTMeasurement::StartTestMode(CMSCommDlg& link, CRvFFTWinDoc& doc, int mod
 {
     doc.m_nPointCount = doc.GetTypeMng().GetFftParamB();
 
+    // A failed exchange is no serial number: the last good one stays.
     QString serial;
     link.Query(QStringLiteral("L89\r\n"), serial);
-    doc.m_strSerialNo = serial;
-    if (showSerial)
-        showSerial(serial);
+    if (serial != kComErr) {
+        doc.m_strSerialNo = serial;
+        if (showSerial)
+            showSerial(serial);
+    }
 
     const int first = doc.GetTypeMng().GetFftParamA();
     for (int i = 0; i < CRvFFTWinDoc::kFilterCount; ++i) {

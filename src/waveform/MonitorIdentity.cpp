@@ -36,7 +36,8 @@ QString CMonitorIdentity::LinkStatusText(CMSCommDlg* link, const QString& shown)
 }
 
 BOOL CMonitorIdentity::Read(CMSCommDlg* link, CRvTypeMng& mng, CRvSuiteDoc* settings, QWidget* owner,
-                            const Labels& labels, const Texts& texts, NcOutputRule rule, double* version)
+                            const Labels& labels, const Texts& texts, NcOutputRule rule, double* version,
+                            const CDriverHold* writer)
 {
     CWaitCursor wait;
     if (!IsLinkOpen(link)) {
@@ -64,7 +65,7 @@ BOOL CMonitorIdentity::Read(CMSCommDlg* link, CRvTypeMng& mng, CRvSuiteDoc* sett
     const int code = CRvTypeMng::TypeCodeFromName(type);
     if (code != RvType::FY1st) {
         wait.Restore();
-        ResetNcProgramOutputParam(link, NcOutputParam(code, rule), owner, 3072);
+        ResetNcProgramOutputParam(link, NcOutputParam(code, rule), owner, 3072, writer);
     }
 
     Show(labels.identity, model + u'[' + type + u']');

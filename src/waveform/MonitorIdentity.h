@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 
+class CDriverHold;
 class CMSCommDlg;
 class CRvSuiteDoc;
 class CRvTypeMng;
@@ -38,9 +39,12 @@ public:
     enum class NcOutputRule { DType, DAndOldType };
 
     // Runs the step; TRUE when the driver was identified. version receives
-    // the firmware version number on success (left alone otherwise).
+    // the firmware version number on success (left alone otherwise). writer:
+    // the hold on the driver of the command that reads (CDriverHold), whose
+    // own correction of the NC-program output is never refused.
     static BOOL Read(CMSCommDlg* link, CRvTypeMng& mng, CRvSuiteDoc* settings, QWidget* owner, const Labels& labels,
-                     const Texts& texts, NcOutputRule rule = NcOutputRule::DType, double* version = nullptr);
+                     const Texts& texts, NcOutputRule rule = NcOutputRule::DType, double* version = nullptr,
+                     const CDriverHold* writer = nullptr);
 
     // The NC-program-output parameter of a type code.
     static int NcOutputParam(int typeCode, NcOutputRule rule);

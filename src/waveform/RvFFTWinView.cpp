@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -235,7 +236,7 @@ CMSCommDlg* CRvFFTWinView::EnsureLink()
     return link;
 }
 
-BOOL CRvFFTWinView::RefreshDriverInfo()
+BOOL CRvFFTWinView::RefreshDriverInfo(const CDriverHold* writer)
 {
     CRvFFTWinDoc* doc = GetFFTDoc();
     if (!doc)
@@ -243,7 +244,8 @@ BOOL CRvFFTWinView::RefreshDriverInfo()
     CMonitorIdentity::Labels labels{[this](const QString& t) { m_pStatus->setText(t); },
                                     [this](const QString& t) { m_pIdentity->setText(t); }};
     CMonitorIdentity::Texts texts{&doc->m_strDriverType, &doc->m_strModel, &doc->m_strFirmVersion};
-    return CMonitorIdentity::Read(GetCommDlg(), doc->GetTypeMng(), GetDocument(), this, labels, texts);
+    return CMonitorIdentity::Read(GetCommDlg(), doc->GetTypeMng(), GetDocument(), this, labels, texts,
+                                  CMonitorIdentity::NcOutputRule::DType, nullptr, writer);
 }
 
 void CRvFFTWinView::Reconnect()
@@ -261,6 +263,8 @@ void CRvFFTWinView::OnTestMode()
     if (!doc)
         return;
     const int slot = GetComboSelData(m_pSlot1);
+    if (!CDriverHold::CheckStart(this))
+        return;
     CMSCommDlg* link = EnsureLink();
     if (!link)
         return;
@@ -411,7 +415,7 @@ void CRvFFTWinView::OnAbout()
 void CRvFFTWinView::OnSetFilter()
 {
     CRvFFTWinDoc* doc = GetFFTDoc();
-    if (!doc)
+    if (!doc || !CDriverHold::CheckStart(this))
         return;
     CMSCommDlg* link = EnsureLink();
     if (!link)
@@ -452,7 +456,7 @@ void CRvFFTWinView::OnSetFilter()
 void CRvFFTWinView::OnAIFilterStart()
 {
     CRvFFTWinDoc* doc = GetFFTDoc();
-    if (!doc)
+    if (!doc || !CDriverHold::CheckStart(this, &m_hold))
         return;
     CMSCommDlg* link = EnsureLink();
     if (!link)
@@ -465,6 +469,9 @@ void CRvFFTWinView::OnAIFilterStart()
     CAIFilterSettingDlg setting(this, &tuner, GetComboSelData(m_pSlot1));
     if (setting.DoModal() != IDOK)
         return;
+    // From the first exchange of the run to its end the driver is the run's.
+    m_hold.Set(CDriverHold::Kind::Run);
+    const auto release = qScopeGuard([this] { m_hold.Set(CDriverHold::Kind::None); });
     QString alarm;
     if (!link->Query(QStringLiteral("L1\r\n"), alarm))
         return;

@@ -5,6 +5,7 @@
 // each of the two graphs shows, one or two graphs and the graph kinds,
 // identifies the connected driver and prints the graphs with the filter
 // parameters.
+#include "driver/DriverHold.h"
 #include "shell/View.h"
 #include "waveform/AIFilterTuner.h"
 
@@ -54,8 +55,9 @@ public:
     void OnSelectSlot2() { SelectSlot(2); }
     void OnAbout();
 
-    // The driver-identity step of the page; TRUE when the driver was identified.
-    BOOL RefreshDriverInfo();
+    // The driver-identity step of the page; TRUE when the driver was
+    // identified. writer: the page's hold on the driver when its run reads.
+    BOOL RefreshDriverInfo(const CDriverHold* writer = nullptr);
     // Reopens the port and identifies the driver again.
     virtual void Reconnect();
 
@@ -102,6 +104,8 @@ private:
     int m_nRadio = 1;
     std::unique_ptr<CAIFilterProgressDlg> m_pProgress;
     int m_nAbort = 0;
+    // The driver is the AI filter tuning's alone while it runs.
+    CDriverHold m_hold;
 
     QLabel* m_pIdentity;
     QLabel* m_pSerial;

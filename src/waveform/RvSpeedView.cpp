@@ -266,10 +266,9 @@ int CRvSpeedView::ReacquireCell(const QString& type, const QString& model, int& 
 
 void CRvSpeedView::OnScoreTableClosed() { AIGainCommand().OnScoreTableClosed(); }
 
-void CRvSpeedView::SettleBeforeClose()
+BOOL CRvSpeedView::SettleBeforeClose()
 {
-    if (m_pAIGainCommand)
-        m_pAIGainCommand->SettleBeforeClose();
+    return m_pAIGainCommand ? m_pAIGainCommand->SettleBeforeClose() : TRUE;
 }
 
 void CRvSpeedView::OnInitialUpdate()

@@ -73,12 +73,12 @@ public:
     // Reopens the link and reads the driver's identity again (every link
     // check of the page goes through here).
     virtual void Reconnect();
-    void ReadDriverIdentity() { m_capture.ReadDriverIdentity(); }
+    void ReadDriverIdentity(const CDriverHold* writer = nullptr) { m_capture.ReadDriverIdentity(writer); }
 
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
-    void SettleBeforeClose() override;
+    BOOL SettleBeforeClose() override;
     // A score table (of this window or another) holds the program: the
     // controls that start a capture or write to the driver wait for its end.
     void OnDriverHold(BOOL held) override;

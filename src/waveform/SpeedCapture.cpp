@@ -1,6 +1,7 @@
 #include "waveform/SpeedCapture.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/RvTypeCodes.h"
@@ -62,7 +63,7 @@ BOOL CSpeedCapture::EnsureLinkUsable(BOOL showStatus)
     }
 }
 
-void CSpeedCapture::ReadDriverIdentity()
+void CSpeedCapture::ReadDriverIdentity(const CDriverHold* writer)
 {
     CRvSpeedDoc* doc = m_page.GetSpeedDoc();
     if (!doc)
@@ -73,7 +74,7 @@ void CSpeedCapture::ReadDriverIdentity()
     const CMonitorIdentity::Texts texts{&doc->m_strDriverType, &doc->m_strModel, &doc->m_strFirmVersion};
     double version = 0.0;
     if (!CMonitorIdentity::Read(GetCommDlg(), doc->GetTypeMng(), m_page.GetSettingsDoc(), m_page.GetOwner(), labels,
-                                texts, CMonitorIdentity::NcOutputRule::DType, &version)) {
+                                texts, CMonitorIdentity::NcOutputRule::DType, &version, writer)) {
         // A half-done identification may have changed the manager's type;
         // the page's type text still holds.
         doc->RefreshTypeMng();
@@ -92,7 +93,7 @@ void CSpeedCapture::Reconnect()
 
 void CSpeedCapture::OnMonitorStart()
 {
-    if (!EnsureLinkUsable(TRUE))
+    if (!CDriverHold::CheckStart(m_page.GetOwner()) || !EnsureLinkUsable(TRUE))
         return;
     SetStatus(QString());
     CRvSpeedDoc* doc = m_page.GetSpeedDoc();
@@ -123,8 +124,12 @@ void CSpeedCapture::OnMonitorStart()
     m_page.SetItemText(IDC_CAPTION, doc->GetCaption(1));
 
     CMSCommDlg* link = GetCommDlg();
-    doc->m_strSerialNo = SendAndReceive(link, QStringLiteral("L89\r\n"));
-    m_page.SetItemText(IDC_SERIAL, doc->m_strSerialNo);
+    // A failed exchange is no serial number: the last good one stays.
+    const QString serial = SendAndReceive(link, QStringLiteral("L89\r\n"));
+    if (serial != u"Com Err") {
+        doc->m_strSerialNo = serial;
+        m_page.SetItemText(IDC_SERIAL, serial);
+    }
 
     // An interval the driver does not give as a number is kept as 0; the
     // graph then leaves its traces out.
@@ -228,7 +233,7 @@ void CSpeedCapture::CopyCapturedSamples()
 
 void CSpeedCapture::FetchWaveform()
 {
-    if (!EnsureLinkUsable(TRUE))
+    if (!CDriverHold::CheckStart(m_page.GetOwner()) || !EnsureLinkUsable(TRUE))
         return;
     CMSCommDlg* link = GetCommDlg();
     link->SendData(QStringLiteral("L23\r\n"));
@@ -248,7 +253,7 @@ void CSpeedCapture::FetchWaveform()
 
 void CSpeedCapture::OnMonitorLength()
 {
-    if (!EnsureLinkUsable(FALSE))
+    if (!CDriverHold::CheckStart(m_page.GetOwner()) || !EnsureLinkUsable(FALSE))
         return;
     ReadDriverIdentity();
     CMSCommDlg* link = GetCommDlg();

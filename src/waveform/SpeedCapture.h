@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QString>
 
+class CDriverHold;
 class CMSCommDlg;
 class CRvSpeedDoc;
 class CRvSuiteDoc;
@@ -90,8 +91,9 @@ public:
     BOOL EnsureLinkUsable(BOOL showStatus);
     // The identity step: type, model and ROM texts, the M-form flag, the
     // type and status labels and the status bar. Kept as they were when the
-    // driver is not identified.
-    void ReadDriverIdentity();
+    // driver is not identified. writer: the hold on the driver of the
+    // command that reads (CDriverHold), if any.
+    void ReadDriverIdentity(const CDriverHold* writer = nullptr);
     // Reopens the link, then the identity step.
     void Reconnect();
 

@@ -1,5 +1,6 @@
 #include "waveform/SpeedPageTuning.h"
 
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -14,7 +15,7 @@ constexpr UINT IDS_RECEIVING_BOX = 3004;
 void CSpeedPageTuning::OnAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& capture, CMSCommDlg* link)
 {
     CRvSpeedDoc* doc = page.GetSpeedDoc();
-    if (!doc || !link)
+    if (!doc || !link || !CDriverHold::CheckStart(page.GetOwner()))
         return;
     CAutoTuningSequence::RunOnSpeedPage(*doc, *link, page.GetOwner(), [&page] { page.Reconnect(); },
                                         [&capture] { capture.ReadDriverIdentity(); });
@@ -23,7 +24,7 @@ void CSpeedPageTuning::OnAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& ca
 void CSpeedPageTuning::OnSemiAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& capture, CMSCommDlg* link)
 {
     CRvSpeedDoc* doc = page.GetSpeedDoc();
-    if (!doc || !link)
+    if (!doc || !link || !CDriverHold::CheckStart(page.GetOwner()))
         return;
     CSemiAutoTuning::Hooks hooks;
     hooks.owner = page.GetOwner();

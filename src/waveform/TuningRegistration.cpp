@@ -2,6 +2,7 @@
 
 #include "editdata/ListingCommands.h"
 #include "editdata/SBookWinView.h"
+#include "shell/DriverWriterCommands.h"
 #include "shell/PageViews.h"
 #include "shell/SubDocSet.h"
 #include "waveform/AutoTuningSequence.h"
@@ -21,6 +22,7 @@ void RegisterTuningClasses()
 
     PageViews::Register(kTuningStatusPage, 0, [] { return new CRvThuningView; });
 
+    MarkDriverWriterCommands({kListingAutoTuning});
     ListingCommands::Register(kListingAutoTuning, [](CSBookWinView& view, CMSCommDlg& link, CSBookWinDoc& doc) {
         CAutoTuningSequence::RunOnListing(link, doc, view);
     });

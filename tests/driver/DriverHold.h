@@ -1,14 +1,16 @@
 #pragma once
-// Holds the driver for a test as a score table does (IsDriverHeld), and
-// removes the source again at the end.
-#include "driver/CommDlgAccess.h"
+// Holds the driver for a test as a score table or a run does, and lets go at
+// the end.
+#include "driver/DriverHold.h"
 
 class ScopedDriverHold {
 public:
-    ScopedDriverHold() { SetDriverHeldSource([this] { return held; }); }
-    ~ScopedDriverHold() { SetDriverHeldSource({}); }
+    explicit ScopedDriverHold(CDriverHold::Kind kind = CDriverHold::Kind::Table) { m_hold.Set(kind); }
     ScopedDriverHold(const ScopedDriverHold&) = delete;
     ScopedDriverHold& operator=(const ScopedDriverHold&) = delete;
 
-    bool held = true;
+    void Release() { m_hold.Set(CDriverHold::Kind::None); }
+
+private:
+    CDriverHold m_hold;
 };

@@ -651,7 +651,7 @@ TEST(SetonDlg, WhileTheDriverIsHeldCommandsAreRefusedAndThePollGoesOn)
         dlg.OnTimer(CSetonDlg::kPollTimerId);
         EXPECT_EQ(link.Transcript(), kStatusPoll + kGainPoll);
 
-        hold.held = false;
+        hold.Release();
         link.ClearTranscript();
         c.act(dlg);
         EXPECT_TRUE(!link.Transcript().isEmpty() || prompts.homeOffsetLink);
@@ -696,7 +696,7 @@ TEST(SetonDlg, OpenedWhileHeldThePanelOnlyReadsTheNcProgramOutput)
         EXPECT_EQ(link.BoxIds(), c.due ? std::vector<int>({62431}) : std::vector<int>());
         EXPECT_EQ(link.engine().Param(c.param), c.value);
 
-        hold.held = false;
+        hold.Release();
         link.ClearTranscript();
         dlg.Rules().DetectDriverAndMode();
         QStringList expected({"L88\r\n", read});

@@ -385,7 +385,7 @@ TEST(TermDlg, WhileTheDriverIsHeldNothingIsSentAndTheTextStays)
         EXPECT_EQ(dlg.m_cmbInput->currentText(), c.text);
 
         // The table is closed: the same text goes out as it always did.
-        hold.held = false;
+        hold.Release();
         send->click();
         EXPECT_EQ(link.Transcript(), QStringList({QString(c.text) + "\r\n"}));
         EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_SENT), c.text);

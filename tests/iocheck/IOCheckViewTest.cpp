@@ -320,6 +320,63 @@ TEST_F(IOCheckViewTest, TheLinkStatusFollowsTheLinkAndALostLinkEndsTheRecording)
     EXPECT_EQ(link.boxes().Records()[0].id, 3018);
 }
 
+TEST_F(IOCheckViewTest, ADriverThatFallsSilentEndsThePagesRecording)
+{
+    form->OnInitialUpdate();
+    script.OnEvery<CSetIORepeatDlg>([](CSetIORepeatDlg& d) {
+        d.SetDlgItemText(CSetIORepeatDlg::IDC_REPEAT, QStringLiteral("999"));
+        d.OnOK();
+    });
+    form->OnMonitorStart();
+    link.Advance(1000);
+    form->Monitor().OnTimer(CIOMonitor::kTimerId);
+    link.Pump();
+    link.engine().SetSilent(true);
+    for (int tick = 0; tick < 11 && form->Monitor().IsMonitoring(); ++tick) {
+        link.Advance(1000);
+        form->Monitor().OnTimer(CIOMonitor::kTimerId);
+    }
+    EXPECT_FALSE(form->Monitor().IsMonitoring());
+    EXPECT_FALSE(form->IsTimerActive());
+    EXPECT_EQ(io->m_nSampleCount, 200);
+    EXPECT_FALSE(io->m_strStopTime.isEmpty());
+    EXPECT_EQ(form->GetDlgItemText(1044), io->m_strStopTime);
+    EXPECT_EQ(form->GetDlgItemText(1001), LoadStringId(4000));
+    EXPECT_EQ(link.BoxIds(), std::vector<int>{3018});
+}
+
+TEST_F(IOCheckViewTest, ASerialReadThatFailsLeavesTheFieldAndTheDocument)
+{
+    script.OnEvery<CSetIORepeatDlg>([](CSetIORepeatDlg& d) { d.OnOK(); });
+    io->m_strSerialNo = QStringLiteral("SN-7");
+    form->OnInitialUpdate();
+    ASSERT_EQ(form->GetDlgItemText(1021), QStringLiteral("SN-7"));
+    // The driver does not answer the serial read: the link gives it up.
+    link.engine().ForceSilence(QStringLiteral("L89"));
+    form->OnMonitorStart();
+    EXPECT_FALSE(form->Monitor().IsMonitoring());
+    EXPECT_FALSE(link.dlg().IsPortOpen());
+    EXPECT_EQ(io->m_strSerialNo, QStringLiteral("SN-7"));
+    EXPECT_EQ(form->GetDlgItemText(1021), QStringLiteral("SN-7"));
+
+    // A link that closed before the serial read (the driver went silent
+    // at the identity read) reads nothing new either.
+    link.dlg().Reset();
+    link.engine().ForceSilence(QStringLiteral("L88"));
+    form->OnMonitorStart();
+    EXPECT_TRUE(link.Transcript().contains(QStringLiteral("L88\r\n")));
+    EXPECT_FALSE(link.dlg().IsPortOpen());
+    EXPECT_EQ(io->m_strSerialNo, QStringLiteral("SN-7"));
+    EXPECT_EQ(form->GetDlgItemText(1021), QStringLiteral("SN-7"));
+
+    // Reopened, the driver's answer is taken again.
+    link.dlg().Reset();
+    form->OnMonitorStart();
+    EXPECT_EQ(io->m_strSerialNo, link.engine().Serial());
+    EXPECT_EQ(form->GetDlgItemText(1021), link.engine().Serial());
+    form->OnMonitorStop();
+}
+
 TEST_F(IOCheckViewTest, APortThatClosesWhileThePageIsTornDownIsNotFollowed)
 {
     form->OnInitialUpdate();

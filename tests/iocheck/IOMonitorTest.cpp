@@ -7,12 +7,15 @@
 #include "driver/RvTypeCodes.h"
 #include "iocheck/IOCheckStrings.h"
 #include "iocheck/IOMonitorLine.h"
+#include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "platform/StringTable.h"
 #include "shell/common/Utilities.h"
 #include "support/SimLink.h"
 
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -308,6 +311,148 @@ TEST_F(IOMonitorTest, ALostLinkEndsTheRecordingAsStopDoesAndKeepsWhatCame)
     monitor.OnMonitorStop();
     EXPECT_TRUE(host.doc.m_strStopTime.isEmpty());
     onlyTheLinksMessage();
+}
+
+TEST_F(IOMonitorTest, ADriverThatFallsSilentIsGivenUpAsALostLinkAndWhatCameIsKept)
+{
+    host.repeatAnswer = 999;
+    monitor.OnMonitorStart();
+    Tick();
+    Tick();
+    // The lines answering the last request arrive, then the driver says no more.
+    link.Pump();
+    const int lines = link.dlg().GetSampleCount();
+    ASSERT_GT(lines, 200);
+    link.engine().SetSilent(true);
+    const DWORD silentFrom = GetTickCount();
+    int ticks = 0;
+    while (monitor.IsMonitoring() && ticks < 20) {
+        Tick();
+        ++ticks;
+        if (monitor.IsMonitoring()) {
+            EXPECT_LT(GetTickCount() - silentFrom, CMSCommDlg::kStreamLineWaitMs) << ticks;
+        }
+    }
+    EXPECT_LE(ticks, 11);
+    EXPECT_FALSE(monitor.IsMonitoring());
+    EXPECT_FALSE(host.timerRunning);
+    EXPECT_FALSE(link.dlg().IsPortOpen());
+    EXPECT_EQ(link.dlg().GetRecvMode(), 0);
+    EXPECT_EQ(link.BoxIds(), std::vector<int>{3018});
+    // No more waiting on the silent driver to switch its monitor off.
+    EXPECT_EQ(Count(QStringLiteral("L80 0\r\n")), 0);
+    EXPECT_LE(GetTickCount() - silentFrom, 11000u);
+    EXPECT_EQ(host.doc.m_nSampleCount, lines);
+    EXPECT_EQ(host.doc.m_strStopTime, GetTimeStampText(1));
+    EXPECT_EQ(host.labels[1044], host.doc.m_strStopTime);
+    EXPECT_EQ(host.labels[1001], QString());
+
+    // Stop afterwards has nothing left to end.
+    host.doc.m_strStopTime.clear();
+    monitor.OnMonitorStop();
+    EXPECT_TRUE(host.doc.m_strStopTime.isEmpty());
+    EXPECT_EQ(link.BoxIds(), std::vector<int>{3018});
+}
+
+// One monitoring on its own simulated driver, for the tables of cases.
+struct MonitorRig {
+    MonitorRig()
+    {
+        GetRvDocManager()->SetDriverTypeText(QStringLiteral("RP type"));
+        EXPECT_TRUE(host.doc.OnNewDocument());
+    }
+    void Tick()
+    {
+        link.Advance(1000);
+        monitor.OnTimer(CIOMonitor::kTimerId);
+    }
+
+    SimLink link{RvType::RP};
+    ScopedCommDlg scopedLink{&link.dlg()};
+    RecordingHost host;
+    CIOMonitor monitor{host};
+};
+
+TEST_F(IOCheckTest, OnlyTenSecondsWithoutACompleteLineGiveARecordingUp)
+{
+    // "L81" goes out every second; the driver sends a line for every nth
+    // one. Characters without their line feed count for nothing.
+    const struct {
+        const char* name;
+        int every;         // 0: never
+        bool partial;      // the other requests get a line without its end
+        int answeredTicks; // ticks before the driver falls silent
+        int minTicks;      // ticks after that before it is given up
+    } cases[] = {
+        {"every request", 1, false, 30, 10},
+        {"every ninth request", 9, false, 30, 6},
+        {"every ninth, halves between", 9, true, 30, 6},
+        {"no line from the start", 0, false, 0, 10},
+        {"no line from the start, halves", 0, true, 0, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonitorRig rig;
+        rig.host.repeatAnswer = 999;
+        int requests = 0;
+        rig.link.engine().SetHandler([&](const QString& command) -> std::optional<QByteArray> {
+            if (command != u"L81")
+                return std::nullopt;
+            ++requests;
+            if (c.every == 0 || requests % c.every != 0)
+                return QByteArray(c.partial ? "5 1 0" : "");
+            return QByteArray("5 1 0 0\r\n");
+        });
+        rig.monitor.OnMonitorStart();
+        ASSERT_TRUE(rig.monitor.IsMonitoring());
+        for (int tick = 0; tick < c.answeredTicks; ++tick) {
+            rig.Tick();
+            ASSERT_TRUE(rig.monitor.IsMonitoring()) << tick;
+        }
+        EXPECT_TRUE(rig.link.BoxIds().empty());
+
+        // The answer to the last request arrives, then nothing more.
+        rig.link.Pump();
+        rig.link.engine().SetSilent(true);
+        const int lines = rig.link.dlg().GetSampleCount();
+        int ticks = 0;
+        while (rig.monitor.IsMonitoring() && ticks < 30) {
+            rig.Tick();
+            ++ticks;
+        }
+        EXPECT_FALSE(rig.monitor.IsMonitoring());
+        EXPECT_GE(ticks, c.minTicks);
+        EXPECT_LE(ticks, 11);
+        EXPECT_EQ(rig.link.BoxIds(), std::vector<int>{3018});
+        EXPECT_EQ(rig.host.doc.m_nSampleCount, lines);
+    }
+}
+
+TEST_F(IOCheckTest, AFailedSerialReadKeepsTheLastSerialNumber)
+{
+    const struct {
+        const char* name;
+        std::function<void(sim::SimEngine&)> answer;
+        const char* serial;   // nullptr: the one before
+    } cases[] = {
+        {"silent", [](sim::SimEngine& e) { e.ForceSilence(QStringLiteral("L89")); }, nullptr},
+        {"no reply", [](sim::SimEngine& e) { e.ForceReply(QStringLiteral("L89"), QStringLiteral("Com Err")); },
+         nullptr},
+        {"refused", [](sim::SimEngine& e) { e.ForceRefusal(QStringLiteral("L89")); }, "*"},
+        {"answered", [](sim::SimEngine&) {}, "SNRP-0001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MonitorRig rig;
+        rig.host.doc.m_strSerialNo = QStringLiteral("SN-7");
+        rig.host.labels[1021] = QStringLiteral("SN-7");
+        c.answer(rig.link.engine());
+        rig.monitor.OnMonitorStart();
+        const QString expected = c.serial ? QString::fromLatin1(c.serial) : QStringLiteral("SN-7");
+        EXPECT_EQ(rig.host.doc.m_strSerialNo, expected);
+        EXPECT_EQ(rig.host.labels[1021], expected);
+        rig.monitor.OnMonitorStop();
+    }
 }
 
 TEST_F(IOMonitorTest, RepeatDialogCancelledStartsNothing)

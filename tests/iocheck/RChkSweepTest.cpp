@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -512,4 +513,28 @@ TEST(RChkSweep, FailedIdentificationKeepsTheDocumentsIdentity)
     EXPECT_EQ(rig.doc.m_typeMng.GetType(), RvType::RP);
     EXPECT_EQ(rig.doc.m_strModel, QStringLiteral("RV7124R"));
     EXPECT_EQ(rig.controls.GetText(1002), QStringLiteral("RV7124R[RP type]"));
+}
+
+TEST(RChkSweep, ASerialReadThatFailsKeepsTheLastSerialNumber)
+{
+    const struct {
+        const char* name;
+        std::function<void(sim::SimEngine&)> answer;
+        const char* serial;   // nullptr: the one before
+    } cases[] = {
+        {"silent", [](sim::SimEngine& e) { e.ForceSilence(QStringLiteral("L89")); }, nullptr},
+        {"refused", [](sim::SimEngine& e) { e.ForceRefusal(QStringLiteral("L89")); }, "*"},
+        {"answered", [](sim::SimEngine& e) { e.SetSerial(QStringLiteral("SN-9")); }, "SN-9"},
+    };
+    for (const auto& c : cases) {
+        SweepRig rig(RvType::RP);
+        rig.doc.m_strSerialNo = QStringLiteral("SN-7");
+        rig.controls.SetText(1021, QStringLiteral("SN-7"));
+        c.answer(rig.link.engine());
+        rig.Range(10, 11, 1);
+        rig.page.OnStart();
+        const QString expected = c.serial ? QString::fromLatin1(c.serial) : QStringLiteral("SN-7");
+        EXPECT_EQ(rig.doc.m_strSerialNo, expected) << c.name;
+        EXPECT_EQ(rig.controls.GetText(1021), expected) << c.name;
+    }
 }

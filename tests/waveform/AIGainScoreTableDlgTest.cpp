@@ -37,10 +37,13 @@ public:
         return 0;
     }
     void OnScoreTableClosed() override { log << QStringLiteral("closed"); }
+    BOOL MayWriteToDriver() override { return mayWrite ? TRUE : FALSE; }
+    void OnScoreTableShownOrHidden() override {}
     void EnablePageControls(BOOL enable) override { log << QStringLiteral("controls %1").arg(enable); }
     void UpdateViews() override { ++updates; }
 
     QStringList log;
+    bool mayWrite = true;
     int applyResult = 1;
     int updates = 0;
 };

@@ -111,7 +111,8 @@ TEST_F(ProgramCloseTest, ValuesStillOwedAreGivenBackOrReportedWhenTheirWindowClo
     } cases[] = {
         {"tuned driver, document window", Who::Tuned, false, {}},
         {"another driver, document window", Who::Other, false, {CAIGainCommand::IDS_OTHER_DRIVER}},
-        {"port left closed, document window", Who::PortClosed, false, {3000, CAIGainCommand::IDS_VALUES_KEPT}},
+        {"port left closed, closed anyway", Who::PortClosed, false,
+         {3000, CAIGainCommand::IDS_END_UNPAID, CAIGainCommand::IDS_VALUES_KEPT}},
         {"tuned driver, program", Who::Tuned, true, {}},
     };
     for (const auto& c : cases) {
@@ -127,9 +128,10 @@ TEST_F(ProgramCloseTest, ValuesStillOwedAreGivenBackOrReportedWhenTheirWindowClo
         ASSERT_NE(DriverValues(), before);
         const QStringList held = DriverValues();
 
-        if (c.who == Who::PortClosed)
+        if (c.who == Who::PortClosed) {
             link->boxes().Answer(IDCANCEL);
-        else
+            link->boxes().Answer(IDYES);
+        } else
             link->dlg().Reset();
         if (c.who == Who::Other)
             link->engine().SetSerial(QStringLiteral("SNRP-0002"));

@@ -316,9 +316,9 @@ TEST_F(ScoreTableLockTest, AnotherWindowsTableJustShownOutlastsAReacquire)
 
 TEST_F(ScoreTableLockTest, TheAIGainStartIsRefusedWhileThisWindowsTableIsOpen)
 {
+    // An Apply that cannot write keeps the table open, owing, and frees the
+    // main window: the start is disabled and refused as every writer is.
     ASSERT_NO_FATAL_FAILURE(Run());
-    // An Apply that cannot write keeps the table open and frees the main
-    // window, where the start can be pressed again.
     link->dlg().DisConnect();
     link->boxes().Answer(IDYES);
     link->boxes().Answer(IDCANCEL);
@@ -328,11 +328,28 @@ TEST_F(ScoreTableLockTest, TheAIGainStartIsRefusedWhileThisWindowsTableIsOpen)
     link->dlg().Reset();
     link->ClearTranscript();
     link->boxes().Clear();
-
+    EXPECT_FALSE(Enabled(IDC_RIBBON_BTN_GAIN_AISTART));
     main->Commands().Execute(IDC_RIBBON_BTN_GAIN_AISTART);
+    EXPECT_EQ(Boxes(), std::vector<int>({62431}));
+    EXPECT_TRUE(link->Transcript().isEmpty());
+    Table().OnBnClickedCancel();
+
+    // Shown again while another driver answers, the table owes nothing and
+    // holds nothing; the start is still refused here, and the table comes
+    // forward over the main window.
+    link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+    ScoreTableCommand();
+    Table().OnBnClickedShowWave();
+    link->engine().SetSerial(QStringLiteral("SNRP-0001"));
+    main->activateWindow();
+    Settle();
+    link->ClearTranscript();
+    link->boxes().Clear();
+    SpeedView().OnAIGainTuning();
     EXPECT_EQ(Boxes(), std::vector<int>({CAIGainCommand::IDS_TABLE_OPEN}));
     EXPECT_TRUE(link->Transcript().isEmpty());
-    EXPECT_TRUE(Table().isVisible());
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), &Table());
 
     // Closed, its Cancel gave the values back: a run starts again.
     Table().OnBnClickedCancel();
