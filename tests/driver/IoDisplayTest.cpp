@@ -10,8 +10,11 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "support/SimLink.h"
+#include "DriverHold.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -393,4 +396,83 @@ TEST(IohyoujiDlg, FieldbusMonitorStopsThePollWhileItIsOpen)
     EXPECT_EQ(link.Transcript(),
               QStringList({"L9M 1101\r\n", "L9M 1110\r\n", "L9M 1102\r\n", "L9M 1103\r\n"}));
     EXPECT_EQ(script.Count("CCCLinkMonitDlg"), 1);
+}
+
+// While a run holds the driver the display's poll sends nothing, yet keeps
+// its timer and reads again once the run lets go. A score table's hold
+// leaves the poll reading.
+TEST(IohyoujiDlg, WhileARunHoldsTheDriverThePollWaitsAndReadsAgainAfter)
+{
+    using Kind = CDriverHold::Kind;
+    for (Kind kind : {Kind::Run, Kind::Table}) {
+        SCOPED_TRACE(kind == Kind::Run ? "run" : "table");
+        SimLink link(RvType::RP);
+        CIohyoujiDlg dlg(&link.dlg());
+        dlg.Create();
+        dlg.StartPolling();
+        link.ClearTranscript();
+
+        ScopedDriverHold hold(kind);
+        dlg.OnTimer(CIohyoujiDlg::kPollTimerId);
+        dlg.OnTimer(CIohyoujiDlg::kPollTimerId);
+        EXPECT_EQ(link.Transcript(), kind == Kind::Run ? QStringList() : Words(true) + Words(true));
+        EXPECT_TRUE(dlg.IsPolling());
+        EXPECT_TRUE(link.BoxIds().empty());
+
+        hold.Release();
+        link.ClearTranscript();
+        dlg.OnTimer(CIohyoujiDlg::kPollTimerId);
+        EXPECT_EQ(link.Transcript(), Words(true));
+    }
+}
+
+// "Display" and the fieldbus status start exchanges: while a run holds the
+// driver they are refused with the run's message and send nothing; a click,
+// which only wakes the poll, does nothing at all.
+TEST(IohyoujiDlg, WhileARunHoldsTheDriverItsButtonsAreRefusedAndAClickDoesNothing)
+{
+    using Action = std::function<void(CIohyoujiDlg&)>;
+    const struct {
+        const char* name;
+        Action act;
+        std::vector<int> refusal;
+        QStringList sentWhenFree;
+    } cases[] = {
+        {"display", [](CIohyoujiDlg& d) { d.GetDlgItemAs<QPushButton>(IDOK)->click(); }, {62432}, {}},
+        {"fieldbus status", [](CIohyoujiDlg& d) { d.OnFieldbusStatus(); }, {62432},
+         {"L9M 1101\r\n", "L9M 1110\r\n", "L9M 1102\r\n", "L9M 1103\r\n"}},
+        {"left click",
+         [](CIohyoujiDlg& d) {
+             QMouseEvent event(QEvent::MouseButtonPress, QPointF(4, 4), d.mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                               Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(&d, &event);
+         },
+         {}, {}},
+        {"context menu", [](CIohyoujiDlg& d) { d.OnContextMenu(); }, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimLink link(RvType::RP);
+        link.engine().SetInterfaceKind("2");
+        ScriptedDialogs script;
+        script.OnEvery<CCCLinkMonitDlg>([](CCCLinkMonitDlg& m) { m.OnOK(); });
+        CIohyoujiDlg dlg(&link.dlg());
+        dlg.Create();
+        dlg.show();
+        link.ClearTranscript();
+
+        ScopedDriverHold hold(CDriverHold::Kind::Run);
+        c.act(dlg);
+        EXPECT_EQ(link.BoxIds(), c.refusal);
+        EXPECT_TRUE(link.Transcript().isEmpty());
+        EXPECT_FALSE(dlg.IsPolling());
+        EXPECT_EQ(script.Count("CCCLinkMonitDlg"), 0);
+
+        // Free again: the poll starts, and the fieldbus status is read.
+        hold.Release();
+        c.act(dlg);
+        EXPECT_EQ(link.Transcript(), c.sentWhenFree);
+        EXPECT_TRUE(dlg.IsPolling());
+        EXPECT_EQ(link.BoxIds(), c.refusal);
+    }
 }

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -22,6 +23,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -589,19 +591,18 @@ QToolButton* SpinArrow(CSetonDlg& dlg, int index)
     return index < arrows.size() ? arrows[index] : nullptr;
 }
 
-} // namespace
+using PanelAction = std::function<void(CSetonDlg&)>;
 
-// While a score table holds the driver, every command that would write to
-// the driver is refused with nothing sent; the poll reads on. Once the
-// driver is free the command goes out again.
-TEST(SetonDlg, WhileTheDriverIsHeldCommandsAreRefusedAndThePollGoesOn)
+struct PanelCommand {
+    const char* name;
+    PanelAction act;
+};
+
+// Every control of the panel that writes to the driver.
+std::vector<PanelCommand> PanelWriters()
 {
-    using Action = std::function<void(CSetonDlg&)>;
-    auto handler = [](void (CSetonDlg::*f)()) { return Action([f](CSetonDlg& d) { (d.*f)(); }); };
-    const struct {
-        const char* name;
-        Action act;
-    } cases[] = {
+    auto handler = [](void (CSetonDlg::*f)()) { return PanelAction([f](CSetonDlg& d) { (d.*f)(); }); };
+    return {
         {"automatic start", handler(&CSetonDlg::OnBnClickedAutoStart)},
         {"automatic stop", handler(&CSetonDlg::OnBnClickedAutoStop)},
         {"single block", handler(&CSetonDlg::OnBnClickedSingleBlock)},
@@ -615,7 +616,16 @@ TEST(SetonDlg, WhileTheDriverIsHeldCommandsAreRefusedAndThePollGoesOn)
         {"servo gain up", [](CSetonDlg& d) { SpinArrow(d, 0)->click(); }},
         {"servo gain down", [](CSetonDlg& d) { SpinArrow(d, 1)->click(); }},
     };
-    for (const auto& c : cases) {
+}
+
+} // namespace
+
+// While a score table holds the driver, every command that would write to
+// the driver is refused with nothing sent; the poll reads on. Once the
+// driver is free the command goes out again.
+TEST(SetonDlg, WhileTheDriverIsHeldCommandsAreRefusedAndThePollGoesOn)
+{
+    for (const auto& c : PanelWriters()) {
         SCOPED_TRACE(c.name);
         SimLink link(RvType::RP);
         link.engine().SetMode(3);
@@ -703,5 +713,130 @@ TEST(SetonDlg, OpenedWhileHeldThePanelOnlyReadsTheNcProgramOutput)
         if (c.due)
             expected << QStringLiteral("L7 %1 1\r\n").arg(c.param);
         EXPECT_EQ(link.Transcript(), expected);
+    }
+}
+
+// A run's exchanges follow each other closely: while it holds the driver the
+// panel's poll sends nothing, yet keeps its timer and reads again once the
+// run lets go. A score table's hold leaves the poll reading.
+TEST(SetonDlg, WhileARunHoldsTheDriverThePollWaitsAndReadsAgainAfter)
+{
+    using Kind = CDriverHold::Kind;
+    const struct {
+        Kind kind;
+        int tab;
+    } cases[] = {{Kind::Run, 0}, {Kind::Run, CSetonRules::kGainTab}, {Kind::Table, 0}, {Kind::Table, CSetonRules::kGainTab}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.kind == Kind::Run ? "run" : "table") << " tab " << c.tab);
+        SimLink link(RvType::RP);
+        CSetonDlg dlg(&link.dlg());
+        dlg.Create();
+        dlg.m_tab->setCurrentIndex(c.tab);
+        dlg.StartPollTimer();
+        const QStringList poll = c.tab == CSetonRules::kGainTab ? kStatusPoll + kGainPoll : kStatusPoll;
+        link.ClearTranscript();
+
+        ScopedDriverHold hold(c.kind);
+        dlg.OnTimer(CSetonDlg::kPollTimerId);
+        dlg.OnTimer(CSetonDlg::kPollTimerId);
+        EXPECT_EQ(link.Transcript(), c.kind == Kind::Run ? QStringList() : poll + poll);
+        EXPECT_TRUE(dlg.IsPolling());
+        EXPECT_TRUE(link.BoxIds().empty());
+
+        hold.Release();
+        link.ClearTranscript();
+        dlg.OnTimer(CSetonDlg::kPollTimerId);
+        EXPECT_EQ(link.Transcript(), poll);
+    }
+}
+
+// While a run holds the driver every button is refused with the run's own
+// message and nothing is sent, the poll waiting as it was.
+TEST(SetonDlg, WhileARunHoldsTheDriverEveryButtonIsRefusedWithTheRunsMessage)
+{
+    for (const auto& c : PanelWriters()) {
+        SCOPED_TRACE(c.name);
+        SimLink link(RvType::RP);
+        link.engine().SetMode(3);
+        link.engine().SetParam(83, "4");
+        link.engine().SetProgram(9, "O9;M30;");
+        CSetonDlg dlg(&link.dlg());
+        ScriptedPrompts prompts;
+        prompts.programNumber = "9";
+        prompts.chosen = 1;
+        dlg.SetPrompts(&prompts);
+        dlg.Create();
+        dlg.show();
+        dlg.m_tab->setCurrentIndex(CSetonRules::kGainTab);
+        ASSERT_TRUE(SpinArrow(dlg, 1));
+        dlg.StartPollTimer();
+        link.ClearTranscript();
+
+        ScopedDriverHold hold(CDriverHold::Kind::Run);
+        c.act(dlg);
+        EXPECT_EQ(link.BoxIds(), std::vector<int>({62432}));
+        EXPECT_TRUE(link.Transcript().isEmpty());
+        EXPECT_TRUE(prompts.directories.isEmpty());
+        EXPECT_TRUE(prompts.preselected.empty());
+        EXPECT_EQ(prompts.homeOffsetLink, nullptr);
+        EXPECT_EQ(link.engine().Param(83), "4");
+        EXPECT_EQ(dlg.m_edit->text(), "4");
+        EXPECT_EQ(dlg.m_slider->value(), 4);
+        EXPECT_TRUE(dlg.IsPolling());
+
+        hold.Release();
+        link.ClearTranscript();
+        c.act(dlg);
+        EXPECT_TRUE(!link.Transcript().isEmpty() || prompts.homeOffsetLink);
+        EXPECT_EQ(link.BoxIds().size(), 1u);
+    }
+}
+
+// The status display and a click on the panel start exchanges of their own
+// (on a closed link: the question to open it, then the driver check). While
+// a run holds the driver the button is refused with the run's message, and a
+// click does nothing at all: no box, nothing sent, no poll.
+TEST(SetonDlg, WhileARunHoldsTheDriverTheStatusDisplayIsRefusedAndAClickDoesNothing)
+{
+    using Action = std::function<void(CSetonDlg&)>;
+    auto press = [](Qt::MouseButton button) {
+        return Action([button](CSetonDlg& d) {
+            QMouseEvent event(QEvent::MouseButtonPress, QPointF(4, 4), d.mapToGlobal(QPointF(4, 4)), button, button,
+                              Qt::NoModifier);
+            QApplication::sendEvent(&d, &event);
+        });
+    };
+    const struct {
+        const char* name;
+        Action act;
+        std::vector<int> refusal;
+    } cases[] = {
+        {"status display", [](CSetonDlg& d) { d.GetDlgItemAs<QPushButton>(R::IDC_STATUS_DISPLAY)->click(); }, {62432}},
+        {"left click", press(Qt::LeftButton), {}},
+        {"context menu", [](CSetonDlg& d) { d.OnContextMenu(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimLink link(RvType::RP, SimLink::Port::Closed);
+        CSetonDlg dlg(&link.dlg());
+        dlg.Create();
+        dlg.show();
+        link.ClearTranscript();
+
+        ScopedDriverHold hold(CDriverHold::Kind::Run);
+        c.act(dlg);
+        EXPECT_EQ(link.BoxIds(), c.refusal);
+        EXPECT_TRUE(link.Transcript().isEmpty());
+        EXPECT_FALSE(link.dlg().IsPortOpen());
+        EXPECT_FALSE(dlg.IsPolling());
+
+        // Free again: the question to open the link comes, and OK prepares the driver.
+        hold.Release();
+        link.boxes().Clear();
+        link.boxes().Answer(IDOK);
+        c.act(dlg);
+        EXPECT_EQ(link.BoxIds(), std::vector<int>({3000}));
+        EXPECT_EQ(link.Transcript().value(0), "L88\r\n");
+        EXPECT_TRUE(dlg.IsPolling());
     }
 }

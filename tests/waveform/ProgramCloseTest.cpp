@@ -158,3 +158,75 @@ TEST_F(ProgramCloseTest, ValuesStillOwedAreGivenBackOrReportedWhenTheirWindowClo
 }
 
 } // namespace
+
+namespace {
+
+// A close that meets values owed over a port that cannot be used asks first
+// whether to end anyway or keep the program to connect the driver again.
+TEST_F(ProgramCloseTest, ACloseThatCannotGiveBackMayKeepTheProgram)
+{
+    using V = std::vector<int>;
+    constexpr int kEndUnpaid = CAIGainCommand::IDS_END_UNPAID;
+    constexpr int kKept = CAIGainCommand::IDS_VALUES_KEPT;
+    const struct {
+        const char* name;
+        bool tableOpen;   // the table after Show waveform, else a debt that outlived it
+        bool openFails;   // OK at 3000 cannot open the port
+    } cases[] = {
+        {"the table open", true, false},
+        {"a debt that outlived its table", false, false},
+        {"a port that cannot be opened", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDriver();
+        if (!child)
+            NewWindow();
+        Run();
+        Table().OnBnClickedShowWave();
+        link->dlg().DisConnect();
+        if (!c.tableOpen) {
+            link->boxes().Answer(IDCANCEL);
+            Table().OnBnClickedCancel();
+            ASSERT_EQ(Boxes(), V({3000, kKept}));
+            link->boxes().Clear();
+        }
+        const QStringList held = DriverValues();
+        link->backend().SetOpenFails(c.openFails);
+
+        // Keep: nothing closes, the table and the debt stay.
+        if (c.openFails)
+            link->boxes().Answer(IDOK);
+        link->boxes().Answer(IDCANCEL);
+        link->boxes().Answer(IDNO);
+        QPointer<CChildFrame> window(child);
+        EXPECT_FALSE(main->close());
+        RunDeferredDeletes();
+        EXPECT_EQ(Boxes(), c.openFails ? V({3000, 3000, kEndUnpaid}) : V({3000, kEndUnpaid}));
+        EXPECT_TRUE(window);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(Table().isVisible(), c.tableOpen);
+        EXPECT_TRUE(Speed().GetTuner().IsRestoreDue());
+
+        // The driver connected again, the debt would be paid; ended anyway,
+        // the program goes as before and the driver keeps the run's values.
+        link->boxes().Clear();
+        if (c.openFails)
+            link->boxes().Answer(IDOK);
+        link->boxes().Answer(IDCANCEL);
+        link->boxes().Answer(IDYES);
+        link->ClearTranscript();
+        EXPECT_TRUE(EventLoopEnds([this] { main->close(); }));
+        RunDeferredDeletes();
+        EXPECT_FALSE(window);
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_EQ(Boxes(), c.openFails ? V({3000, 3000, kEndUnpaid, kKept}) : V({3000, kEndUnpaid, kKept}));
+        EXPECT_TRUE(Writes().isEmpty());
+        EXPECT_EQ(DriverValues(), held);
+
+        link->backend().SetOpenFails(false);
+        NewProgram();
+    }
+}
+
+} // namespace

@@ -41,13 +41,21 @@ protected:
         GetRvDocManager()->SetDriverTypeText(QString());
         NewDriver();
         AddDocTemplate(&m_template);
+        NewProgram();
+        NewWindow();
+    }
+    // A main window of its own, without a document window (the one before,
+    // if any, has gone).
+    void NewProgram()
+    {
+        main.reset();
+        child = nullptr;
         main = std::make_unique<CMainFrame>();
         ASSERT_TRUE(main->Create(QStringLiteral(RV_SOURCE_DIR "/resources/english/ribbon/ribbon.xml")));
         main->SetApplicationTarget(&TheAppCommands());
         // The pages talk to the simulator, not to the main window's own link.
         SetCommDlgSource([this] { return &link->dlg(); });
         main->show();
-        NewWindow();
     }
     void TearDown() override
     {

@@ -1,0 +1,246 @@
+// One window's I/O check page records while another window starts something
+// that needs the driver: the start is refused before any exchange, with a box
+// that names the recording window, and the recording goes on untouched.
+#include "waveform/ProgramWindowsTestSupport.h"
+
+#include "driver/DriverHold.h"
+#include "iocheck/IOCheckRegistration.h"
+#include "iocheck/RvIOChkView.h"
+#include "iocheck/SetIORepeatDlg.h"
+#include "waveform/TestModeDlg.h"
+#include "waveform/RvFFTWinView.h"
+#include "waveform/RvSpdGraphNumDlg.h"
+
+#include <QPointer>
+#include <functional>
+
+namespace {
+
+constexpr int kRecordingElsewhere = CDriverHold::IDS_RECORDING_ELSEWHERE;
+
+class IOCheckRecordingTest : public ProgramWindowsTest {
+protected:
+    void SetUp() override
+    {
+        // Registered first, so that every window's document has its I/O check.
+        m_savedFactories = CSubDocSet::GetFactories();
+        RegisterIOCheck();
+        ProgramWindowsTest::SetUp();
+        // The dialogs a start shows once it goes ahead: answered, so that a
+        // start that is not refused reaches the driver.
+        dialogs.OnEvery<CSetIORepeatDlg>([](CSetIORepeatDlg& d) {
+            d.SetDlgItemText(CSetIORepeatDlg::IDC_REPEAT, QStringLiteral("999"));
+            d.OnOK();
+        });
+        dialogs.OnEvery<CRvSpdGraphNumDlg>([](CRvSpdGraphNumDlg& d) { d.OnOK(); });
+        dialogs.OnEvery<CTestModeDlg>([](CTestModeDlg& d) { d.OnOK(); });
+    }
+    void TearDown() override
+    {
+        ProgramWindowsTest::TearDown();
+        PageViews::Unregister(kPageIOCheck, 0);
+        PageViews::Unregister(kPageIOCheck, 1);
+        CSubDocSet::SetFactories(m_savedFactories);
+    }
+    template <class V> static V* Page(CChildFrame* window, int page)
+    {
+        window->SwitchPage(page);
+        return dynamic_cast<V*>(CChildFrame::CollectViews(window->GetPageWindow(page)).front());
+    }
+    static CRvIOChkView* IOPage(CChildFrame* window) { return Page<CRvIOChkView>(window, kPageIOCheck); }
+    void Front(CChildFrame* window)
+    {
+        main->MDIActivate(window);
+        child = window;
+    }
+    static QString Title(CChildFrame* window) { return window->GetActiveDocument()->GetTitle(); }
+    // The recorder's next request and the lines that answer it.
+    void Tick(CRvIOChkView* recorder)
+    {
+        link->Advance(1000);
+        recorder->Monitor().OnTimer(CIOMonitor::kTimerId);
+    }
+    void StartRecording(CRvIOChkView* recorder)
+    {
+        recorder->OnMonitorStart();
+        Tick(recorder);
+        ASSERT_TRUE(recorder->Monitor().IsMonitoring());
+        ASSERT_EQ(link->dlg().GetRecvMode(), 2);
+        ASSERT_TRUE(link->engine().IoMonitorOn());
+        link->boxes().Clear();
+        link->ClearTranscript();
+    }
+    // A start was refused with one box naming the recording window, and
+    // nothing else was asked or sent: the recording keeps going.
+    void ExpectRefused(CChildFrame* recordingWindow, CRvIOChkView* recorder, size_t dialogsBefore)
+    {
+        ASSERT_EQ(Boxes(), std::vector<int>{kRecordingElsewhere});
+        const QString text = link->boxes().Records().front().text;
+        EXPECT_TRUE(text.contains(u'"' + Title(recordingWindow) + u'"')) << text.toStdString();
+        EXPECT_EQ(dialogs.Records().size(), dialogsBefore);
+        ExpectRecordingGoesOn(recorder);
+    }
+    void ExpectRecordingGoesOn(CRvIOChkView* recorder)
+    {
+        const int lines = link->dlg().GetSampleCount();
+        Tick(recorder);
+        Tick(recorder);
+        EXPECT_TRUE(recorder->Monitor().IsMonitoring());
+        EXPECT_EQ(link->dlg().GetRecvMode(), 2);
+        EXPECT_TRUE(link->engine().IoMonitorOn());
+        EXPECT_NE(link->dlg().GetSampleCount(), lines);
+        // Only the recorder's requests reached the driver.
+        const QStringList sent = link->Transcript();
+        EXPECT_FALSE(sent.isEmpty());
+        for (const QString& c : sent)
+            EXPECT_EQ(c, QStringLiteral("L81\r\n"));
+        link->boxes().Clear();
+        link->ClearTranscript();
+    }
+    // The recorder's Stop switches the driver's monitor off first.
+    void StopRecording(CRvIOChkView* recorder)
+    {
+        link->ClearTranscript();
+        recorder->OnMonitorStop();
+        ASSERT_FALSE(link->Transcript().isEmpty());
+        EXPECT_EQ(link->Transcript().front(), QStringLiteral("L80 0\r\n"));
+        EXPECT_FALSE(recorder->Monitor().IsMonitoring());
+        EXPECT_EQ(link->dlg().GetRecvMode(), 0);
+        EXPECT_FALSE(link->engine().IoMonitorOn());
+        link->ClearTranscript();
+        link->boxes().Clear();
+    }
+
+private:
+    CSubDocSet::Factories m_savedFactories;
+};
+
+TEST_F(IOCheckRecordingTest, StartsOfAnotherWindowAreRefusedNamingTheRecordingWindow)
+{
+    CChildFrame* a = child;
+    // A's pages are made (and read the driver) before anything records.
+    const QPointer<CRvSpeedView> speedA = Page<CRvSpeedView>(a, kPageSpeed);
+    const QPointer<CRvFFTWinView> fftA = Page<CRvFFTWinView>(a, kPageFFT);
+    const QPointer<CRvIOChkView> ioA = IOPage(a);
+    NewWindow();
+    CChildFrame* b = child;
+    const QPointer<CRvIOChkView> recorder = IOPage(b);
+    ASSERT_TRUE(speedA && fftA && ioA && recorder);
+    ASSERT_NE(Title(a), Title(b));
+    ASSERT_NO_FATAL_FAILURE(StartRecording(recorder));
+
+    const struct {
+        const char* name;
+        std::function<void()> start;
+    } cases[] = {
+        {"speed page Monitor Start", [&] { speedA->OnMonitorStart(); }},
+        {"speed page Acquire Waveform", [&] { speedA->FetchWaveform(); }},
+        {"speed page Monitor Length", [&] { speedA->OnMonitorLength(); }},
+        {"auto tuning", [&] { speedA->OnAutoTuning(); }},
+        {"semi-auto test", [&] { speedA->OnSemiAutoTuning(); }},
+        {"FFT page Test Mode", [&] { fftA->OnTestMode(); }},
+        {"FFT page Set Filter", [&] { fftA->OnSetFilter(); }},
+        {"AI filter start", [&] { fftA->OnAIFilterStart(); }},
+        {"AI gain start", [&] {
+             Front(a);
+             a->SwitchPage(kPageSpeed);
+             main->Commands().Execute(IDC_RIBBON_BTN_GAIN_AISTART);
+         }},
+        {"I/O check page Monitor Start", [&] { ioA->OnMonitorStart(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t dialogsBefore = dialogs.Records().size();
+        c.start();
+        ExpectRefused(b, recorder, dialogsBefore);
+        EXPECT_FALSE(ioA->Monitor().IsMonitoring());
+    }
+
+    // The recording page's own second start neither asks nor sends.
+    {
+        SCOPED_TRACE("the recording page's own start");
+        const size_t dialogsBefore = dialogs.Records().size();
+        recorder->OnMonitorStart();
+        EXPECT_EQ(Boxes(), std::vector<int>{});
+        EXPECT_EQ(dialogs.Records().size(), dialogsBefore);
+        ExpectRecordingGoesOn(recorder);
+    }
+
+    // Stopped in B, A's start goes to the driver and records there.
+    ASSERT_NO_FATAL_FAILURE(StopRecording(recorder));
+    ioA->OnMonitorStart();
+    EXPECT_EQ(Boxes(), std::vector<int>{});
+    EXPECT_TRUE(link->Transcript().contains(QStringLiteral("L80 2\r\n")));
+    EXPECT_TRUE(ioA->Monitor().IsMonitoring());
+    EXPECT_TRUE(link->dlg().IsRecordingOwner(&ioA->Monitor()));
+    // B's start is now the one refused, naming A.
+    link->ClearTranscript();
+    const size_t dialogsBefore = dialogs.Records().size();
+    recorder->OnMonitorStart();
+    ExpectRefused(a, ioA, dialogsBefore);
+    EXPECT_FALSE(recorder->Monitor().IsMonitoring());
+    StopRecording(ioA);
+}
+
+TEST_F(IOCheckRecordingTest, AScoreTableThatHoldsNothingWritesNothingWhileAnotherWindowRecords)
+{
+    CChildFrame* a = child;
+    NewWindow();
+    CChildFrame* b = child;
+    const QPointer<CRvIOChkView> recorder = IOPage(b);
+    ASSERT_TRUE(recorder);
+    Front(a);
+    ASSERT_NO_FATAL_FAILURE(Run());
+    CAIGainScoreMatrixDlg& table = Table();
+    // Cancelled, the values went back; shown again while another driver
+    // answers, the table owes nothing and holds nothing.
+    table.OnBnClickedCancel();
+    link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+    main->Commands().Execute(IDC_RIBBON_BTN_GAIN_POINTMAT);
+    link->engine().SetSerial(QStringLiteral("SNRP-0001"));
+    ASSERT_TRUE(table.isVisible());
+    ASSERT_FALSE(CDriverHold::IsHeld());
+
+    ASSERT_NO_FATAL_FAILURE(StartRecording(recorder));
+    const struct {
+        const char* name;
+        std::function<void()> press;
+    } cases[] = {
+        {"Re-acquire", [&] { table.OnReacquire(); }},
+        {"Apply", [&] { table.OnBnClickedApply(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t dialogsBefore = dialogs.Records().size();
+        c.press();
+        ExpectRefused(b, recorder, dialogsBefore);
+        EXPECT_TRUE(table.isVisible());
+    }
+
+    // Closed, the table owes nothing to give back; shown again it would
+    // first read the driver and take its values.
+    {
+        SCOPED_TRACE("the score table command after Cancel");
+        const size_t dialogsBefore = dialogs.Records().size();
+        table.OnBnClickedCancel();
+        EXPECT_FALSE(table.isVisible());
+        main->Commands().Execute(IDC_RIBBON_BTN_GAIN_POINTMAT);
+        ExpectRefused(b, recorder, dialogsBefore);
+        EXPECT_FALSE(table.isVisible());
+    }
+
+    // Stopped in B, the table shows again and its Re-acquire asks its question.
+    ASSERT_NO_FATAL_FAILURE(StopRecording(recorder));
+    main->Commands().Execute(IDC_RIBBON_BTN_GAIN_POINTMAT);
+    ASSERT_TRUE(table.isVisible());
+    EXPECT_FALSE(link->Transcript().isEmpty());
+    link->boxes().Clear();
+    link->ClearTranscript();
+    link->boxes().Answer(IDNO);
+    table.OnReacquire();
+    EXPECT_EQ(Boxes(), std::vector<int>{CAIGainScoreMatrixDlg::IDS_ACQUIRE_QUESTION});
+    EXPECT_TRUE(link->Transcript().isEmpty());
+    table.OnBnClickedCancel();
+}
+
+} // namespace

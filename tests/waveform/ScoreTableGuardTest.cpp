@@ -1,0 +1,332 @@
+// The driver stays guarded on every path of a run and its score table: the
+// table's close never runs inside the driver's work, input made during an
+// Apply is dropped, and while a run runs or its table still owes the driver
+// its values nothing else writes to the driver, whatever window it is in.
+#include "ScoreTableTestSupport.h"
+
+#include "driver/DriverHold.h"
+#include "driver/SetonDlg.h"
+#include "driver/TermAccessCodes.h"
+#include "driver/TermDlg.h"
+#include "platform/QueuedInput.h"
+#include "waveform/AIGainCommand.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <optional>
+
+namespace {
+
+// A click and the Escape key as the window system would have queued them.
+void PostClickAndEscape(QWidget* button)
+{
+    const quint64 stamp = CQueuedInput::InputClock();
+    const QPointF at = QRectF(button->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        auto* e = new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        e->setTimestamp(stamp);
+        QCoreApplication::postEvent(button, e);
+    }
+    auto* key = new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    key->setTimestamp(stamp);
+    QCoreApplication::postEvent(button->window(), key);
+}
+
+class ScoreTableGuardTest : public ScoreTableLockTest {
+protected:
+    void TearDown() override
+    {
+        link->engine().SetHandler({});
+        ScoreTableLockTest::TearDown();
+    }
+    // Runs once, when the driver receives the first command that starts
+    // with prefix: the moment the driver works for the step under test.
+    void OnFirstCommand(const QString& prefix, std::function<void()> act)
+    {
+        auto pending = std::make_shared<std::function<void()>>(std::move(act));
+        link->engine().SetHandler([prefix, pending](const QString& command) -> std::optional<QByteArray> {
+            if (*pending && command.startsWith(prefix)) {
+                // Queued: it happens at the next pump of the work under way.
+                QMetaObject::invokeMethod(qApp, *pending, Qt::QueuedConnection);
+                *pending = nullptr;
+            }
+            return std::nullopt;
+        });
+    }
+    bool Owes() { return Speed().GetTuner().IsRestoreDue() != FALSE; }
+    std::unique_ptr<CTermDlg> Terminal()
+    {
+        const CTermAccessCodes codes(QStringLiteral("QUENTAL"), QStringLiteral("QUENTAL2"));
+        auto terminal = std::make_unique<CTermDlg>(&link->dlg(), nullptr, codes);
+        terminal->Create();
+        return terminal;
+    }
+    static void Send(CTermDlg& terminal, const QString& code)
+    {
+        terminal.m_cmbInput->setEditText(code);
+        terminal.OnOK();
+    }
+};
+
+TEST_F(ScoreTableGuardTest, TheTablesCloseDuringItsReacquireIsRefused)
+{
+    const QStringList before = DriverValues();
+    for (bool showWave : {false, true}) {
+        SCOPED_TRACE(showWave ? "after Show waveform" : "just shown");
+        ASSERT_NO_FATAL_FAILURE(Run());
+        CAIGainScoreMatrixDlg& table = Table();
+        if (showWave)
+            table.OnBnClickedShowWave();
+        const QStringList run = DriverValues();
+        // The window system's close and Escape while the cell is measured.
+        std::optional<bool> closed;
+        OnFirstCommand(QStringLiteral("L7M 67"), [&] {
+            PostClickAndEscape(table.GetDlgItem(IDCANCEL));
+            closed = table.close();
+        });
+        table.OnReacquire();
+        Settle();
+        ASSERT_TRUE(closed.has_value());
+        EXPECT_FALSE(*closed);
+        EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_ACQUIRE_QUESTION,
+                                             CAIGainScoreMatrixDlg::IDS_GOT_SPEED_DATA}));
+        EXPECT_TRUE(table.isVisible());
+        EXPECT_TRUE(table.isEnabled());
+        EXPECT_TRUE(Owes());
+        EXPECT_EQ(DriverValues(), run);
+        if (showWave)
+            ExpectLocked();
+        else
+            ExpectDisabled();
+
+        // Idle again, its own Cancel gives the values back.
+        link->boxes().Clear();
+        table.OnBnClickedCancel();
+        EXPECT_FALSE(table.isVisible());
+        EXPECT_EQ(DriverValues(), before);
+        EXPECT_TRUE(TestProgramsGone());
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_FALSE(main->IsCommandLocked());
+    }
+}
+
+TEST_F(ScoreTableGuardTest, InputMadeDuringAnApplysWaitIsDropped)
+{
+    const struct {
+        const char* name;
+        bool otherDriver;   // the Apply does not write
+        std::vector<int> boxes;
+    } cases[] = {
+        {"applied", false, {CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_APPLIED}},
+        {"another driver answers", true, {CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_OTHER_DRIVER}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDriver();
+        ASSERT_NO_FATAL_FAILURE(Run());
+        CAIGainScoreMatrixDlg& table = Table();
+        const QStringList run = DriverValues();
+        if (c.otherDriver)
+            link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+        std::optional<bool> closed;
+        OnFirstCommand(QStringLiteral("L88"), [&] {
+            PostClickAndEscape(table.GetDlgItem(IDCANCEL));
+            PostClickAndEscape(table.GetDlgItem(IDOK));
+            closed = table.close();
+        });
+        table.OnBnClickedApply();
+        Settle();
+        ASSERT_TRUE(closed.has_value());
+        EXPECT_FALSE(*closed);
+        // Nothing was cancelled, nothing asked again.
+        EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_EQ(table.isVisible(), c.otherDriver);
+        if (c.otherDriver) {
+            EXPECT_TRUE(table.isEnabled());
+            EXPECT_EQ(DriverValues(), run);
+            EXPECT_TRUE(Owes());
+            link->engine().SetSerial(QStringLiteral("SNRP-0001"));
+            link->boxes().Clear();
+            table.OnBnClickedCancel();
+        } else {
+            EXPECT_FALSE(Owes());
+            EXPECT_FALSE(TestProgramsGone() && DriverValues() == run);
+        }
+        EXPECT_FALSE(CDriverHold::IsHeld());
+    }
+}
+
+TEST_F(ScoreTableGuardTest, AnApplyThatDidNotWriteKeepsEveryOtherWriterOut)
+{
+    enum class Why { PortDeclined, OtherDriver, Silent };
+    const struct {
+        const char* name;
+        Why why;
+        std::vector<int> boxes;
+    } cases[] = {
+        {"the port closed, 3000 declined", Why::PortDeclined, {CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, 3000}},
+        {"another driver answers", Why::OtherDriver,
+         {CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_OTHER_DRIVER}},
+        {"the driver falls silent", Why::Silent,
+         {CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, 3018, CAIGainCommand::IDS_VALUES_KEPT}},
+    };
+    CChildFrame* a = child;
+    NewWindow();
+    CChildFrame* b = child;
+    CRvSpeedView& speedB = SpeedView();
+    const std::unique_ptr<CTermDlg> terminal = Terminal();
+    CSetonDlg panel(&link->dlg());
+    panel.Create();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Front(a);
+        const QStringList before = DriverValues();
+        ASSERT_NO_FATAL_FAILURE(Run());
+        CAIGainScoreMatrixDlg& table = Table();
+        const QStringList run = DriverValues();
+        if (c.why == Why::PortDeclined) {
+            link->dlg().DisConnect();
+            link->boxes().Answer(IDYES);
+            link->boxes().Answer(IDCANCEL);
+        } else if (c.why == Why::OtherDriver) {
+            link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+        } else {
+            link->engine().SetSilent(true);
+        }
+        table.OnBnClickedApply();
+        EXPECT_EQ(Boxes(), c.boxes);
+        ASSERT_TRUE(table.isVisible());
+        // The main window is free again, the driver is not.
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_FALSE(main->IsCommandLocked());
+        link->engine().SetSilent(false);
+        link->engine().SetSerial(QStringLiteral("SNRP-0001"));
+        if (!link->dlg().IsPortOpen())
+            link->dlg().Reset();
+        link->ClearTranscript();
+        link->boxes().Clear();
+
+        for (UINT id : {IDC_RIBBON_BTN_SRV_ONOFF, IDC_RIBBON_BTN_ALM_RESET, IDC_RIBBON_BTN_FFT_AISTART,
+                        IDC_RIBBON_BTN_GAIN_AISTART, IDM_SPD_AUTO_THURN}) {
+            EXPECT_FALSE(Enabled(id)) << id;
+            main->Commands().Execute(id);
+        }
+        Send(*terminal, QStringLiteral("M5"));
+        panel.OnBnClickedServoOnOff();
+        Front(b);
+        for (int id : {CRvSpeedView::IDC_MONITOR_START, CRvSpeedView::IDC_FETCH_WAVEFORM}) {
+            auto* button = qobject_cast<QPushButton*>(FindDlgItem(&speedB, id));
+            ASSERT_TRUE(button);
+            EXPECT_FALSE(button->isEnabled());
+            button->click();
+        }
+        EXPECT_TRUE(link->Transcript().isEmpty());
+        EXPECT_EQ(Boxes(), std::vector<int>(7, 62431));
+        EXPECT_EQ(DriverValues(), run);
+
+        // The table's Cancel gives the values back and frees the driver.
+        Front(a);
+        link->boxes().Clear();
+        table.OnBnClickedCancel();
+        EXPECT_EQ(DriverValues(), before);
+        EXPECT_TRUE(TestProgramsGone());
+        EXPECT_TRUE(Enabled(IDC_RIBBON_BTN_SRV_ONOFF));
+        EXPECT_TRUE(FindDlgItem(&speedB, CRvSpeedView::IDC_MONITOR_START)->isEnabled());
+    }
+}
+
+TEST_F(ScoreTableGuardTest, DuringARunTheTerminalAndTheOperationPanelSendNothing)
+{
+    const std::unique_ptr<CTermDlg> terminal = Terminal();
+    CSetonDlg panel(&link->dlg());
+    panel.Create();
+    panel.StartPollTimer();
+    std::vector<int> boxesDuringRun;
+    QStringList sentDuringRun;
+    bool reached = false;
+    // In the middle of the run, between its own exchanges.
+    OnFirstCommand(QStringLiteral("L16"), [&] {
+        reached = true;
+        const size_t shown = Boxes().size();
+        const qsizetype sent = link->Transcript().size();
+        Send(*terminal, QStringLiteral("L7M 19 5000"));
+        panel.OnBnClickedAlarmReset();
+        panel.OnTimer(CSetonDlg::kPollTimerId);
+        sentDuringRun = link->Transcript().mid(sent);
+        const std::vector<int> all = Boxes();
+        boxesDuringRun.assign(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end());
+    });
+    ASSERT_NO_FATAL_FAILURE(Run());
+    ASSERT_TRUE(reached);
+    EXPECT_TRUE(sentDuringRun.isEmpty()) << sentDuringRun.join(u' ').toStdString();
+    EXPECT_EQ(boxesDuringRun, std::vector<int>(2, CDriverHold::IDS_RUN_HOLDS));
+    EXPECT_NE(link->engine().MParam(19), "5000");
+    Table().OnBnClickedCancel();
+    EXPECT_FALSE(CDriverHold::IsHeld());
+}
+
+TEST_F(ScoreTableGuardTest, TheTablesOwnExchangesAreNeverRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(Run());
+    CAIGainScoreMatrixDlg& table = Table();
+    // The identity read corrects the NC program output: a write of the table's own.
+    link->engine().SetParam(26, QStringLiteral("2"));
+    table.OnReacquire();
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_ACQUIRE_QUESTION, 3001,
+                                         CAIGainScoreMatrixDlg::IDS_GOT_SPEED_DATA}));
+    EXPECT_EQ(link->engine().Param(26), "1");
+    link->boxes().Clear();
+    link->engine().SetParam(26, QStringLiteral("2"));
+    table.OnBnClickedApply();
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, 3001, CAIGainCommand::IDS_APPLIED}));
+    EXPECT_FALSE(table.isVisible());
+
+    // A table that can only be looked at owes nothing: after its Show
+    // waveform the terminal talks to the driver.
+    CChildFrame* b = nullptr;
+    ASSERT_NO_FATAL_FAILURE(RunAndOpenTheResultInAnotherWindow(b));
+    ScoreTableCommand();
+    Table().OnBnClickedShowWave();
+    ASSERT_TRUE(main->IsCommandLocked());
+    link->boxes().Clear();
+    link->ClearTranscript();
+    const std::unique_ptr<CTermDlg> terminal = Terminal();
+    Send(*terminal, QStringLiteral("L1"));
+    EXPECT_EQ(link->Transcript(), QStringList({"L1\r\n"}));
+    EXPECT_TRUE(Boxes().empty());
+    Table().OnBnClickedCancel();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScoreTableGuardTest, TheTableThatHoldsTheProgramIsAlwaysInReach)
+{
+    ASSERT_NO_FATAL_FAILURE(Run());
+    CAIGainScoreMatrixDlg& table = Table();
+    // Minimised, a click on the grey main window brings it back.
+    table.showMinimized();
+    Settle();
+    ASSERT_TRUE(table.isMinimized());
+    main->activateWindow();
+    Settle();
+    EXPECT_FALSE(table.isMinimized());
+    EXPECT_EQ(QApplication::activeWindow(), &table);
+
+    // Show waveform with the main window minimised shows it as it was.
+    main->showMaximized();
+    main->showMinimized();
+    Settle();
+    table.OnBnClickedShowWave();
+    Settle();
+    EXPECT_FALSE(main->isMinimized());
+    EXPECT_TRUE(main->isMaximized());
+    EXPECT_EQ(QApplication::activeWindow(), main.get());
+    table.OnBnClickedCancel();
+}
+
+} // namespace
