@@ -329,6 +329,17 @@ TEST_F(FFTTest, FailedStartRestoresOnlyWhatItRead)
                            "L7M 63 " + link.engine().MParam(63) + "\r\n"}));
 }
 
+TEST_F(FFTTest, AFailedSerialReadKeepsTheLastSerialNumber)
+{
+    SimLink& link = Link();
+    FakeFFTPage page(link, Doc());
+    Doc().m_strSerialNo = QStringLiteral("SN-7");
+    link.engine().ForceSilence(QStringLiteral("L89"));
+    Tuner().Start(&page, link.dlg(), Doc());
+    EXPECT_EQ(Doc().m_strSerialNo, QStringLiteral("SN-7"));
+    EXPECT_TRUE(page.serial.isEmpty());
+}
+
 TEST_F(FFTTest, StoreAndRestoreWriteTheirSets)
 {
     SimLink& link = Link();

@@ -630,11 +630,16 @@ TEST_F(AIGainCommandTest, ADriverSilentAtARunsStartEndsTheCommandAndIsStillOwedI
     link->ClearTranscript();
     link->engine().ForceSilence(QStringLiteral("L89"));
     const int starts = script.Count(QStringLiteral("CAIGainTuneDlg"));
+    const QString serial = view->GetSpeedDoc()->m_strSerialNo;
+    ASSERT_FALSE(serial.isEmpty());
     StartWith(1, {{8, 6}});
     view->OnAIGainTuning();
     EXPECT_EQ(Boxes(), std::vector<int>({3018}));
     EXPECT_EQ(script.Count(QStringLiteral("CAIGainTuneDlg")), starts);
     EXPECT_EQ(link->Transcript().last(), QStringLiteral("L89\r\n"));
+    // No answer is no serial number: the last one stays, shown and stored.
+    EXPECT_EQ(view->GetSpeedDoc()->m_strSerialNo, serial);
+    EXPECT_EQ(ControlText(FindDlgItem(view.get(), CRvSpeedView::IDC_SERIAL)), serial);
 
     // Still owed: back on the port, the table's close gives the values back.
     ShowAndCloseTheTable();

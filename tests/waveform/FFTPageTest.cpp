@@ -195,6 +195,17 @@ TEST_F(FFTPageTest, TestModePreparesTheDriverAndPutsEverythingBack)
     EXPECT_NEAR(CFftCalc::BinFrequency(peak, 1000), 300, 2 * 1000 / 256.0);
 }
 
+TEST_F(FFTPageTest, AFailedSerialReadKeepsTheLastSerialNumber)
+{
+    Open();
+    Doc().m_strSerialNo = QStringLiteral("SN-7");
+    View().SetSerialText(QStringLiteral("SN-7"));
+    Link().engine().ForceSilence(QStringLiteral("L89"));
+    StartTestMode(7);
+    EXPECT_EQ(Doc().m_strSerialNo, QStringLiteral("SN-7"));
+    EXPECT_EQ(LabelText(&View(), 1021), QStringLiteral("SN-7"));
+}
+
 TEST_F(FFTPageTest, TestModeOfOlderTypesReadsTheirOwnParameters)
 {
     Open(RvType::D);

@@ -329,4 +329,18 @@ TEST_F(ScoreTableGuardTest, TheTableThatHoldsTheProgramIsAlwaysInReach)
     table.OnBnClickedCancel();
 }
 
+TEST_F(ScoreTableGuardTest, AReusedTableOpensWithReturnOnApply)
+{
+    ASSERT_NO_FATAL_FAILURE(Run());
+    CAIGainScoreMatrixDlg& table = Table();
+    EXPECT_EQ(table.focusWidget(), table.GetDlgItem(IDOK));
+    // Left with the focus on Cancel, the table is shown again by the next run.
+    table.GetDlgItem(IDCANCEL)->setFocus();
+    table.OnBnClickedCancel();
+    ASSERT_NO_FATAL_FAILURE(Run());
+    ASSERT_EQ(&Table(), &table);
+    EXPECT_EQ(table.focusWidget(), table.GetDlgItem(IDOK));
+    table.OnBnClickedCancel();
+}
+
 } // namespace

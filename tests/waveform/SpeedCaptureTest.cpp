@@ -358,6 +358,26 @@ TEST_F(SpeedPageTest, MonitorStartAsksFirstAndCancelChangesNothing)
     EXPECT_EQ(doc.m_nGraph1, 6);
 }
 
+// A failed exchange is no serial number; a driver's "*" is its answer.
+TEST_F(SpeedPageTest, AFailedSerialReadKeepsTheLastSerialNumber)
+{
+    for (bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "silent" : "refused");
+        Connect(RvType::RP);
+        Speed().m_strSerialNo = QStringLiteral("SN-7");
+        page->texts[CSpeedCapture::IDC_SERIAL] = QStringLiteral("SN-7");
+        if (silent)
+            link->engine().ForceSilence(QStringLiteral("L89"));
+        else
+            link->engine().ForceRefusal(QStringLiteral("L89"));
+        ChooseGraph(1);
+        page->capture.OnMonitorStart();
+        const QString expected = silent ? QStringLiteral("SN-7") : QStringLiteral("*");
+        EXPECT_EQ(Speed().m_strSerialNo, expected);
+        EXPECT_EQ(page->texts[CSpeedCapture::IDC_SERIAL], expected);
+    }
+}
+
 TEST_F(SpeedPageTest, AClosedLinkAsksAndReconnectsOnlyOnOk)
 {
     Connect(RvType::RP, SimLink::Port::Closed);
