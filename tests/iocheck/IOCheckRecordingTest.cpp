@@ -7,9 +7,9 @@
 #include "iocheck/IOCheckRegistration.h"
 #include "iocheck/RvIOChkView.h"
 #include "iocheck/SetIORepeatDlg.h"
-#include "waveform/TestModeDlg.h"
 #include "waveform/RvFFTWinView.h"
 #include "waveform/RvSpdGraphNumDlg.h"
+#include "waveform/TestModeDlg.h"
 
 #include <QPointer>
 #include <functional>
@@ -54,6 +54,11 @@ protected:
         child = window;
     }
     static QString Title(CChildFrame* window) { return window->GetActiveDocument()->GetTitle(); }
+    void Clear()
+    {
+        link->boxes().Clear();
+        link->ClearTranscript();
+    }
     // The recorder's next request and the lines that answer it.
     void Tick(CRvIOChkView* recorder)
     {
@@ -67,16 +72,27 @@ protected:
         ASSERT_TRUE(recorder->Monitor().IsMonitoring());
         ASSERT_EQ(link->dlg().GetRecvMode(), 2);
         ASSERT_TRUE(link->engine().IoMonitorOn());
-        link->boxes().Clear();
-        link->ClearTranscript();
+        Clear();
+    }
+    // Each case meets the recorder recording, whatever a failed case
+    // before it left.
+    void KeepRecording(CRvIOChkView* recorder)
+    {
+        if (recorder->Monitor().IsMonitoring() && link->dlg().GetRecvMode() == 2)
+            return;
+        recorder->OnMonitorStop();
+        link->dlg().EndRecording();
+        ASSERT_NO_FATAL_FAILURE(StartRecording(recorder));
     }
     // A start was refused with one box naming the recording window, and
     // nothing else was asked or sent: the recording keeps going.
     void ExpectRefused(CChildFrame* recordingWindow, CRvIOChkView* recorder, size_t dialogsBefore)
     {
-        ASSERT_EQ(Boxes(), std::vector<int>{kRecordingElsewhere});
-        const QString text = link->boxes().Records().front().text;
-        EXPECT_TRUE(text.contains(u'"' + Title(recordingWindow) + u'"')) << text.toStdString();
+        EXPECT_EQ(Boxes(), std::vector<int>{kRecordingElsewhere});
+        if (!link->boxes().Records().empty()) {
+            const QString text = link->boxes().Records().front().text;
+            EXPECT_TRUE(text.contains(u'"' + Title(recordingWindow) + u'"')) << text.toStdString();
+        }
         EXPECT_EQ(dialogs.Records().size(), dialogsBefore);
         ExpectRecordingGoesOn(recorder);
     }
@@ -91,11 +107,9 @@ protected:
         EXPECT_NE(link->dlg().GetSampleCount(), lines);
         // Only the recorder's requests reached the driver.
         const QStringList sent = link->Transcript();
-        EXPECT_FALSE(sent.isEmpty());
-        for (const QString& c : sent)
-            EXPECT_EQ(c, QStringLiteral("L81\r\n"));
-        link->boxes().Clear();
-        link->ClearTranscript();
+        EXPECT_EQ(sent.count(QStringLiteral("L81\r\n")), 2) << sent.join(u' ').toStdString();
+        EXPECT_EQ(sent.size(), 2) << sent.join(u' ').toStdString();
+        Clear();
     }
     // The recorder's Stop switches the driver's monitor off first.
     void StopRecording(CRvIOChkView* recorder)
@@ -107,8 +121,7 @@ protected:
         EXPECT_FALSE(recorder->Monitor().IsMonitoring());
         EXPECT_EQ(link->dlg().GetRecvMode(), 0);
         EXPECT_FALSE(link->engine().IoMonitorOn());
-        link->ClearTranscript();
-        link->boxes().Clear();
+        Clear();
     }
 
 private:
@@ -150,6 +163,7 @@ TEST_F(IOCheckRecordingTest, StartsOfAnotherWindowAreRefusedNamingTheRecordingWi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(KeepRecording(recorder));
         const size_t dialogsBefore = dialogs.Records().size();
         c.start();
         ExpectRefused(b, recorder, dialogsBefore);
@@ -174,7 +188,7 @@ TEST_F(IOCheckRecordingTest, StartsOfAnotherWindowAreRefusedNamingTheRecordingWi
     EXPECT_TRUE(ioA->Monitor().IsMonitoring());
     EXPECT_TRUE(link->dlg().IsRecordingOwner(&ioA->Monitor()));
     // B's start is now the one refused, naming A.
-    link->ClearTranscript();
+    Clear();
     const size_t dialogsBefore = dialogs.Records().size();
     recorder->OnMonitorStart();
     ExpectRefused(a, ioA, dialogsBefore);
@@ -211,6 +225,7 @@ TEST_F(IOCheckRecordingTest, AScoreTableThatHoldsNothingWritesNothingWhileAnothe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(KeepRecording(recorder));
         const size_t dialogsBefore = dialogs.Records().size();
         c.press();
         ExpectRefused(b, recorder, dialogsBefore);
@@ -221,6 +236,7 @@ TEST_F(IOCheckRecordingTest, AScoreTableThatHoldsNothingWritesNothingWhileAnothe
     // first read the driver and take its values.
     {
         SCOPED_TRACE("the score table command after Cancel");
+        ASSERT_NO_FATAL_FAILURE(KeepRecording(recorder));
         const size_t dialogsBefore = dialogs.Records().size();
         table.OnBnClickedCancel();
         EXPECT_FALSE(table.isVisible());
@@ -234,8 +250,7 @@ TEST_F(IOCheckRecordingTest, AScoreTableThatHoldsNothingWritesNothingWhileAnothe
     main->Commands().Execute(IDC_RIBBON_BTN_GAIN_POINTMAT);
     ASSERT_TRUE(table.isVisible());
     EXPECT_FALSE(link->Transcript().isEmpty());
-    link->boxes().Clear();
-    link->ClearTranscript();
+    Clear();
     link->boxes().Answer(IDNO);
     table.OnReacquire();
     EXPECT_EQ(Boxes(), std::vector<int>{CAIGainScoreMatrixDlg::IDS_ACQUIRE_QUESTION});
