@@ -736,6 +736,10 @@ void CMainFrame::OpenDriverDialog(UINT commandId)
     const auto factory = DialogFactories().find(commandId);
     if (factory == DialogFactories().end() || !m_pCommDlg)
         return;
+    // Opening one talks to the driver, which a run keeps for itself (the
+    // operation panel opens the I/O display while the main window waits).
+    if (!CDriverHold::CheckExchange(this))
+        return;
 
     // The dialogs need a link that can exchange data.
     while (!m_pCommDlg->IsPortOpen()) {

@@ -430,3 +430,61 @@ TEST(TermDlg, WhileTheDriverIsHeldTheTerminalStillAnswersItsOwnTexts)
     EXPECT_EQ(link.BoxIds(), std::vector<int>({62431}));
     EXPECT_TRUE(link.Transcript().isEmpty());
 }
+
+// While a run holds the driver, every text that would go to the driver is
+// refused with the run's own message and stays in the input; the terminal's
+// own answers (unknown codes, L15, the access codes) still come.
+TEST(TermDlg, WhileARunHoldsTheDriverWhatGoesToTheDriverIsRefusedWithTheRunsMessage)
+{
+    SimLink link(RvType::RP);
+    link.engine().SetMode(3);
+    CTermDlg dlg(&link.dlg(), nullptr, kCodes);
+    dlg.Create();
+    dlg.show();
+    dlg.m_cmbInput->setFocus();
+    ScopedDriverHold hold(CDriverHold::Kind::Run);
+    const struct {
+        const char* text;
+        QString reply;   // empty: refused
+    } cases[] = {
+        {"L21", {}},
+        {"S3", LoadStringId(4275)},
+        {"QUENTAL", LoadStringId(4263)},
+        {"L15", QStringLiteral("\uFF1F")},
+        {"L88", {}},   // a special code, now on
+        {"QUENTAL2", LoadStringId(4262)},
+        {"S3", {}},    // with all codes on, it would go out
+    };
+    std::vector<int> boxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString replyBefore = dlg.GetDlgItemText(CTermSession::IDC_REPLY);
+        dlg.m_cmbInput->setEditText(QString());
+        TypeAndEnter(dlg, c.text);
+        if (c.reply.isEmpty()) {
+            boxes.push_back(62432);
+            EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_REPLY), replyBefore);
+            EXPECT_EQ(dlg.m_cmbInput->currentText(), c.text);
+        } else {
+            EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_REPLY), c.reply);
+            EXPECT_EQ(dlg.m_cmbInput->currentText(), "");
+        }
+        EXPECT_EQ(link.BoxIds(), boxes);
+    }
+    EXPECT_TRUE(link.Transcript().isEmpty());
+    EXPECT_EQ(dlg.Session().History(), QStringList({"S3", "L15"}));
+
+    // The Send button is refused the same way; once the run lets go the text goes out.
+    dlg.m_cmbInput->setEditText("L21");
+    auto* send = dlg.GetDlgItemAs<QPushButton>(CTermDlg::IDC_SEND);
+    ASSERT_TRUE(send);
+    send->click();
+    boxes.push_back(62432);
+    EXPECT_EQ(link.BoxIds(), boxes);
+    EXPECT_TRUE(link.Transcript().isEmpty());
+    hold.Release();
+    send->click();
+    EXPECT_EQ(link.Transcript(), QStringList({"L21\r\n"}));
+    EXPECT_EQ(dlg.GetDlgItemText(CTermSession::IDC_REPLY), "M3");
+    EXPECT_EQ(link.BoxIds(), boxes);
+}

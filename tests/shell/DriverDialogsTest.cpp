@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "driver/BrekiDlg.h"
+#include "driver/DriverHold.h"
 #include "driver/DModeDlg.h"
 #include "driver/IohyoujiDlg.h"
 #include "driver/MSCommDlg.h"
@@ -25,6 +26,9 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -218,6 +222,66 @@ TEST_F(DriverDialogsTest, TheMainWindowsActivationChangesStopBothPolls)
     Activate(&other);
     EXPECT_FALSE(panel->IsPolling());
     EXPECT_FALSE(display->IsPolling());
+}
+
+// The driver dialogs are kept above the main window by the window system,
+// yet are none of its children: a box or a table that disables the main
+// window leaves them enabled.
+TEST_F(DriverDialogsTest, TheDialogsStayAboveTheMainWindowAndEnabledWhileItIsHeld)
+{
+    main->show();
+    for (UINT command : {IDM_TERM, IDM_SETON, IDM_IOHYOUJI}) {
+        SCOPED_TRACE(command);
+        QWidget* dialog = Open<QWidget>(command);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->parentWidget(), nullptr);
+        ASSERT_TRUE(dialog->windowHandle());
+        ASSERT_TRUE(main->windowHandle());
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), main->windowHandle());
+    }
+
+    const int box = 0;
+    QWidget table;
+    const struct {
+        const char* name;
+        std::function<void(BOOL)> hold;
+    } holds[] = {
+        {"a box", [&](BOOL on) { main->SetBusyHold(&box, on); }},
+        {"a table", [&](BOOL on) { main->SetWindowHold(&table, on, FALSE); }},
+    };
+    for (const auto& h : holds) {
+        SCOPED_TRACE(h.name);
+        h.hold(TRUE);
+        ASSERT_FALSE(main->isEnabled());
+        for (UINT command : {IDM_TERM, IDM_SETON, IDM_IOHYOUJI})
+            EXPECT_TRUE(main->DriverDialog(command)->isEnabled()) << command;
+        auto* panel = dynamic_cast<CSetonDlg*>(main->DriverDialog(IDM_SETON));
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->GetDlgItem(CSetonRules::IDC_ALARM_RESET)->isEnabled());
+        h.hold(FALSE);
+    }
+}
+
+// Opening a dialog talks to the driver: while a run keeps it, nothing opens
+// (the operation panel's I/O Display button reaches the main window's command).
+TEST_F(DriverDialogsTest, WhileARunHoldsTheDriverNoDialogOpens)
+{
+    main->show();
+    auto* panel = Open<CSetonDlg>(IDM_SETON);
+    ASSERT_TRUE(panel);
+    panel->m_tab->setCurrentIndex(1);
+    sim.boxes().Clear();
+    sim.ClearTranscript();
+    {
+        CDriverHold run;
+        run.Set(CDriverHold::Kind::Run);
+        panel->GetDlgItemAs<QAbstractButton>(CSetonRules::IDC_IO_DISPLAY)->click();
+        EXPECT_EQ(main->DriverDialog(IDM_IOHYOUJI), nullptr);
+        EXPECT_EQ(sim.BoxIds(), std::vector<int>({CDriverHold::IDS_RUN_HOLDS}));
+        EXPECT_TRUE(sim.Transcript().isEmpty());
+    }
+    panel->GetDlgItemAs<QAbstractButton>(CSetonRules::IDC_IO_DISPLAY)->click();
+    EXPECT_NE(main->DriverDialog(IDM_IOHYOUJI), nullptr);
 }
 
 TEST_F(DriverDialogsTest, PanelSelectsAProgramAndStartsItThroughItsDialogs)

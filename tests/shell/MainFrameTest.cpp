@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <functional>
+
 namespace {
 
 using MainFrameTest = MainWindowTest;
@@ -438,6 +440,86 @@ TEST_F(MainFrameTest, ShippedLanguageModulesCarryTheRibbon)
         EXPECT_FALSE(ribbon->FindByID(6025));
         UnloadLanguageModule();
     }
+}
+
+} // namespace
+
+namespace {
+
+void PumpEvents()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+// A window brought forward that the user had minimised comes back as it was
+// before: the main window maximised, also where the window system reports the
+// minimised state alone.
+TEST_F(MainFrameTest, BroughtForwardTheMinimisedMainWindowComesBackMaximisedAndActive)
+{
+    const struct {
+        const char* name;
+        std::function<void(QWidget&)> minimise;
+    } ways[] = {
+        {"showMinimized", [](QWidget& w) { w.showMinimized(); }},
+        {"minimised state alone", [](QWidget& w) { w.setWindowState(Qt::WindowMinimized); }},
+    };
+    QWidget other;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        main->showMaximized();
+        PumpEvents();
+        way.minimise(*main);
+        PumpEvents();
+        ASSERT_TRUE(main->isMinimized());
+        other.show();
+        other.activateWindow();
+        PumpEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &other);
+
+        main->BringForward();
+        PumpEvents();
+        EXPECT_FALSE(main->isMinimized());
+        EXPECT_TRUE(main->isMaximized());
+        EXPECT_EQ(QApplication::activeWindow(), main.get());
+    }
+}
+
+// The main window that a table keeps disabled hands its activation to that
+// table, brought back from minimised so the user does not face a grey window.
+TEST_F(MainFrameTest, ActivatingTheMainWindowRestoresTheMinimisedTableThatHoldsIt)
+{
+    main->show();
+    QWidget table;
+    table.show();
+    QWidget other;
+    other.show();
+    PumpEvents();
+    main->SetWindowHold(&table, TRUE, FALSE);
+    ASSERT_FALSE(main->isEnabled());
+    table.showMinimized();
+    other.activateWindow();
+    PumpEvents();
+    ASSERT_TRUE(table.isMinimized());
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+
+    main->activateWindow();
+    PumpEvents();
+    EXPECT_FALSE(table.isMinimized());
+    EXPECT_TRUE(table.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &table);
+
+    // BringForward hands over the same way.
+    other.activateWindow();
+    PumpEvents();
+    table.showMinimized();
+    PumpEvents();
+    ASSERT_TRUE(table.isMinimized());
+    main->BringForward();
+    PumpEvents();
+    EXPECT_FALSE(table.isMinimized());
+    EXPECT_EQ(QApplication::activeWindow(), &table);
+    main->SetWindowHold(&table, FALSE, FALSE);
 }
 
 } // namespace
