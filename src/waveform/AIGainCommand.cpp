@@ -373,8 +373,7 @@ void CAIGainCommand::OnScoreTable()
     CAIGainScoreMatrixDlg& dlg = ScoreDlg();
     dlg.SetGraphNumber(m_view.GetSelectedGraph());
     if (dlg.isVisible()) {
-        dlg.raise();
-        dlg.activateWindow();
+        CMainFrame::ShowInFront(&dlg);
         return;
     }
     CAIGainTuner& tuner = doc->GetTuner();

@@ -326,6 +326,14 @@ TEST_F(ScoreTableGuardTest, TheTableThatHoldsTheProgramIsAlwaysInReach)
     EXPECT_FALSE(main->isMinimized());
     EXPECT_TRUE(main->isMaximized());
     EXPECT_EQ(QApplication::activeWindow(), main.get());
+
+    // Behind the main window and minimised, the score table command brings it back.
+    table.showMinimized();
+    Settle();
+    ScoreTableCommand();
+    Settle();
+    EXPECT_FALSE(table.isMinimized());
+    EXPECT_EQ(QApplication::activeWindow(), &table);
     table.OnBnClickedCancel();
 }
 
