@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -245,7 +246,11 @@ void CTermDlg::SendCode()
 
 void CTermDlg::OnCancel()
 {
-    showMinimized();
+    // A window kept above another one (the main window keeps the driver
+    // dialogs above it) is minimised by the window manager together with
+    // that one: it stays while asking, so the program never goes from sight.
+    if (!windowHandle() || !windowHandle()->transientParent())
+        showMinimized();
     if (AfxMessageBox(3024, MB_OKCANCEL) == IDOK)
         EndDialog(IDCANCEL);
 }

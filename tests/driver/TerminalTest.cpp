@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,6 +255,22 @@ TEST(TermDlg, CloseAsksFirst)
     link.boxes().Answer(IDOK);
     dlg.OnCancel();
     EXPECT_FALSE(dlg.isVisible());
+
+    // Kept above another window, it is not minimised: the window manager
+    // would take that window with it.
+    QWidget main;
+    main.show();
+    CTermDlg kept(&link.dlg(), nullptr, kCodes);
+    kept.Create();
+    kept.winId();
+    kept.windowHandle()->setTransientParent(main.windowHandle());
+    kept.show();
+    link.boxes().Clear();
+    link.boxes().Answer(IDCANCEL);
+    kept.OnCancel();
+    EXPECT_EQ(link.BoxIds(), std::vector<int>({3024}));
+    EXPECT_TRUE(kept.isVisible());
+    EXPECT_FALSE(kept.isMinimized());
 }
 
 // The program ships its access codes as settings beside it.
