@@ -620,13 +620,17 @@ std::vector<PanelCommand> PanelWriters()
 
 } // namespace
 
-// While a score table holds the driver, every command that would write to
-// the driver is refused with nothing sent; the poll reads on. Once the
+// While a score table or a run holds the driver, every command that would
+// write to the driver is refused with nothing sent, in the words of the
+// hold; under a table the poll reads on, under a run it waits. Once the
 // driver is free the command goes out again.
 TEST(SetonDlg, WhileTheDriverIsHeldCommandsAreRefusedAndThePollGoesOn)
 {
+    using Kind = CDriverHold::Kind;
+    for (const auto& [kind, box] : {std::pair{Kind::Table, 62431}, std::pair{Kind::Run, 62432}})
     for (const auto& c : PanelWriters()) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(box);
         SimLink link(RvType::RP);
         link.engine().SetMode(3);
         link.engine().SetParam(83, "4");
@@ -643,9 +647,9 @@ TEST(SetonDlg, WhileTheDriverIsHeldCommandsAreRefusedAndThePollGoesOn)
         dlg.StartPollTimer();
         link.ClearTranscript();
 
-        ScopedDriverHold hold;
+        ScopedDriverHold hold(kind);
         c.act(dlg);
-        EXPECT_EQ(link.BoxIds(), std::vector<int>({62431}));
+        EXPECT_EQ(link.BoxIds(), std::vector<int>({box}));
         EXPECT_TRUE(link.Transcript().isEmpty());
         EXPECT_TRUE(prompts.directories.isEmpty());
         EXPECT_TRUE(prompts.preselected.empty());
@@ -656,10 +660,11 @@ TEST(SetonDlg, WhileTheDriverIsHeldCommandsAreRefusedAndThePollGoesOn)
         EXPECT_EQ(dlg.m_edit->text(), "4");
         EXPECT_EQ(dlg.m_slider->value(), 4);
 
-        // The poll still reads the status and the gain page.
+        // Under a table the poll still reads the status and the gain page;
+        // under a run it waits.
         EXPECT_TRUE(dlg.IsPolling());
         dlg.OnTimer(CSetonDlg::kPollTimerId);
-        EXPECT_EQ(link.Transcript(), kStatusPoll + kGainPoll);
+        EXPECT_EQ(link.Transcript(), kind == Kind::Table ? kStatusPoll + kGainPoll : QStringList());
 
         hold.Release();
         link.ClearTranscript();
@@ -747,48 +752,6 @@ TEST(SetonDlg, WhileARunHoldsTheDriverThePollWaitsAndReadsAgainAfter)
         link.ClearTranscript();
         dlg.OnTimer(CSetonDlg::kPollTimerId);
         EXPECT_EQ(link.Transcript(), poll);
-    }
-}
-
-// While a run holds the driver every button is refused with the run's own
-// message and nothing is sent, the poll waiting as it was.
-TEST(SetonDlg, WhileARunHoldsTheDriverEveryButtonIsRefusedWithTheRunsMessage)
-{
-    for (const auto& c : PanelWriters()) {
-        SCOPED_TRACE(c.name);
-        SimLink link(RvType::RP);
-        link.engine().SetMode(3);
-        link.engine().SetParam(83, "4");
-        link.engine().SetProgram(9, "O9;M30;");
-        CSetonDlg dlg(&link.dlg());
-        ScriptedPrompts prompts;
-        prompts.programNumber = "9";
-        prompts.chosen = 1;
-        dlg.SetPrompts(&prompts);
-        dlg.Create();
-        dlg.show();
-        dlg.m_tab->setCurrentIndex(CSetonRules::kGainTab);
-        ASSERT_TRUE(SpinArrow(dlg, 1));
-        dlg.StartPollTimer();
-        link.ClearTranscript();
-
-        ScopedDriverHold hold(CDriverHold::Kind::Run);
-        c.act(dlg);
-        EXPECT_EQ(link.BoxIds(), std::vector<int>({62432}));
-        EXPECT_TRUE(link.Transcript().isEmpty());
-        EXPECT_TRUE(prompts.directories.isEmpty());
-        EXPECT_TRUE(prompts.preselected.empty());
-        EXPECT_EQ(prompts.homeOffsetLink, nullptr);
-        EXPECT_EQ(link.engine().Param(83), "4");
-        EXPECT_EQ(dlg.m_edit->text(), "4");
-        EXPECT_EQ(dlg.m_slider->value(), 4);
-        EXPECT_TRUE(dlg.IsPolling());
-
-        hold.Release();
-        link.ClearTranscript();
-        c.act(dlg);
-        EXPECT_TRUE(!link.Transcript().isEmpty() || prompts.homeOffsetLink);
-        EXPECT_EQ(link.BoxIds().size(), 1u);
     }
 }
 

@@ -1,12 +1,9 @@
 // The I/O check page beside AI gain tuning in another document window, on
 // one simulated driver: while a score table holds the program no page starts
 // a recording, and giving owed values back ends a recording as its Stop does.
-#include "waveform/ProgramWindowsTestSupport.h"
+#include "IOCheckWindowsTestSupport.h"
 
-#include "iocheck/IOCheckRegistration.h"
 #include "iocheck/RvIOChkDoc.h"
-#include "iocheck/RvIOChkView.h"
-#include "iocheck/SetIORepeatDlg.h"
 #include "waveform/AIGainCommand.h"
 
 #include <QPointer>
@@ -14,40 +11,9 @@
 
 namespace {
 
-class IOCheckHoldTest : public ProgramWindowsTest {
+class IOCheckHoldTest : public IOCheckWindowsTest {
 protected:
-    void SetUp() override
-    {
-        // Registered first, so that every window's document has its I/O check.
-        m_savedFactories = CSubDocSet::GetFactories();
-        RegisterIOCheck();
-        ProgramWindowsTest::SetUp();
-        dialogs.OnEvery<CSetIORepeatDlg>([](CSetIORepeatDlg& d) {
-            d.SetDlgItemText(CSetIORepeatDlg::IDC_REPEAT, QStringLiteral("999"));
-            d.OnOK();
-        });
-    }
-    void TearDown() override
-    {
-        ProgramWindowsTest::TearDown();
-        PageViews::Unregister(kPageIOCheck, 0);
-        PageViews::Unregister(kPageIOCheck, 1);
-        CSubDocSet::SetFactories(m_savedFactories);
-    }
-    static CRvIOChkView* IOPage(CChildFrame* window)
-    {
-        window->SwitchPage(kPageIOCheck);
-        return qobject_cast<CRvIOChkView*>(CChildFrame::CollectViews(window->GetPageWindow(kPageIOCheck)).front());
-    }
     static QPushButton* Button(CRvIOChkView* form, int id) { return qobject_cast<QPushButton*>(form->GetDlgItem(id)); }
-    void Front(CChildFrame* window)
-    {
-        main->MDIActivate(window);
-        child = window;
-    }
-
-private:
-    CSubDocSet::Factories m_savedFactories;
 };
 
 TEST_F(IOCheckHoldTest, AScoreTableHoldsTheMonitorStartOfEveryOtherWindow)

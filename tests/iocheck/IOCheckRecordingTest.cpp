@@ -1,12 +1,9 @@
 // One window's I/O check page records while another window starts something
 // that needs the driver: the start is refused before any exchange, with a box
 // that names the recording window, and the recording goes on untouched.
-#include "waveform/ProgramWindowsTestSupport.h"
+#include "IOCheckWindowsTestSupport.h"
 
 #include "driver/DriverHold.h"
-#include "iocheck/IOCheckRegistration.h"
-#include "iocheck/RvIOChkView.h"
-#include "iocheck/SetIORepeatDlg.h"
 #include "waveform/RvFFTWinView.h"
 #include "waveform/RvSpdGraphNumDlg.h"
 #include "waveform/TestModeDlg.h"
@@ -18,40 +15,15 @@ namespace {
 
 constexpr int kRecordingElsewhere = CDriverHold::IDS_RECORDING_ELSEWHERE;
 
-class IOCheckRecordingTest : public ProgramWindowsTest {
+class IOCheckRecordingTest : public IOCheckWindowsTest {
 protected:
     void SetUp() override
     {
-        // Registered first, so that every window's document has its I/O check.
-        m_savedFactories = CSubDocSet::GetFactories();
-        RegisterIOCheck();
-        ProgramWindowsTest::SetUp();
+        IOCheckWindowsTest::SetUp();
         // The dialogs a start shows once it goes ahead: answered, so that a
         // start that is not refused reaches the driver.
-        dialogs.OnEvery<CSetIORepeatDlg>([](CSetIORepeatDlg& d) {
-            d.SetDlgItemText(CSetIORepeatDlg::IDC_REPEAT, QStringLiteral("999"));
-            d.OnOK();
-        });
         dialogs.OnEvery<CRvSpdGraphNumDlg>([](CRvSpdGraphNumDlg& d) { d.OnOK(); });
         dialogs.OnEvery<CTestModeDlg>([](CTestModeDlg& d) { d.OnOK(); });
-    }
-    void TearDown() override
-    {
-        ProgramWindowsTest::TearDown();
-        PageViews::Unregister(kPageIOCheck, 0);
-        PageViews::Unregister(kPageIOCheck, 1);
-        CSubDocSet::SetFactories(m_savedFactories);
-    }
-    template <class V> static V* Page(CChildFrame* window, int page)
-    {
-        window->SwitchPage(page);
-        return dynamic_cast<V*>(CChildFrame::CollectViews(window->GetPageWindow(page)).front());
-    }
-    static CRvIOChkView* IOPage(CChildFrame* window) { return Page<CRvIOChkView>(window, kPageIOCheck); }
-    void Front(CChildFrame* window)
-    {
-        main->MDIActivate(window);
-        child = window;
     }
     static QString Title(CChildFrame* window) { return window->GetActiveDocument()->GetTitle(); }
     void Clear()
@@ -123,9 +95,6 @@ protected:
         EXPECT_FALSE(link->engine().IoMonitorOn());
         Clear();
     }
-
-private:
-    CSubDocSet::Factories m_savedFactories;
 };
 
 TEST_F(IOCheckRecordingTest, StartsOfAnotherWindowAreRefusedNamingTheRecordingWindow)
