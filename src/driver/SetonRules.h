@@ -63,7 +63,7 @@ public:
     bool IsNewGenType();
 
     // Identifies the driver and corrects its NC-program-output parameter
-    // (not while a score table holds the driver).
+    // (not while a run or a score table holds the driver).
     void DetectDriverAndMode();
     // Reads parameter 83 into m_nServoGain and shows the reply in the edit.
     void ReadServoGain();

@@ -45,8 +45,8 @@ public:
     // A recording ends as the window goes: the driver's monitor is switched
     // off, without a stop time.
     void OnWindowEnd() override;
-    // Start writes to the driver and starts a capture: disabled while a
-    // score table holds the program. Stop and the name selection stay.
+    // Start writes to the driver and starts a capture: disabled while a run
+    // or a score table holds the driver. Stop and the name selection stay.
     void OnDriverHold(BOOL held) override;
 
     // Buttons and commands.

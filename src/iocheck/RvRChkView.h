@@ -33,8 +33,8 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
-    // START sweeps the actuator: disabled while a score table holds the
-    // program. STOP and the display settings stay.
+    // START sweeps the actuator: disabled while a run or a score table holds
+    // the driver. STOP and the display settings stay.
     void OnDriverHold(BOOL held) override;
 
     void DoDataExchange(CDataExchange* pDX);

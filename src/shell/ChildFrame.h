@@ -108,7 +108,7 @@ public:
     // owes the driver, while all windows are up. FALSE when a page keeps
     // the program open.
     BOOL SettleBeforeClose();
-    // A score table holds the program, or no longer does: every page made hears it.
+    // The driver is held, or no longer is (CDriverHold): every page made hears it.
     void OnDriverHold(BOOL held);
 
     // Sends a command to this window, as a menu would: the active view first.

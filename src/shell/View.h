@@ -56,10 +56,10 @@ public:
     // next. The page's last exchange with the driver happens here, while
     // every window is up, never from its destructor. It asks nothing.
     virtual void OnWindowEnd() {}
-    // A score table holds the program (held) or no longer does: the page's
-    // controls that write to the driver or start a capture are disabled
-    // while it holds. A page made while it holds hears it after its initial
-    // update.
+    // A run or a run's score table holds the driver (held, CDriverHold) or
+    // no longer does: the page's controls that write to the driver or start
+    // a capture are disabled while it is held. A page made while it is held
+    // hears it after its initial update.
     virtual void OnDriverHold(BOOL held) { (void)held; }
 
 private:

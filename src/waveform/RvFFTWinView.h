@@ -36,8 +36,8 @@ public:
     // The page-leave notice: a measurement still receiving is given up.
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
     void OnUpdate(CView* pSender, qintptr lHint) override;
-    // Test Mode and Set Filter write to the driver: they wait while a score
-    // table holds the program.
+    // Test Mode and Set Filter write to the driver: they wait while a run or
+    // a score table holds it.
     void OnDriverHold(BOOL held) override;
     using CCmdTarget::OnUpdate;
 

@@ -79,8 +79,8 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
     BOOL SettleBeforeClose() override;
-    // A score table (of this window or another) holds the program: the
-    // controls that start a capture or write to the driver wait for its end.
+    // A run or a score table (of this window or another) holds the driver:
+    // the controls that start a capture or write to the driver wait for its end.
     void OnDriverHold(BOOL held) override;
     // The command lock of this page's score table: the page's monitor and
     // graph controls wait for its end.
