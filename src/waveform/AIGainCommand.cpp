@@ -48,7 +48,7 @@ CRvSpeedDoc* CAIGainCommand::Doc() { return m_view.GetSpeedDoc(); }
 
 BOOL CAIGainCommand::EnsureLinkUsable()
 {
-    if (!m_view.Capture().EnsureLinkUsable(TRUE))
+    if (!m_view.Capture().EnsureLinkUsable(TRUE, &m_hold))
         return FALSE;
     m_view.SetItemText(kStatus, QString());
     return TRUE;

@@ -98,6 +98,7 @@ private:
 
     // While the link is closed: the status text and the question whether to
     // reopen it; FALSE when the user declines. Afterwards the status is empty.
+    // The identity read after a reconnect is this command's own exchange.
     BOOL EnsureLinkUsable();
     // Steps 4 to 11 of a run: the driver's checks, the backup and the start
     // dialog. FALSE when the run does not start.

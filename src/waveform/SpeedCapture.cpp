@@ -47,7 +47,7 @@ int CSpeedCapture::IsMFormDriver(int typeCode, double version)
     }
 }
 
-BOOL CSpeedCapture::EnsureLinkUsable(BOOL showStatus)
+BOOL CSpeedCapture::EnsureLinkUsable(BOOL showStatus, const CDriverHold* writer)
 {
     for (;;) {
         CMSCommDlg* link = GetCommDlg();
@@ -59,7 +59,10 @@ BOOL CSpeedCapture::EnsureLinkUsable(BOOL showStatus)
             SetStatus(LoadStringId(4000));
         if (link->AskToOpen() != IDOK)
             return FALSE;
-        m_page.Reconnect();
+        if (writer)
+            Reconnect(writer);
+        else
+            m_page.Reconnect();
     }
 }
 
@@ -84,11 +87,11 @@ void CSpeedCapture::ReadDriverIdentity(const CDriverHold* writer)
     m_bMForm = IsMFormDriver(doc->GetTypeMng().GetType(), version);
 }
 
-void CSpeedCapture::Reconnect()
+void CSpeedCapture::Reconnect(const CDriverHold* writer)
 {
     if (CMSCommDlg* link = GetCommDlg())
         link->Reset();
-    ReadDriverIdentity();
+    ReadDriverIdentity(writer);
 }
 
 void CSpeedCapture::OnMonitorStart()

@@ -88,14 +88,16 @@ public:
 
     // While the link is closed: status string 4000 (when asked) and message
     // 3000; Cancel answers FALSE, OK runs the page's reconnect and tests again.
-    BOOL EnsureLinkUsable(BOOL showStatus);
+    // writer: the hold on the driver of the command that asks, whose own
+    // identity read after the reconnect is never refused.
+    BOOL EnsureLinkUsable(BOOL showStatus, const CDriverHold* writer = nullptr);
     // The identity step: type, model and ROM texts, the M-form flag, the
     // type and status labels and the status bar. Kept as they were when the
     // driver is not identified. writer: the hold on the driver of the
     // command that reads (CDriverHold), if any.
     void ReadDriverIdentity(const CDriverHold* writer = nullptr);
     // Reopens the link, then the identity step.
-    void Reconnect();
+    void Reconnect(const CDriverHold* writer = nullptr);
 
     // Button 1020.
     void OnMonitorStart();

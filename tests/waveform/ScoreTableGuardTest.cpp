@@ -278,10 +278,13 @@ TEST_F(ScoreTableGuardTest, TheTablesOwnExchangesAreNeverRefused)
     EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_ACQUIRE_QUESTION, 3001,
                                          CAIGainScoreMatrixDlg::IDS_GOT_SPEED_DATA}));
     EXPECT_EQ(link->engine().Param(26), "1");
+    // Over a closed port, the reconnect's identity read is the table's too.
     link->boxes().Clear();
     link->engine().SetParam(26, QStringLiteral("2"));
+    link->dlg().DisConnect();
     table.OnBnClickedApply();
-    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, 3001, CAIGainCommand::IDS_APPLIED}));
+    EXPECT_EQ(Boxes(),
+              std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, 3000, 3001, CAIGainCommand::IDS_APPLIED}));
     EXPECT_FALSE(table.isVisible());
 
     // A table that can only be looked at owes nothing: after its Show
