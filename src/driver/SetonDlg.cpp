@@ -1,6 +1,5 @@
 #include "driver/SetonDlg.h"
 
-#include "driver/CommDlgAccess.h"
 #include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"

@@ -1,6 +1,5 @@
 #include "driver/TermSession.h"
 
-#include "driver/CommDlgAccess.h"
 #include "driver/DriverHold.h"
 #include "driver/ControlView.h"
 #include "driver/MSCommDlg.h"

@@ -1,5 +1,6 @@
 #include "waveform/AIGainScoreMatrixDlg.h"
 
+#include "driver/DriverHold.h"
 #include "platform/DialogRunner.h"
 #include "platform/DialogTexts.h"
 #include "platform/Format.h"
@@ -7,7 +8,6 @@
 #include "platform/QueuedInput.h"
 #include "platform/StringTable.h"
 #include "platform/VSFlexGrid.h"
-#include "driver/DriverHold.h"
 #include "shell/MainFrame.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainGrid.h"
