@@ -4,6 +4,7 @@
 #include "platform/DataExchange.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/WindowStack.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -249,7 +249,7 @@ void CTermDlg::OnCancel()
     // A window kept above another one (the main window keeps the driver
     // dialogs above it) is minimised by the window manager together with
     // that one: it stays while asking, so the program never goes from sight.
-    if (!windowHandle() || !windowHandle()->transientParent())
+    if (!IsKeptAbove(*this))
         showMinimized();
     if (AfxMessageBox(3024, MB_OKCANCEL) == IDOK)
         EndDialog(IDCANCEL);

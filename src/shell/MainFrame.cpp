@@ -10,6 +10,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/WindowStack.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DriverWriterCommands.h"
@@ -43,7 +44,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -630,35 +630,20 @@ void CMainFrame::OnDriverHoldChanged()
     UpdateCommands();
 }
 
-void CMainFrame::ShowInFront(QWidget* window)
-{
-    if (window->isMinimized()) {
-        // A minimised window ignores being raised; it comes back as it was
-        // before (the state keeps maximised beside minimised).
-        Qt::WindowStates state = window->windowState() & ~Qt::WindowMinimized;
-        if (auto* main = qobject_cast<CMainFrame*>(window))
-            state |= main->m_stateBeforeMinimized & ~Qt::WindowMinimized;
-        window->setWindowState(state);
-        window->show();
-    }
-    window->raise();
-    window->activateWindow();
-}
-
 void CMainFrame::BringForward()
 {
     if (!isEnabled()) {
         ActivateHoldingTable();
         return;
     }
-    ShowInFront(this);
+    ShowInFront(*this, m_stateBeforeMinimized);
 }
 
 void CMainFrame::ActivateHoldingTable()
 {
     for (auto it = m_holds.rbegin(); it != m_holds.rend(); ++it)
         if (it->disable && it->table && it->table->isVisible()) {
-            ShowInFront(it->table);
+            ShowInFront(*it->table);
             return;
         }
 }
@@ -774,12 +759,9 @@ void CMainFrame::OpenDriverDialog(UINT commandId)
     if (!dialog)
         return;
     slot = dialog;
-    // Kept above this window by the window system, yet no child of it: the
-    // holds that disable this window never disable the driver dialogs.
-    winId();
-    dialog->winId();
-    if (QWindow* window = dialog->windowHandle())
-        window->setTransientParent(windowHandle());
+    // Above this window, yet no child of it: the holds that disable this
+    // window never disable the driver dialogs.
+    KeepAbove(*dialog, *this);
     PlaceOverMainWindow(*dialog);
     dialog->show();
     if (auto* polling = dynamic_cast<CPollingDialog*>(dialog))

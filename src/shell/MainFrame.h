@@ -85,8 +85,6 @@ public:
     // table keeps it disabled, that table does instead, so no box ever buries
     // the table that holds the program.
     void BringForward();
-    // The window, restored when minimised, comes to the front and is active.
-    static void ShowInFront(QWidget* window);
 
     // Whether the close of this window or of a document window is refused
     // now: the window is disabled (a command's box is up), a command is still

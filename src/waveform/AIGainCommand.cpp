@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/WindowStack.h"
 #include "shell/MainFrame.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/Utilities.h"
@@ -148,7 +149,7 @@ void CAIGainCommand::OnAIGainTuning()
     // table is still open here, and leave that table's Cancel nothing to give.
     if (m_pScoreDlg && m_pScoreDlg->isVisible() && m_pScoreDlg->GetTuningRunFlag() == 1) {
         RvMessageBoxId(&m_view, IDS_TABLE_OPEN, LoadStringId(IDS_TABLE_OPEN), QString(), MB_OK | MB_ICONWARNING);
-        CMainFrame::ShowInFront(m_pScoreDlg.get());
+        ShowInFront(*m_pScoreDlg);
         return;
     }
     if (!CDriverHold::CheckStart(&m_view, &m_hold) || !EnsureLinkUsable())
@@ -373,7 +374,7 @@ void CAIGainCommand::OnScoreTable()
     CAIGainScoreMatrixDlg& dlg = ScoreDlg();
     dlg.SetGraphNumber(m_view.GetSelectedGraph());
     if (dlg.isVisible()) {
-        CMainFrame::ShowInFront(&dlg);
+        ShowInFront(dlg);
         return;
     }
     CAIGainTuner& tuner = doc->GetTuner();
@@ -616,7 +617,7 @@ BOOL CAIGainCommand::SettleBeforeClose()
                            MB_YESNO | MB_ICONWARNING)
             != IDYES) {
             if (m_pScoreDlg && m_pScoreDlg->isVisible())
-                CMainFrame::ShowInFront(m_pScoreDlg.get());
+                ShowInFront(*m_pScoreDlg);
             return FALSE;
         }
         m_bEndingUnpaid = true;

@@ -8,6 +8,7 @@
 #include "platform/QueuedInput.h"
 #include "platform/StringTable.h"
 #include "platform/VSFlexGrid.h"
+#include "platform/WindowStack.h"
 #include "shell/MainFrame.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainGrid.h"
@@ -274,7 +275,7 @@ void CAIGainScoreMatrixDlg::ShowDialog()
     // kept the focus from the last time.
     if (QWidget* apply = GetDlgItem(IDOK); opening && apply->isEnabled())
         apply->setFocus(Qt::OtherFocusReason);
-    CMainFrame::ShowInFront(this);
+    ShowInFront(*this);
     repaint();
 }
 
