@@ -75,10 +75,6 @@ public:
     // instead (FALSE: nothing closed, the table and the debt stay).
     BOOL SettleBeforeClose();
 
-    // This window's hold on the driver: a run's while it runs or measures, a
-    // table's while the score table of a run is open and still owes the
-    // tuned driver its values.
-    const CDriverHold& DriverHold() const { return m_hold; }
 
     // CAIGainScoreMatrixDlg::Owner
     int ApplyTunedGains(int& g1, int& g2, int graph) override;
@@ -159,6 +155,9 @@ private:
     CRvSpeedDoc* Doc();
 
     CRvSpeedView& m_view;
+    // This window's hold on the driver: a run's while it runs or measures, a
+    // table's while the score table of a run is open and still owes the
+    // tuned driver its values.
     CDriverHold m_hold;
     int m_nRuns = 0;
     std::unique_ptr<CAIGainScoreMatrixDlg> m_pScoreDlg;

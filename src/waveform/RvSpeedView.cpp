@@ -234,7 +234,7 @@ CRvSpeedDoc* CRvSpeedView::GetSpeedDoc()
     return doc ? dynamic_cast<CRvSpeedDoc*>(doc->m_subDocs.Speed()) : nullptr;
 }
 
-void CRvSpeedView::Reconnect() { m_capture.Reconnect(); }
+void CRvSpeedView::Reconnect(const CDriverHold* writer) { m_capture.Reconnect(writer); }
 
 void CRvSpeedView::OnAutoTuning() { CSpeedPageTuning::OnAutoTuning(*this, m_capture, GetCommDlg()); }
 

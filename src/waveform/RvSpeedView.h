@@ -72,7 +72,7 @@ public:
 
     // Reopens the link and reads the driver's identity again (every link
     // check of the page goes through here).
-    virtual void Reconnect();
+    void Reconnect(const CDriverHold* writer) override;
     void ReadDriverIdentity(const CDriverHold* writer = nullptr) { m_capture.ReadDriverIdentity(writer); }
 
     void OnInitialUpdate() override;

@@ -59,10 +59,7 @@ BOOL CSpeedCapture::EnsureLinkUsable(BOOL showStatus, const CDriverHold* writer)
             SetStatus(LoadStringId(4000));
         if (link->AskToOpen() != IDOK)
             return FALSE;
-        if (writer)
-            Reconnect(writer);
-        else
-            m_page.Reconnect();
+        m_page.Reconnect(writer);
     }
 }
 

@@ -73,8 +73,9 @@ public:
         virtual void SelectGraph(int n) = 0;
         // Radio "Single Scope" chosen and focused.
         virtual void ShowSingleScope() = 0;
-        // The page's reconnect: reopens the link and reads the driver again.
-        virtual void Reconnect() = 0;
+        // The page's reconnect: reopens the link and reads the driver again,
+        // as writer's own read when a command that holds the driver asks.
+        virtual void Reconnect(const CDriverHold* writer) = 0;
         // A window timer: ticks of event come back through OnTimer every
         // elapse ms until it is killed; setting it again restarts it.
         virtual UINT SetTimer(UINT event, UINT elapse) = 0;

@@ -17,7 +17,7 @@ void CSpeedPageTuning::OnAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& ca
     CRvSpeedDoc* doc = page.GetSpeedDoc();
     if (!doc || !link || !CDriverHold::CheckStart(page.GetOwner()))
         return;
-    CAutoTuningSequence::RunOnSpeedPage(*doc, *link, page.GetOwner(), [&page] { page.Reconnect(); },
+    CAutoTuningSequence::RunOnSpeedPage(*doc, *link, page.GetOwner(), [&page] { page.Reconnect(nullptr); },
                                         [&capture] { capture.ReadDriverIdentity(); });
 }
 
@@ -29,7 +29,7 @@ void CSpeedPageTuning::OnSemiAutoTuning(CSpeedCapture::Page& page, CSpeedCapture
     CSemiAutoTuning::Hooks hooks;
     hooks.owner = page.GetOwner();
     hooks.setStatus = [&page](const QString& text) { page.SetItemText(CSpeedCapture::IDC_STATUS, text); };
-    hooks.reconnect = [&page] { page.Reconnect(); };
+    hooks.reconnect = [&page] { page.Reconnect(nullptr); };
     hooks.identify = [&capture] { capture.ReadDriverIdentity(); };
     hooks.startMonitor = [&capture] {
         capture.OnMonitorStart();

@@ -37,10 +37,10 @@ public:
     int GetSelectedGraph() override { return selectedGraph; }
     void SelectGraph(int n) override { selectedGraph = n; }
     void ShowSingleScope() override { ++singleScopeShown; }
-    void Reconnect() override
+    void Reconnect(const CDriverHold* writer) override
     {
         ++reconnects;
-        capture.Reconnect();
+        capture.Reconnect(writer);
     }
     UINT SetTimer(UINT event, UINT elapse) override
     {
