@@ -8,7 +8,6 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/WindowStack.h"
-#include "shell/MainFrame.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainTuneDlg.h"
