@@ -577,7 +577,7 @@ void CAIGainCommand::OnScoreTableClosed()
     UpdateViews();
 }
 
-void CAIGainCommand::GiveBackOwedValues(CRvSpeedDoc& doc)
+CAIGainCommand::Reach CAIGainCommand::GiveBackOwedValues(CRvSpeedDoc& doc, bool tellNotWritten)
 {
     // A driver keeps a run's values until they go back to it: a closed port
     // is offered to be opened, and only the driver they belong to gets them.
@@ -585,10 +585,10 @@ void CAIGainCommand::GiveBackOwedValues(CRvSpeedDoc& doc)
     // there is nothing to write and nothing to say.
     CAIGainTuner& tuner = doc.GetTuner();
     CMSCommDlg* link = GetCommDlg();
-    if (!tuner.IsRestoreDue() || !link)
-        return;
+    if (!tuner.IsRestoreDue() || !link || m_bSettling)
+        return Reach::kTuned;
     Reach reach = Reach::kPortClosed;
-    if (link->IsPortOpen() || (!m_bEndingUnpaid && EnsureLinkUsable())) {
+    if (link->IsPortOpen() || EnsureLinkUsable()) {
         // A recording (another window's I/O check) keeps the link where every
         // command goes unanswered: it ends as its Stop ends it, so that a
         // busy link is never taken for another driver.
@@ -598,34 +598,37 @@ void CAIGainCommand::GiveBackOwedValues(CRvSpeedDoc& doc)
     if (reach == Reach::kTuned) {
         tuner.RestoreParameters(link);
         tuner.DeletePrograms(link);
-    } else {
+    } else if (tellNotWritten) {
         TellNotWritten(reach);
     }
+    return reach;
 }
 
 BOOL CAIGainCommand::SettleBeforeClose()
 {
-    CRvSpeedDoc* doc = Doc();
-    CMSCommDlg* link = GetCommDlg();
-    // Values owed over a port that cannot be used: the user chooses between
-    // ending now, the driver keeping the run's values, and keeping the
-    // program to connect the driver again. A port that will not open never
-    // keeps the program from ending.
-    if (doc && link && doc->GetTuner().IsRestoreDue() && !link->IsPortOpen() && !EnsureLinkUsable()) {
-        if (RvMessageBoxId(&m_view, IDS_END_UNPAID, LoadStringId(IDS_END_UNPAID), QString(),
-                           MB_YESNO | MB_ICONWARNING)
-            != IDYES) {
+    // The values owed go back first, the table still up. When the driver
+    // cannot be reached (the port stays closed, will not open, or the driver
+    // fell silent), the user chooses between ending now, the driver keeping
+    // the run's values, and keeping the program to connect the driver again.
+    // A port that will not open never keeps the program from ending.
+    if (CRvSpeedDoc* doc = Doc()) {
+        const Reach reach = GiveBackOwedValues(*doc, false);
+        if (reach == Reach::kPortClosed
+            && RvMessageBoxId(&m_view, IDS_END_UNPAID, LoadStringId(IDS_END_UNPAID), QString(),
+                              MB_YESNO | MB_ICONWARNING)
+                   != IDYES) {
             if (m_pScoreDlg && m_pScoreDlg->isVisible())
                 ShowInFront(*m_pScoreDlg);
             return FALSE;
         }
-        m_bEndingUnpaid = true;
+        if (reach != Reach::kTuned)
+            TellNotWritten(reach);
     }
+    // The table closes as its Cancel closes it, with nothing more to give.
+    m_bSettling = true;
     if (m_pScoreDlg && m_pScoreDlg->isVisible())
         m_pScoreDlg->OnBnClickedCancel();
-    else if (doc)
-        GiveBackOwedValues(*doc);
-    m_bEndingUnpaid = false;
+    m_bSettling = false;
     return TRUE;
 }
 

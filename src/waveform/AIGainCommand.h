@@ -68,11 +68,12 @@ public:
     // The cell's waves into channel 1, stored as graph n.
     void TakeTunedWave(int g1, int g2, int n);
 
-    // The page's window closes: a score table still up closes as its Cancel
-    // closes it; values still owed with the table closed go back to the
-    // tuned driver, or one box says why not, and the debt goes with the
-    // window. When the port cannot be used the user may keep the program
-    // instead (FALSE: nothing closed, the table and the debt stay).
+    // The page's window closes: values still owed go back to the tuned
+    // driver, or one box says why not, and the debt goes with the window; a
+    // score table still up then closes as its Cancel closes it. When the
+    // driver cannot be reached (the port closed, or the driver silent) the
+    // user may keep the program instead (FALSE: nothing closed, the table
+    // and the debt stay).
     BOOL SettleBeforeClose();
 
 
@@ -123,8 +124,9 @@ private:
     BOOL RefuseBackupOwedElsewhere(const DriverIdentity& driver);
     // The values owed go back to their driver when it answers (a closed port
     // is offered to be opened first, and a recording that keeps the link
-    // ends as its Stop ends it); otherwise the user is told why not.
-    void GiveBackOwedValues(CRvSpeedDoc& doc);
+    // ends as its Stop ends it); otherwise the user is told why not, unless
+    // tellNotWritten is false. Who answered; kTuned also when nothing was owed.
+    Reach GiveBackOwedValues(CRvSpeedDoc& doc, bool tellNotWritten = true);
     // Whether a run's score table is open and still owes the tuned driver.
     bool TableOwes();
     // The hold follows the runs and the table.
@@ -161,9 +163,9 @@ private:
     CDriverHold m_hold;
     int m_nRuns = 0;
     std::unique_ptr<CAIGainScoreMatrixDlg> m_pScoreDlg;
-    // A close has heard the port cannot be used and chosen to end anyway:
-    // the give-back does not ask again.
-    bool m_bEndingUnpaid = false;
+    // A close has tried the give-back already: the table's Cancel that
+    // follows neither tries nor tells again.
+    bool m_bSettling = false;
     // The driver of the run in progress, and whether it can still be
     // written to.
     DriverIdentity m_run;

@@ -172,10 +172,13 @@ TEST_F(ProgramCloseTest, ACloseThatCannotGiveBackMayKeepTheProgram)
         const char* name;
         bool tableOpen;   // the table after Show waveform, else a debt that outlived it
         bool openFails;   // OK at 3000 cannot open the port
+        bool silent;      // the port open, the driver silent at the give-back
     } cases[] = {
-        {"the table open", true, false},
-        {"a debt that outlived its table", false, false},
-        {"a port that cannot be opened", true, true},
+        {"the table open", true, false, false},
+        {"a debt that outlived its table", false, false, false},
+        {"a port that cannot be opened", true, true, false},
+        {"the driver silent", true, false, true},
+        {"the driver silent, a debt that outlived its table", false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,16 +196,22 @@ TEST_F(ProgramCloseTest, ACloseThatCannotGiveBackMayKeepTheProgram)
         }
         const QStringList held = DriverValues();
         link->backend().SetOpenFails(c.openFails);
+        if (c.silent) {
+            link->dlg().Reset();
+            link->engine().SetSilent(true);
+        }
 
         // Keep: nothing closes, the table and the debt stay.
         if (c.openFails)
             link->boxes().Answer(IDOK);
-        link->boxes().Answer(IDCANCEL);
+        link->boxes().Answer(c.silent ? IDOK : IDCANCEL);
         link->boxes().Answer(IDNO);
         QPointer<CChildFrame> window(child);
         EXPECT_FALSE(main->close());
         RunDeferredDeletes();
-        EXPECT_EQ(Boxes(), c.openFails ? V({3000, 3000, kEndUnpaid}) : V({3000, kEndUnpaid}));
+        EXPECT_EQ(Boxes(), c.silent      ? V({3018, kEndUnpaid})
+                           : c.openFails ? V({3000, 3000, kEndUnpaid})
+                                         : V({3000, kEndUnpaid}));
         EXPECT_TRUE(window);
         EXPECT_TRUE(main->isVisible());
         EXPECT_EQ(Table().isVisible(), c.tableOpen);
@@ -225,6 +234,7 @@ TEST_F(ProgramCloseTest, ACloseThatCannotGiveBackMayKeepTheProgram)
         EXPECT_EQ(DriverValues(), held);
 
         link->backend().SetOpenFails(false);
+        link->engine().SetSilent(false);
         NewProgram();
     }
 }
