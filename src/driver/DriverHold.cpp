@@ -82,22 +82,39 @@ bool CDriverHold::CheckStart(QWidget* owner, const CDriverHold* writer, const vo
     return CheckWrite(owner, writer) && CheckRecording(owner, recorder);
 }
 
+namespace {
+
+// In capture mode 2 the link drops every command but the monitor's request:
+// a start now would fail in silence, or switch the mode under the recording
+// and leave the driver's monitor on. TRUE when it may go.
+bool CheckRecordingKeeps(QWidget* owner, CMSCommDlg& link)
+{
+    if (!link.HasRecording()) {
+        // Nobody records in it: it is nobody's to keep.
+        link.EndRecording();
+        return true;
+    }
+    const QString text = Format(LoadStringId(CDriverHold::IDS_RECORDING_ELSEWHERE), link.RecordingWindowName());
+    RvMessageBoxId(owner, CDriverHold::IDS_RECORDING_ELSEWHERE, text, QString(), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+} // namespace
+
 bool CDriverHold::CheckRecording(QWidget* owner, const void* recorder)
 {
     CMSCommDlg* link = GetCommDlg();
     if (!link || link->GetRecvMode() != 2 || link->IsRecordingOwner(recorder))
         return true;
-    // In capture mode 2 the link drops every command but the monitor's
-    // request: a start now would fail in silence, or switch the mode under
-    // the recording and leave the driver's monitor on.
-    if (!link->HasRecording()) {
-        // Nobody records in it: it is nobody's to keep.
-        link->EndRecording();
+    return CheckRecordingKeeps(owner, *link);
+}
+
+bool CDriverHold::CheckRecordingOutside(QWidget* owner, const QWidget* window)
+{
+    CMSCommDlg* link = GetCommDlg();
+    if (!link || link->GetRecvMode() != 2 || link->IsRecordingWithin(window))
         return true;
-    }
-    const QString text = Format(LoadStringId(IDS_RECORDING_ELSEWHERE), link->RecordingWindowName());
-    RvMessageBoxId(owner, IDS_RECORDING_ELSEWHERE, text, QString(), MB_OK | MB_ICONWARNING);
-    return false;
+    return CheckRecordingKeeps(owner, *link);
 }
 
 void CDriverHold::SetChangeListener(std::function<void()> listener) { Listener() = std::move(listener); }

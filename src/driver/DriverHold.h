@@ -69,6 +69,9 @@ public:
     // Only the recording's part of CheckStart, for what reads the driver
     // without writing to it.
     static bool CheckRecording(QWidget* owner, const void* recorder = nullptr);
+    // The same for a command of window: refused while a page outside window
+    // records; the window's own recording is left to the command.
+    static bool CheckRecordingOutside(QWidget* owner, const QWidget* window);
 
     // Called after IsHeld or IsRunning changed (the main window follows the
     // holds with its pages and commands). An empty function removes it.

@@ -338,20 +338,28 @@ void CMSCommDlg::SetRecvMode(int nMode)
         m_nLineCount = 0;
 }
 
-void CMSCommDlg::SetRecordingStop(const void* owner, std::function<void()> stop, std::function<QString()> windowName)
+void CMSCommDlg::SetRecordingStop(const void* owner, std::function<void()> stop, std::function<QString()> windowName,
+                                  QWidget* page)
 {
     m_pRecordingOwner = owner;
     m_recordingStop = std::move(stop);
     m_recordingName = std::move(windowName);
+    m_pRecordingPage = page;
+}
+
+void CMSCommDlg::ForgetRecording()
+{
+    m_pRecordingOwner = nullptr;
+    m_recordingStop = nullptr;
+    m_recordingName = nullptr;
+    m_pRecordingPage = nullptr;
 }
 
 void CMSCommDlg::ClearRecordingStop(const void* owner)
 {
     if (owner != m_pRecordingOwner)
         return;
-    m_pRecordingOwner = nullptr;
-    m_recordingStop = nullptr;
-    m_recordingName = nullptr;
+    ForgetRecording();
 }
 
 BOOL CMSCommDlg::EndRecording()
@@ -362,9 +370,7 @@ BOOL CMSCommDlg::EndRecording()
     // meanwhile, so its Stop knows the recording is its own.
     if (const std::function<void()> stop = m_recordingStop)
         stop();
-    m_pRecordingOwner = nullptr;
-    m_recordingStop = nullptr;
-    m_recordingName = nullptr;
+    ForgetRecording();
     if (m_nRecvMode == 2)
         SetRecvMode(0);
     return TRUE;

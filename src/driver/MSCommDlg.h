@@ -22,7 +22,9 @@
 #include "platform/Types.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,15 +66,20 @@ public:
     // link for exchanges of its own while that recording runs ends it first
     // (EndRecording): in mode 2 every command but "L81" is dropped.
     // windowName gives the title of the window whose page records, for the
-    // messages that ask to stop it there.
+    // messages that ask to stop it there; page is that page.
     void SetRecordingStop(const void* owner, std::function<void()> stop,
-                          std::function<QString()> windowName = {});
+                          std::function<QString()> windowName = {}, QWidget* page = nullptr);
     // Forgets owner's stop; another owner's stays.
     void ClearRecordingStop(const void* owner);
     // Whether owner's recording is the one the link keeps.
     bool IsRecordingOwner(const void* owner) const { return owner && owner == m_pRecordingOwner; }
     // Whether a recording keeps the link (its stop is known).
     bool HasRecording() const { return m_pRecordingOwner != nullptr; }
+    // Whether the recording page lies within window.
+    bool IsRecordingWithin(const QWidget* window) const
+    {
+        return window && m_pRecordingPage && (window == m_pRecordingPage || window->isAncestorOf(m_pRecordingPage));
+    }
     // The title of the window whose page records; empty when none is known.
     QString RecordingWindowName() const { return m_recordingName ? m_recordingName() : QString(); }
     // Ends the recording that keeps the link in capture mode 2 by its Stop;
@@ -155,6 +162,8 @@ private:
     const void* m_pRecordingOwner = nullptr;
     std::function<void()> m_recordingStop;
     std::function<QString()> m_recordingName;
+    QPointer<QWidget> m_pRecordingPage;
+    void ForgetRecording();
     int m_nLineCount = 0;
     int m_nValueCount = 0;
     DWORD m_dwLastActivity = 0;

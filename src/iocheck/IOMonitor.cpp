@@ -92,7 +92,7 @@ void CIOMonitor::OnMonitorStart()
     SendAndReceive(link, QStringLiteral("L80 2\r\n"));
     link->SetRecvMode(2);
     m_bRecording = true;
-    link->SetRecordingStop(this, [this] { OnMonitorStop(); }, [this] { return m_host.WindowName(); });
+    link->SetRecordingStop(this, [this] { OnMonitorStop(); }, [this] { return m_host.WindowName(); }, m_host.Owner());
     m_nLastLineCount = link->GetSampleCount();
     m_dwLastLineTick = GetTickCount();
     link->SendData(QStringLiteral("L81\r\n"));

@@ -556,6 +556,10 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
             CDriverHold::TellRefused(this);
         return TRUE;
     }
+    // Another window's recording keeps the link: the command would go
+    // unanswered. Under the window's own recording it runs as it would.
+    if (code == CmdCode::Command && IsDriverWriterCommand(nID) && !CDriverHold::CheckRecordingOutside(this, MDIGetActive()))
+        return TRUE;
     if (CChildFrame* child = MDIGetActive())
         if (child->OnCmdMsg(nID, code, pCmdUI))
             return TRUE;

@@ -9,6 +9,7 @@
 #include "waveform/TestModeDlg.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -163,6 +164,36 @@ TEST_F(IOCheckRecordingTest, StartsOfAnotherWindowAreRefusedNamingTheRecordingWi
     ExpectRefused(a, ioA, dialogsBefore);
     EXPECT_FALSE(recorder->Monitor().IsMonitoring());
     StopRecording(ioA);
+}
+
+// The ribbon's commands that write to the driver go to the active window:
+// refused while another window records, left to themselves under the active
+// window's own recording.
+TEST_F(IOCheckRecordingTest, RibbonWritersOfAnotherWindowAreRefusedNamingTheRecordingWindow)
+{
+    CChildFrame* a = child;
+    NewWindow();
+    CChildFrame* b = child;
+    const QPointer<CRvIOChkView> recorder = IOPage(b);
+    ASSERT_TRUE(recorder);
+    ASSERT_NO_FATAL_FAILURE(StartRecording(recorder));
+    for (UINT id : {IDC_RIBBON_BTN_SRV_ONOFF, IDC_RIBBON_BTN_ALM_RESET, IDC_RIBBON_BTN_ROT_INIT,
+                    IDC_RIBBON_BTN_TEST_DRV, IDC_RIBBON_BTN_ORIJINPOS_OFFSET, IDM_CCLINK_SET}) {
+        SCOPED_TRACE(id);
+        ASSERT_NO_FATAL_FAILURE(KeepRecording(recorder));
+        Front(a);
+        const size_t dialogsBefore = dialogs.Records().size();
+        main->Commands().Execute(id);
+        ExpectRefused(b, recorder, dialogsBefore);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(KeepRecording(recorder));
+    Front(b);
+    main->Commands().Execute(IDC_RIBBON_BTN_SRV_ONOFF);
+    const std::vector<int> boxes = Boxes();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), kRecordingElsewhere), 0);
+    Clear();
+    recorder->OnMonitorStop();
 }
 
 TEST_F(IOCheckRecordingTest, AScoreTableThatHoldsNothingWritesNothingWhileAnotherWindowRecords)
