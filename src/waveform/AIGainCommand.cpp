@@ -587,6 +587,9 @@ CAIGainCommand::Reach CAIGainCommand::GiveBackOwedValues(CRvSpeedDoc& doc, bool 
     CMSCommDlg* link = GetCommDlg();
     if (!tuner.IsRestoreDue() || !link || m_bSettling)
         return Reach::kTuned;
+    // Its waits deliver the window system's close requests: no table's close
+    // gives back again inside this give-back.
+    const RunHold givingBack(*this);
     Reach reach = Reach::kPortClosed;
     if (link->IsPortOpen() || EnsureLinkUsable()) {
         // A recording (another window's I/O check) keeps the link where every

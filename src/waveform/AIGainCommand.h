@@ -76,7 +76,6 @@ public:
     // and the debt stay).
     BOOL SettleBeforeClose();
 
-
     // CAIGainScoreMatrixDlg::Owner
     int ApplyTunedGains(int& g1, int& g2, int graph) override;
     int ReacquireCell(const QString& type, const QString& model, int& prepared) override;
@@ -131,7 +130,7 @@ private:
     bool TableOwes();
     // The hold follows the runs and the table.
     void UpdateDriverHold();
-    // The driver is this window's for a run or a measurement.
+    // The driver is this window's for a run, a measurement or a give-back.
     class RunHold {
     public:
         explicit RunHold(CAIGainCommand& command) : m_command(command)

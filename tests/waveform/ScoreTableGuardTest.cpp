@@ -113,6 +113,41 @@ TEST_F(ScoreTableGuardTest, TheTablesCloseDuringItsReacquireIsRefused)
     }
 }
 
+// The give-back waits on the driver too, whether the table's Cancel or the
+// program's close runs it: a close of the table meanwhile would give back a
+// second time inside the first.
+TEST_F(ScoreTableGuardTest, TheTablesCloseDuringItsGiveBackIsRefused)
+{
+    for (bool program : {false, true}) {
+        SCOPED_TRACE(program ? "the program's close" : "the table's Cancel");
+        NewDriver();
+        const QStringList before = DriverValues();
+        ASSERT_NO_FATAL_FAILURE(Run());
+        CAIGainScoreMatrixDlg& table = Table();
+        table.OnBnClickedShowWave();
+        link->ClearTranscript();
+        std::optional<bool> closed;
+        OnFirstCommand(QStringLiteral("L89"), [&] { closed = table.close(); });
+        if (program)
+            EXPECT_TRUE(main->close());
+        else
+            table.OnBnClickedCancel();
+        ASSERT_TRUE(closed.has_value());
+        EXPECT_FALSE(*closed);
+        EXPECT_EQ(Boxes(), std::vector<int>{});
+        EXPECT_EQ(DriverValues(), before);
+        EXPECT_TRUE(TestProgramsGone());
+        // Given back once: no write went out twice.
+        QStringList writes = Writes();
+        EXPECT_EQ(writes.removeDuplicates(), 0) << Writes().join(u' ').toStdString();
+        if (program) {
+            RunDeferredDeletes();
+            NewProgram();
+            NewWindow();
+        }
+    }
+}
+
 TEST_F(ScoreTableGuardTest, InputMadeDuringAnApplysWaitIsDropped)
 {
     const struct {
