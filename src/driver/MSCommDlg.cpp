@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -353,6 +354,11 @@ void CMSCommDlg::ForgetRecording()
     m_recordingStop = nullptr;
     m_recordingName = nullptr;
     m_pRecordingPage = nullptr;
+}
+
+bool CMSCommDlg::IsRecordingWithin(const QWidget* window) const
+{
+    return window && m_pRecordingPage && (window == m_pRecordingPage || window->isAncestorOf(m_pRecordingPage));
 }
 
 void CMSCommDlg::ClearRecordingStop(const void* owner)

@@ -24,10 +24,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+class QWidget;
 
 class CMSCommDlg : public QObject {
     Q_OBJECT
@@ -76,10 +77,7 @@ public:
     // Whether a recording keeps the link (its stop is known).
     bool HasRecording() const { return m_pRecordingOwner != nullptr; }
     // Whether the recording page lies within window.
-    bool IsRecordingWithin(const QWidget* window) const
-    {
-        return window && m_pRecordingPage && (window == m_pRecordingPage || window->isAncestorOf(m_pRecordingPage));
-    }
+    bool IsRecordingWithin(const QWidget* window) const;
     // The title of the window whose page records; empty when none is known.
     QString RecordingWindowName() const { return m_recordingName ? m_recordingName() : QString(); }
     // Ends the recording that keeps the link in capture mode 2 by its Stop;
@@ -154,6 +152,7 @@ private:
     void DropCompleteLines();
     void FileLine(const QString& line);
     BOOL ChangeMode(const QString& mode, int nShowMessage, UINT failId, DWORD waitMs);
+    void ForgetRecording();
 
     CMSComm m_comm;
     QString m_strSettings;
@@ -163,7 +162,6 @@ private:
     std::function<void()> m_recordingStop;
     std::function<QString()> m_recordingName;
     QPointer<QWidget> m_pRecordingPage;
-    void ForgetRecording();
     int m_nLineCount = 0;
     int m_nValueCount = 0;
     DWORD m_dwLastActivity = 0;

@@ -548,18 +548,20 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
             return TRUE;
         }
     }
-    // Whoever holds the driver alone writes to it.
-    if (code != CmdCode::Probe && IsDriverWriterCommand(nID) && !CDriverHold::MayWrite()) {
-        if (code == CmdCode::Update && pCmdUI)
-            pCmdUI->Enable(FALSE);
-        else if (code == CmdCode::Command)
-            CDriverHold::TellRefused(this);
-        return TRUE;
+    if (code != CmdCode::Probe && IsDriverWriterCommand(nID)) {
+        // Whoever holds the driver alone writes to it.
+        if (!CDriverHold::MayWrite()) {
+            if (code == CmdCode::Update && pCmdUI)
+                pCmdUI->Enable(FALSE);
+            else if (code == CmdCode::Command)
+                CDriverHold::TellRefused(this);
+            return TRUE;
+        }
+        // Another window's recording keeps the link: the command would go
+        // unanswered. Under the window's own recording it runs as it would.
+        if (code == CmdCode::Command && !CDriverHold::CheckRecordingOutside(this, MDIGetActive()))
+            return TRUE;
     }
-    // Another window's recording keeps the link: the command would go
-    // unanswered. Under the window's own recording it runs as it would.
-    if (code == CmdCode::Command && IsDriverWriterCommand(nID) && !CDriverHold::CheckRecordingOutside(this, MDIGetActive()))
-        return TRUE;
     if (CChildFrame* child = MDIGetActive())
         if (child->OnCmdMsg(nID, code, pCmdUI))
             return TRUE;

@@ -236,7 +236,7 @@ CMSCommDlg* CRvFFTWinView::EnsureLink()
     return link;
 }
 
-BOOL CRvFFTWinView::RefreshDriverInfo(const CDriverHold* writer)
+BOOL CRvFFTWinView::RefreshDriverInfo()
 {
     CRvFFTWinDoc* doc = GetFFTDoc();
     if (!doc)
@@ -244,8 +244,7 @@ BOOL CRvFFTWinView::RefreshDriverInfo(const CDriverHold* writer)
     CMonitorIdentity::Labels labels{[this](const QString& t) { m_pStatus->setText(t); },
                                     [this](const QString& t) { m_pIdentity->setText(t); }};
     CMonitorIdentity::Texts texts{&doc->m_strDriverType, &doc->m_strModel, &doc->m_strFirmVersion};
-    return CMonitorIdentity::Read(GetCommDlg(), doc->GetTypeMng(), GetDocument(), this, labels, texts,
-                                  CMonitorIdentity::NcOutputRule::DType, nullptr, writer);
+    return CMonitorIdentity::Read(GetCommDlg(), doc->GetTypeMng(), GetDocument(), this, labels, texts);
 }
 
 void CRvFFTWinView::Reconnect()

@@ -55,9 +55,8 @@ public:
     void OnSelectSlot2() { SelectSlot(2); }
     void OnAbout();
 
-    // The driver-identity step of the page; TRUE when the driver was
-    // identified. writer: the page's hold on the driver when its run reads.
-    BOOL RefreshDriverInfo(const CDriverHold* writer = nullptr);
+    // The driver-identity step of the page; TRUE when the driver was identified.
+    BOOL RefreshDriverInfo();
     // Reopens the port and identifies the driver again.
     virtual void Reconnect();
 
