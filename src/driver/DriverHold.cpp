@@ -1,7 +1,9 @@
 #include "driver/DriverHold.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/LinkOperation.h"
 #include "driver/MSCommDlg.h"
+#include "platform/EventPump.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -23,17 +25,53 @@ std::function<void()>& Listener()
     return listener;
 }
 
-bool AnyOf(CDriverHold::Kind kind)
+const CDriverHold* FirstOf(CDriverHold::Kind kind)
 {
-    return std::any_of(Holds().begin(), Holds().end(), [kind](const CDriverHold* h) { return h->GetKind() == kind; });
+    const auto it = std::find_if(Holds().begin(), Holds().end(), [kind](const CDriverHold* h) { return h->GetKind() == kind; });
+    return it == Holds().end() ? nullptr : *it;
+}
+
+// The run hold that keeps writer out; null when writer is that hold, or
+// when there is none.
+const CDriverHold* RunOtherThan(const CDriverHold* writer)
+{
+    if (writer && writer->GetKind() == CDriverHold::Kind::Run)
+        return nullptr;
+    return FirstOf(CDriverHold::Kind::Run);
+}
+
+const CLinkOperation* OperationOutside(const QWidget* window)
+{
+    const CMSCommDlg* link = GetCommDlg();
+    return link ? link->OperationOutside(window) : nullptr;
+}
+
+// A capture mode 2 that no recording keeps is nobody's: every command would
+// be dropped in it.
+void DropOrphanedRecordingMode()
+{
+    CMSCommDlg* link = GetCommDlg();
+    if (link && link->GetRecvMode() == 2 && !link->HasOperations())
+        link->EndOperations();
+}
+
+UINT RunRefusalId(const CDriverHold& run)
+{
+    switch (run.GetDoing()) {
+    case CDriverHold::Doing::Applying: return CDriverHold::IDS_APPLYING;
+    case CDriverHold::Doing::GivingBack: return CDriverHold::IDS_GIVING_BACK;
+    case CDriverHold::Doing::Measuring: break;
+    }
+    return CDriverHold::IDS_RUN_HOLDS;
 }
 
 } // namespace
 
 CDriverHold::~CDriverHold() { Set(Kind::None); }
 
-void CDriverHold::Set(Kind kind)
+void CDriverHold::Set(Kind kind, Doing doing)
 {
+    m_doing = doing;
     if (kind == m_kind)
         return;
     const bool held = IsHeld();
@@ -51,70 +89,61 @@ void CDriverHold::Set(Kind kind)
 
 bool CDriverHold::IsHeld() { return !Holds().empty(); }
 
-bool CDriverHold::IsRunning() { return AnyOf(Kind::Run); }
+bool CDriverHold::IsRunning() { return FirstOf(Kind::Run) != nullptr; }
 
-bool CDriverHold::MayWrite(const CDriverHold* writer) { return !IsHeld() || (writer && writer->IsSet()); }
-
-void CDriverHold::TellRefused(QWidget* owner)
+bool CDriverHold::MayWrite(const CDriverHold* writer)
 {
-    const UINT id = IsRunning() ? IDS_RUN_HOLDS : IDS_TABLE_HOLDS;
-    RvMessageBoxId(owner, id, LoadStringId(id), QString(), MB_OK | MB_ICONWARNING);
-}
-
-bool CDriverHold::CheckWrite(QWidget* owner, const CDriverHold* writer)
-{
-    if (MayWrite(writer))
+    if (!IsHeld())
         return true;
-    TellRefused(owner);
-    return false;
+    return writer && writer->IsSet() && !RunOtherThan(writer);
 }
 
-bool CDriverHold::CheckExchange(QWidget* owner)
+bool CDriverHold::MayExchange(const QWidget* window, const CDriverHold* writer)
 {
-    if (MayExchange())
-        return true;
-    TellRefused(owner);
-    return false;
+    return !RunOtherThan(writer) && !OperationOutside(window);
 }
 
-bool CDriverHold::CheckStart(QWidget* owner, const CDriverHold* writer, const void* recorder)
+void CDriverHold::TellRefused(QWidget* owner, const CDriverHold* writer, const QWidget* window)
 {
-    return CheckWrite(owner, writer) && CheckRecording(owner, recorder);
-}
-
-namespace {
-
-// In capture mode 2 the link drops every command but the monitor's request:
-// a start now would fail in silence, or switch the mode under the recording
-// and leave the driver's monitor on. TRUE when it may go.
-bool CheckRecordingKeeps(QWidget* owner, CMSCommDlg& link)
-{
-    if (!link.HasRecording()) {
-        // Nobody records in it: it is nobody's to keep.
-        link.EndRecording();
-        return true;
+    if (!window)
+        window = owner;
+    UINT id = IDS_TABLE_HOLDS;
+    QString text;
+    if (const CDriverHold* run = RunOtherThan(writer)) {
+        id = RunRefusalId(*run);
+    } else if (const CLinkOperation* operation = OperationOutside(window)) {
+        id = IDS_LINK_ELSEWHERE;
+        text = Format(LoadStringId(id), operation->WindowName());
     }
-    const QString text = Format(LoadStringId(CDriverHold::IDS_RECORDING_ELSEWHERE), link.RecordingWindowName());
-    RvMessageBoxId(owner, CDriverHold::IDS_RECORDING_ELSEWHERE, text, QString(), MB_OK | MB_ICONWARNING);
+    if (text.isEmpty())
+        text = LoadStringId(id);
+    // A box that waited would stop the command whose pump shows it.
+    if (IsPumpingEvents())
+        RvMessageBoxNoWait(owner, id, text, QString(), MB_OK | MB_ICONWARNING);
+    else
+        RvMessageBoxId(owner, id, text, QString(), MB_OK | MB_ICONWARNING);
+}
+
+bool CDriverHold::CheckExchange(QWidget* owner, const CDriverHold* writer, const QWidget* window)
+{
+    if (!window)
+        window = owner;
+    DropOrphanedRecordingMode();
+    if (MayExchange(window, writer))
+        return true;
+    TellRefused(owner, writer, window);
     return false;
 }
 
-} // namespace
-
-bool CDriverHold::CheckRecording(QWidget* owner, const void* recorder)
+bool CDriverHold::CheckWrite(QWidget* owner, const CDriverHold* writer, const QWidget* window)
 {
-    CMSCommDlg* link = GetCommDlg();
-    if (!link || link->GetRecvMode() != 2 || link->IsRecordingOwner(recorder))
+    if (!window)
+        window = owner;
+    DropOrphanedRecordingMode();
+    if (MayWrite(writer) && MayExchange(window, writer))
         return true;
-    return CheckRecordingKeeps(owner, *link);
-}
-
-bool CDriverHold::CheckRecordingOutside(QWidget* owner, const QWidget* window)
-{
-    CMSCommDlg* link = GetCommDlg();
-    if (!link || link->GetRecvMode() != 2 || link->IsRecordingWithin(window))
-        return true;
-    return CheckRecordingKeeps(owner, *link);
+    TellRefused(owner, writer, window);
+    return false;
 }
 
 void CDriverHold::SetChangeListener(std::function<void()> listener) { Listener() = std::move(listener); }

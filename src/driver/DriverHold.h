@@ -1,15 +1,22 @@
 #pragma once
-// Who may write to the driver now. A tuning run holds the driver while it
-// runs (its waits dispatch every event, so anything could start in between);
-// a run's score table holds it while it is open and still owes the tuned
-// driver its values. While it is held, only a holder writes: every other
-// command of every window that writes to the driver or starts a capture is
-// refused (its button disabled, or a message and nothing sent). Reads go on,
-// but during a run the driver dialogs start no exchange at all, so nothing
-// comes between the run's own exchanges.
+// Who may use the driver now, one operation at a time across windows.
 //
-// The holder passes its hold to the calls it makes (MayWrite(&hold)): the
-// exemption is the holder's, not the program's.
+// A tuning run holds the driver while it runs (its waits dispatch every
+// event, so anything could start in between), and so does a measurement, an
+// Apply or a give-back of a score table: a run hold. Nothing but its holder
+// exchanges with the driver then, reads included, and no other hold writes.
+// A run's score table holds it while it is open and still owes the tuned
+// driver its values: a table hold. Only the holder writes then; reads go on.
+// An operation of one window that keeps the link between its exchanges
+// (CLinkOperation: a recording, a sweep, a capture) keeps every other
+// window, and the driver dialogs, from the driver: nothing is exchanged
+// from outside its document window.
+//
+// Whoever is refused is told why (TellRefused) before anything is sent, in
+// the words of what keeps the driver. The holder passes its hold to the
+// calls it makes (MayWrite(&hold)): the exemption is the holder's, not the
+// program's. Starts pass the widget they start from, which tells their
+// document window.
 #include "platform/Types.h"
 
 #include <functional>
@@ -22,15 +29,21 @@ public:
     enum class Kind {
         None,
         Table,   // a score table owes the driver its values
-        Run,     // a tuning run or a measurement is under way
+        Run,     // a tuning run, a measurement, an Apply or a give-back
     };
+    // What a run hold does on the driver, for the words of its refusal.
+    enum class Doing { Measuring, Applying, GivingBack };
 
     // Refused while a tuning run measures (a run has no score table to name).
     static constexpr UINT IDS_RUN_HOLDS = 62432;
     // Refused while a score table owes the driver its values.
     static constexpr UINT IDS_TABLE_HOLDS = 62431;
-    // Refused while another window's I/O check page records.
-    static constexpr UINT IDS_RECORDING_ELSEWHERE = 62433;
+    // Refused while another window's operation has the link.
+    static constexpr UINT IDS_LINK_ELSEWHERE = 62433;
+    // Refused while a score table's Apply writes to the driver.
+    static constexpr UINT IDS_APPLYING = 62434;
+    // Refused while a score table gives the driver its values back.
+    static constexpr UINT IDS_GIVING_BACK = 62435;
 
     CDriverHold() = default;
     // Lets go.
@@ -38,40 +51,35 @@ public:
     CDriverHold(const CDriverHold&) = delete;
     CDriverHold& operator=(const CDriverHold&) = delete;
 
-    // Holds the driver as kind; None lets go.
-    void Set(Kind kind);
+    // Holds the driver as kind, doing that; None lets go.
+    void Set(Kind kind, Doing doing = Doing::Measuring);
     Kind GetKind() const { return m_kind; }
+    Doing GetDoing() const { return m_doing; }
     bool IsSet() const { return m_kind != Kind::None; }
 
     // Some hold is set.
     static bool IsHeld();
-    // A run holds the driver: its pumps take every event.
+    // A run hold is set: its pumps take every event.
     static bool IsRunning();
-    // Whether writer may write to the driver now: nothing holds it, or
-    // writer is a hold that is set.
+    // Whether writer may write to the driver now: nothing holds it; or
+    // writer is the run hold; or writer is a hold that is set and no run
+    // hold is.
     static bool MayWrite(const CDriverHold* writer = nullptr);
-    // Whether a driver dialog may start an exchange now, a read too: no run
-    // holds the driver.
-    static bool MayExchange() { return !IsRunning(); }
-    // Tells owner's user why nothing was sent, in the words of the hold in
-    // force (a run's, else a table's).
-    static void TellRefused(QWidget* owner);
-    // MayWrite, else TellRefused.
-    static bool CheckWrite(QWidget* owner, const CDriverHold* writer = nullptr);
+    // Whether an exchange, a read too, may start from window (a page, a
+    // document window, a driver dialog; null: from outside every document
+    // window): no run holds the driver but writer, and no operation of
+    // another document window has the link.
+    static bool MayExchange(const QWidget* window = nullptr, const CDriverHold* writer = nullptr);
+    // Tells owner's user why nothing was sent from window (owner when
+    // null), in the words of what keeps the driver: a run's (by what it
+    // does), another window's operation's (naming that window), a table's.
+    // While a command pumps events the box does not wait for its answer.
+    static void TellRefused(QWidget* owner, const CDriverHold* writer = nullptr, const QWidget* window = nullptr);
+    // A read: MayExchange, else TellRefused.
+    static bool CheckExchange(QWidget* owner, const CDriverHold* writer = nullptr, const QWidget* window = nullptr);
+    // A write, or the start of a capture or a tuning run: MayWrite and
     // MayExchange, else TellRefused.
-    static bool CheckExchange(QWidget* owner);
-
-    // The start of a capture, a tuning run or a write from a page or a score
-    // table: refused, with its message and before anything is sent, while
-    // another holds the driver (CheckWrite) or while the link carries the
-    // recording of an I/O check page other than recorder. TRUE when it may go.
-    static bool CheckStart(QWidget* owner, const CDriverHold* writer = nullptr, const void* recorder = nullptr);
-    // Only the recording's part of CheckStart, for what reads the driver
-    // without writing to it.
-    static bool CheckRecording(QWidget* owner, const void* recorder = nullptr);
-    // The same for a command of window: refused while a page outside window
-    // records; the window's own recording is left to the command.
-    static bool CheckRecordingOutside(QWidget* owner, const QWidget* window);
+    static bool CheckWrite(QWidget* owner, const CDriverHold* writer = nullptr, const QWidget* window = nullptr);
 
     // Called after IsHeld or IsRunning changed (the main window follows the
     // holds with its pages and commands). An empty function removes it.
@@ -79,4 +87,5 @@ public:
 
 private:
     Kind m_kind = Kind::None;
+    Doing m_doing = Doing::Measuring;
 };

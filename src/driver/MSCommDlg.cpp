@@ -1,5 +1,6 @@
 #include "driver/MSCommDlg.h"
 
+#include "driver/LinkOperation.h"
 #include "driver/OfflineState.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
@@ -146,6 +147,9 @@ void CMSCommDlg::Connect(int nPort)
 
 void CMSCommDlg::Reset()
 {
+    // An operation that had the link would go on over the port opened again
+    // as if nothing had happened, taking other replies for its own.
+    EndOperations();
     DisConnect();
     try {
         if (!m_comm.GetPortOpen())
@@ -339,47 +343,47 @@ void CMSCommDlg::SetRecvMode(int nMode)
         m_nLineCount = 0;
 }
 
-void CMSCommDlg::SetRecordingStop(const void* owner, std::function<void()> stop, std::function<QString()> windowName,
-                                  QWidget* page)
+void CMSCommDlg::AddOperation(CLinkOperation* operation)
 {
-    m_pRecordingOwner = owner;
-    m_recordingStop = std::move(stop);
-    m_recordingName = std::move(windowName);
-    m_pRecordingPage = page;
+    if (operation && !HasOperation(operation))
+        m_operations.push_back(operation);
 }
 
-void CMSCommDlg::ForgetRecording()
+void CMSCommDlg::RemoveOperation(const CLinkOperation* operation) { std::erase(m_operations, operation); }
+
+bool CMSCommDlg::HasOperation(const CLinkOperation* operation) const
 {
-    m_pRecordingOwner = nullptr;
-    m_recordingStop = nullptr;
-    m_recordingName = nullptr;
-    m_pRecordingPage = nullptr;
+    return operation && std::find(m_operations.begin(), m_operations.end(), operation) != m_operations.end();
 }
 
-bool CMSCommDlg::IsRecordingWithin(const QWidget* window) const
+const CLinkOperation* CMSCommDlg::OperationOutside(const QWidget* window) const
 {
-    return window && m_pRecordingPage && (window == m_pRecordingPage || window->isAncestorOf(m_pRecordingPage));
+    for (const CLinkOperation* operation : m_operations)
+        if (!operation->IsWithin(window))
+            return operation;
+    return nullptr;
 }
 
-void CMSCommDlg::ClearRecordingStop(const void* owner)
+BOOL CMSCommDlg::EndOperations()
 {
-    if (owner != m_pRecordingOwner)
-        return;
-    ForgetRecording();
-}
-
-BOOL CMSCommDlg::EndRecording()
-{
-    if (m_nRecvMode != 2)
-        return FALSE;
-    // A copy runs: ending the recording forgets the stop. The owner is kept
-    // meanwhile, so its Stop knows the recording is its own.
-    if (const std::function<void()> stop = m_recordingStop)
-        stop();
-    ForgetRecording();
+    const BOOL recording = m_nRecvMode == 2 ? TRUE : FALSE;
+    // Each stop may end others or begin again: one at a time, from a fresh
+    // look at the list, and each once.
+    std::vector<const CLinkOperation*> stopped;
+    for (;;) {
+        const auto next = std::find_if(m_operations.begin(), m_operations.end(), [&stopped](const CLinkOperation* o) {
+            return std::find(stopped.begin(), stopped.end(), o) == stopped.end();
+        });
+        if (next == m_operations.end())
+            break;
+        const CLinkOperation* operation = *next;
+        stopped.push_back(operation);
+        operation->Stop();
+        RemoveOperation(operation);
+    }
     if (m_nRecvMode == 2)
         SetRecvMode(0);
-    return TRUE;
+    return recording;
 }
 
 DWORD CMSCommDlg::GetIdleTime() const { return GetTickCount() - m_dwLastActivity; }

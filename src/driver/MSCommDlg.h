@@ -27,7 +27,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CLinkOperation;
 class QWidget;
 
 class CMSCommDlg : public QObject {
@@ -53,6 +55,7 @@ public:
     static QString ReadSettingsText(const QString& iniPath);
 
     void Connect(int nPort);
+    // Opens the port again; the operations that had the link end first.
     void Reset();
     void DisConnect();
     BOOL IsPortOpen();
@@ -62,28 +65,21 @@ public:
     void SetRecvMode(int nMode);
     int GetRecvMode() const { return m_nRecvMode; }
     int GetSampleCount() const { return m_nLineCount; }
-    // The recording that keeps the link in capture mode 2 (the I/O check
-    // page's) tells how it ends as its own Stop ends it. Whatever needs the
-    // link for exchanges of its own while that recording runs ends it first
-    // (EndRecording): in mode 2 every command but "L81" is dropped.
-    // windowName gives the title of the window whose page records, for the
-    // messages that ask to stop it there; page is that page.
-    void SetRecordingStop(const void* owner, std::function<void()> stop,
-                          std::function<QString()> windowName = {}, QWidget* page = nullptr);
-    // Forgets owner's stop; another owner's stays.
-    void ClearRecordingStop(const void* owner);
-    // Whether owner's recording is the one the link keeps.
-    bool IsRecordingOwner(const void* owner) const { return owner && owner == m_pRecordingOwner; }
-    // Whether a recording keeps the link (its stop is known).
-    bool HasRecording() const { return m_pRecordingOwner != nullptr; }
-    // Whether the recording page lies within window.
-    bool IsRecordingWithin(const QWidget* window) const;
-    // The title of the window whose page records; empty when none is known.
-    QString RecordingWindowName() const { return m_recordingName ? m_recordingName() : QString(); }
-    // Ends the recording that keeps the link in capture mode 2 by its Stop;
-    // a mode 2 that nobody records in goes back to mode 0. TRUE when the
-    // link was in mode 2.
-    BOOL EndRecording();
+    // The operations of a window that keep the link between their exchanges
+    // (CLinkOperation): an I/O check recording (which keeps the link in
+    // capture mode 2, where every command but "L81" is dropped), a resolver
+    // check sweep, a speed capture, an FFT test mode. Usually one at most.
+    void AddOperation(CLinkOperation* operation);
+    void RemoveOperation(const CLinkOperation* operation);
+    bool HasOperation(const CLinkOperation* operation) const;
+    bool HasOperations() const { return !m_operations.empty(); }
+    // The first operation whose page lies outside window's document window;
+    // null when there is none.
+    const CLinkOperation* OperationOutside(const QWidget* window) const;
+    // Ends every operation as its Stop ends it, for what must have the link
+    // all the same; a capture mode 2 that nobody records in goes back to
+    // mode 0. TRUE when the link was in capture mode 2.
+    BOOL EndOperations();
     DWORD GetIdleTime() const;
     // Milliseconds since the last command went out or the last complete line
     // came in; characters without a line feed do not count. A stream whose
@@ -152,16 +148,12 @@ private:
     void DropCompleteLines();
     void FileLine(const QString& line);
     BOOL ChangeMode(const QString& mode, int nShowMessage, UINT failId, DWORD waitMs);
-    void ForgetRecording();
 
     CMSComm m_comm;
     QString m_strSettings;
     QString m_strRecvBuf;
     int m_nRecvMode = 0;
-    const void* m_pRecordingOwner = nullptr;
-    std::function<void()> m_recordingStop;
-    std::function<QString()> m_recordingName;
-    QPointer<QWidget> m_pRecordingPage;
+    std::vector<CLinkOperation*> m_operations;
     int m_nLineCount = 0;
     int m_nValueCount = 0;
     DWORD m_dwLastActivity = 0;

@@ -2,12 +2,14 @@
 
 #include "driver/MSCommDlg.h"
 #include "platform/DataExchange.h"
+#include "platform/EventPump.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/WindowStack.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QPointer>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -251,6 +253,16 @@ void CTermDlg::OnCancel()
     // that one: it stays while asking, so the program never goes from sight.
     if (!IsKeptAbove(*this))
         showMinimized();
+    // While a command pumps events (a tuning run's waits) a question that
+    // waited would stop that command until it is answered.
+    if (IsPumpingEvents()) {
+        RvMessageBoxNoWait(nullptr, 3024, LoadStringId(3024), QString(), MB_OKCANCEL,
+                           [self = QPointer<CTermDlg>(this)](int answer) {
+                               if (self && answer == IDOK)
+                                   self->EndDialog(IDCANCEL);
+                           });
+        return;
+    }
     if (AfxMessageBox(3024, MB_OKCANCEL) == IDOK)
         EndDialog(IDCANCEL);
 }

@@ -1,6 +1,7 @@
 #include "editdata/SBookWinView.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "editdata/ListingCommands.h"
 #include "editdata/SBookCommandIds.h"
@@ -16,7 +17,7 @@
 #include "platform/StringTable.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
-#include "shell/DriverWriterCommands.h"
+#include "shell/DriverCommands.h"
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "shell/RvDocManager.h"
@@ -122,10 +123,14 @@ template <class F> void CSBookWinView::RunCommand(F command)
 void CSBookWinView::MapCommands()
 {
     // The stores and the copies of a file to the driver write to it; the
-    // reads do not.
+    // reads, the comparisons and the copy of the driver to a file read it.
     MarkDriverWriterCommands({SBookCmd::IDM_STORE_ALL, SBookCmd::IDM_STORE_PRG_PARAM, SBookCmd::IDC_RIBBON_BTN_PRM_STORE,
                               SBookCmd::IDM_STORE_PRG, SBookCmd::IDC_RIBBON_BTN_PNTTBL_STORE,
                               SBookCmd::IDM_COPY_FILE_ALL, SBookCmd::IDM_COPY_FILE_PRG, SBookCmd::IDM_COPY_FILE_PARAM});
+    MarkDriverReaderCommands({SBookCmd::IDM_RRVXPGPR, SBookCmd::IDM_RRVXPG, SBookCmd::IDC_RIBBON_BTN_PRM_READ,
+                              SBookCmd::IDC_RIBBON_BTN_PNTTBL_READ, SBookCmd::IDC_RIBBON_BTN_DIFF_ALL,
+                              SBookCmd::IDC_RIBBON_BTN_DIFF_PARAM, SBookCmd::IDC_RIBBON_BTN_DIFF_PGM,
+                              SBookCmd::IDC_RIBBON_BTN_DIFF_PTABLE, SBookCmd::IDM_COPY_DRIVER_FILE});
     using Cmd = void (CSBookCommands::*)();
     const struct {
         UINT id;
@@ -238,8 +243,9 @@ void CSBookWinView::OnInitialUpdate()
         MarkEqualSegmentPrograms(*doc);
         CRvDocManager* manager = GetRvDocManager();
         CMSCommDlg* link = GetCommDlg();
-        // The preparation always answers non-zero with these switches.
-        if (!(manager && manager->GetOfflineFlag()) && link)
+        // The preparation always answers non-zero with these switches. Not
+        // while a run or another window's operation has the driver.
+        if (!(manager && manager->GetOfflineFlag()) && link && CDriverHold::MayExchange(this))
             CSBookLinkPrep(*link, *doc, *this).PrepareDriverTransfer(0, 0, 0);
         BuildListing();
         // Marking and preparation are no edit of the user's.

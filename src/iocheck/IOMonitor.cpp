@@ -15,6 +15,7 @@
 #include "shell/common/Utilities.h"
 #include "waveform/MonitorIdentity.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <climits>
 
@@ -26,22 +27,14 @@ QString Number(int n) { return Format(QStringLiteral("%d"), n); }
 
 CIOMonitor::CIOMonitor(Host& host) : m_host(host) {}
 
-CIOMonitor::~CIOMonitor()
-{
-    // Every end of a recording lets go of the stop; one still running here
-    // must not leave the link calling into a page that has gone.
-    if (!m_bRecording)
-        return;
-    if (CMSCommDlg* link = GetCommDlg())
-        link->ClearRecordingStop(this);
-}
+CIOMonitor::~CIOMonitor() = default;
 
 void CIOMonitor::OnMonitorStart()
 {
     CMSCommDlg* link = GetCommDlg();
-    if (link && link->GetRecvMode() == 2 && link->IsRecordingOwner(this))
+    if (link && link->GetRecvMode() == 2 && m_operation.IsRunning())
         return;
-    if (!CDriverHold::CheckStart(m_host.Owner(), nullptr, this))
+    if (!CDriverHold::CheckWrite(m_host.Owner()))
         return;
     while (!IsLinkOpen(link)) {
         m_host.SetLabel(1001, LoadStringId(4000));
@@ -60,6 +53,10 @@ void CIOMonitor::OnMonitorStart()
     int repeats = 1;
     if (m_host.AskRepeats(repeats) != IDOK)
         return;
+    // From the first exchange the link is the recording's; a start that
+    // ends before it records lets go.
+    m_operation.Begin(link, m_host.Owner(), [this] { return m_host.WindowName(); }, [this] { OnMonitorStop(); });
+    auto letGo = qScopeGuard([this] { m_operation.End(); });
     ReadDriverIdentity();
     ReadIOParameters(link);
 
@@ -92,7 +89,7 @@ void CIOMonitor::OnMonitorStart()
     SendAndReceive(link, QStringLiteral("L80 2\r\n"));
     link->SetRecvMode(2);
     m_bRecording = true;
-    link->SetRecordingStop(this, [this] { OnMonitorStop(); }, [this] { return m_host.WindowName(); }, m_host.Owner());
+    letGo.dismiss();
     m_nLastLineCount = link->GetSampleCount();
     m_dwLastLineTick = GetTickCount();
     link->SendData(QStringLiteral("L81\r\n"));
@@ -206,11 +203,11 @@ bool CIOMonitor::SwitchOff(bool tellDriver)
     if (m_nTimerId != 0)
         m_host.KillTimer(m_nTimerId);
     m_nTimerId = 0;
+    // A capture mode 2 that another page's recording has taken since this
+    // one lost its link is that page's to end.
+    const bool own = m_operation.IsRunning();
+    m_operation.End();
     if (CMSCommDlg* link = GetCommDlg()) {
-        // A capture mode 2 that another page's recording has taken since
-        // this one lost its link is that page's to end.
-        const bool own = link->IsRecordingOwner(this);
-        link->ClearRecordingStop(this);
         if (own && link->GetRecvMode() == 2) {
             // Mode 2 would drop the command that switches the monitor off.
             link->SetRecvMode(0);

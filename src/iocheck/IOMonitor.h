@@ -9,6 +9,7 @@
 //
 // The page that shows the monitoring is its host: labels, the repeat dialog,
 // the one-second timer and the views of the settings document.
+#include "driver/LinkOperation.h"
 #include "platform/Types.h"
 
 #include <QString>
@@ -45,14 +46,15 @@ public:
     };
 
     explicit CIOMonitor(Host& host);
-    // The link forgets the stop of a recording still running.
+    // A recording still running lets go of the link.
     ~CIOMonitor();
     CIOMonitor(const CIOMonitor&) = delete;
     CIOMonitor& operator=(const CIOMonitor&) = delete;
 
-    // Starts a recording; the link is told how it ends (as Stop ends it), so
-    // whatever needs the link meanwhile can end it first. Refused with a
-    // message while another page records or another holds the driver.
+    // Starts a recording, which has the link from its first exchange to its
+    // end (CLinkOperation): whatever needs the link meanwhile ends it first
+    // as Stop ends it. Refused with a message while another window's
+    // operation has the link or another holds the driver.
     void OnMonitorStart();
     // Ends this page's recording; a page that does not record sends nothing,
     // whoever else keeps the link in capture mode.
@@ -81,7 +83,7 @@ public:
     int GetCapturesDone() const { return m_nCapturesDone; }
 
 private:
-    // Ends this page's recording: stops the timer, lets go of the link's stop,
+    // Ends this page's recording: stops the timer, lets go of the link,
     // leaves capture mode and (when told to) switches the driver's monitor
     // off; false (and nothing done) when this page does not record.
     bool SwitchOff(bool tellDriver = true);
@@ -106,4 +108,5 @@ private:
     // "L81", so it never shows a silent driver here.
     int m_nLastLineCount = 0;
     DWORD m_dwLastLineTick = 0;
+    CLinkOperation m_operation;
 };

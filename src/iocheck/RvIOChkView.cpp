@@ -1,6 +1,7 @@
 #include "iocheck/RvIOChkView.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "editdata/NumberSpin.h"
 #include "iocheck/IOCheckStrings.h"
@@ -206,7 +207,8 @@ void CRvIOChkView::OnInitialUpdate()
     SetLabel(1021, doc->m_strSerialNo);
     m_monitor.ReadDriverIdentity();
     doc->m_pLink = GetCommDlg();
-    if (!doc->m_bLoaded)
+    // Not while a run or another window's operation has the driver.
+    if (!doc->m_bLoaded && CDriverHold::MayExchange(this))
         m_monitor.ReadIOParameters(doc->m_pLink);
     FollowLink();
 }
@@ -295,7 +297,8 @@ void CRvIOChkView::OnRealTimeViewMode()
 void CRvIOChkView::OnIONameSelect()
 {
     CRvIOChkDoc* doc = GetIOChkDoc();
-    if (!doc)
+    // The dialog reads the driver's I/O assignment.
+    if (!doc || !CDriverHold::CheckExchange(this))
         return;
     CIONameSelDlg dlg(GetCommDlg(), doc->GetTypeCode(), this);
     dlg.m_dwMask = doc->m_dwSelectMask;

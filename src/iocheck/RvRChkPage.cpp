@@ -12,9 +12,11 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "shell/RvSuiteDoc.h"
 #include "shell/common/Utilities.h"
 #include "waveform/MonitorIdentity.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -94,7 +96,7 @@ bool CRvRChkPage::IsServoOffMoveModel(const QString& model)
 
 void CRvRChkPage::OnStart()
 {
-    if (m_bInStep || !CDriverHold::CheckStart(m_pOwner))
+    if (m_bInStep || !CDriverHold::CheckWrite(m_pOwner))
         return;
     for (;;) {
         CMSCommDlg* link = Link();
@@ -106,6 +108,15 @@ void CRvRChkPage::OnStart()
         Reconnect();
     }
 
+    // From the first exchange the link is the sweep's; a start that ends
+    // before the sweep runs lets go.
+    m_operation.Begin(
+        Link(), m_pOwner, [this] { return m_pSettings ? m_pSettings->GetTitle() : QString(); },
+        [this] { OnStopRequest(0, 0); });
+    auto letGo = qScopeGuard([this] {
+        if (m_nTimerId == 0)
+            m_operation.End();
+    });
     CWaitCursor wait;
     ReadDriverIdentity();
     if (m_doc.m_typeMng.IsTypeYP()) {
@@ -172,6 +183,9 @@ void CRvRChkPage::OnStart()
 void CRvRChkPage::OnTimer(quintptr id)
 {
     if (id != m_nTimerId || m_nTimerId == 0 || m_bInStep)
+        return;
+    // Inside another exchange each command would be refused as nested.
+    if (CMSCommDlg* link = Link(); link && link->IsBusy())
         return;
     CWaitCursor wait;
     m_bInStep = true;
@@ -255,6 +269,7 @@ void CRvRChkPage::KillSweepTimer()
     if (m_hooks.stopTimer)
         m_hooks.stopTimer();
     m_nTimerId = 0;
+    m_operation.End();
 }
 
 void CRvRChkPage::ShowError()

@@ -11,7 +11,10 @@
 // each position reading waits 500 ms, each moving check two wait times.
 // A step runs to its end: a tick that arrives meanwhile is dropped, and a
 // stop or page-leave notice that arrives meanwhile ends the sweep once the
-// step has returned.
+// step has returned. A tick that arrives while another exchange is under way
+// waits for the next one. From its first exchange to its end the sweep has
+// the link (CLinkOperation): nothing outside its window exchanges meanwhile.
+#include "driver/LinkOperation.h"
 #include "platform/Types.h"
 
 #include <QString>
@@ -46,7 +49,8 @@ public:
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     // The window that owns the page's message boxes (may be null).
     void SetOwner(QWidget* owner) { m_pOwner = owner; }
-    // The settings document that takes the driver type after identification.
+    // The settings document that takes the driver type after identification;
+    // its title names the page's window.
     void SetSettingsDoc(CRvSuiteDoc* doc) { m_pSettings = doc; }
     CRvRChkDoc& Doc() const { return m_doc; }
 
@@ -136,4 +140,5 @@ private:
     int m_nShowWait = 0;
     bool m_bInStep = false;
     bool m_bStopPending = false;
+    CLinkOperation m_operation;
 };

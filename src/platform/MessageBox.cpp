@@ -208,19 +208,53 @@ std::vector<B> ButtonsOf(const MessageBoxRecord& r)
     return buttons;
 }
 
-int ShowReal(QWidget* parent, const MessageBoxRecord& r)
+// The answer of a box that ended with the toolkit's result rc; any other
+// end (Escape, the title bar's close) is its Cancel, No, or only button.
+int AnswerOf(const MessageBoxRecord& r, int rc)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return (r.Buttons() == MB_YESNO || r.Buttons() == MB_YESNOCANCEL) ? IDNO : IDCANCEL;
-    std::unique_ptr<QMessageBox> box(NewMessageBox(parent, r));
     const std::vector<B> buttons = ButtonsOf(r);
-    const int escape = box->standardButtons().testFlag(QMessageBox::Cancel) ? IDCANCEL
-                       : box->standardButtons().testFlag(QMessageBox::No) ? IDNO : buttons[0].id;
-    const int rc = box->exec();
     for (const B& b : buttons)
         if (rc == b.b)
             return b.id;
-    return escape;
+    for (int escape : {IDCANCEL, IDNO})
+        for (const B& b : buttons)
+            if (b.id == escape)
+                return escape;
+    return buttons[0].id;
+}
+
+int NoScreenAnswer(const MessageBoxRecord& r)
+{
+    return (r.Buttons() == MB_YESNO || r.Buttons() == MB_YESNOCANCEL) ? IDNO : IDCANCEL;
+}
+
+bool HasScreen() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+int ShowReal(QWidget* parent, const MessageBoxRecord& r)
+{
+    if (!HasScreen())
+        return NoScreenAnswer(r);
+    std::unique_ptr<QMessageBox> box(NewMessageBox(parent, r));
+    return AnswerOf(r, box->exec());
+}
+
+// Marks the boxes that do not wait, so a second one of the same text finds the first.
+constexpr char kNoWaitProperty[] = "rvMessageBoxNoWait";
+
+QMessageBox* ShownNoWaitBox(const QString& text)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            if (box->isVisible() && box->property(kNoWaitProperty).toBool() && box->text() == text)
+                return box;
+    return nullptr;
+}
+
+void Later(std::function<void(int)> done, int answer)
+{
+    if (done)
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [done = std::move(done), answer] { done(answer); }, Qt::QueuedConnection);
 }
 
 int Show(QWidget* owner, MessageBoxRecord r)
@@ -357,6 +391,43 @@ int ScriptedMessageBoxes::Respond(const MessageBoxRecord& record)
         return m_default;
     const UINT b = record.Buttons();
     return (b == MB_YESNO || b == MB_YESNOCANCEL) ? IDYES : IDOK;
+}
+
+void RvMessageBoxNoWait(QWidget* owner, UINT id, const QString& text, const QString& caption, UINT nType,
+                        std::function<void(int)> done)
+{
+    MessageBoxRecord r;
+    r.id = static_cast<int>(id);
+    r.text = text;
+    r.caption = caption;
+    r.caption = CaptionOf(r);
+    r.type = nType;
+    r.waits = false;
+    if (ScriptedMessageBoxes* s = ActiveScript()) {
+        Later(std::move(done), s->Respond(r));
+        return;
+    }
+    if (!HasScreen()) {
+        Later(std::move(done), NoScreenAnswer(r));
+        return;
+    }
+    // Pressed again meanwhile, a refusal says nothing new.
+    if (!done)
+        if (QMessageBox* shown = ShownNoWaitBox(text)) {
+            shown->raise();
+            shown->activateWindow();
+            return;
+        }
+    QMessageBox* box = NewMessageBox(MessageBoxParent(owner), r);
+    box->setProperty(kNoWaitProperty, true);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_QuitOnClose, false);
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QDialog::finished, box, [r, done = std::move(done)](int rc) {
+        if (done)
+            done(AnswerOf(r, rc));
+    });
+    box->show();
 }
 
 bool EndShownMessageBox(const QString& text)

@@ -18,6 +18,8 @@ struct MessageBoxRecord {
     QString text;
     QString caption;
     UINT type = MB_OK;   // buttons | icon
+    // false for a box that does not wait for its answer (RvMessageBoxNoWait)
+    bool waits = true;
     UINT Buttons() const { return type & MB_TYPEMASK; }
     UINT Icon() const { return type & MB_ICONMASK; }
 };
@@ -35,6 +37,15 @@ int AfxMessageBox(const QString& text, UINT nType = MB_OK);
 int RvMessageBox(QWidget* owner, const QString& text, const QString& caption, UINT nType);
 // As above, remembering the string id the text came from.
 int RvMessageBoxId(QWidget* owner, UINT id, const QString& text, const QString& caption, UINT nType);
+
+// A box that does not wait for its answer: shown, and the call returns at
+// once. While a command pumps events (a tuning run's waits), a box that waits
+// would stop that command until the user answers it. A box of the same text
+// already up comes to the front instead of a second one. done, when given,
+// gets the answer once the user has given it (a box left up when the
+// program ends gives none).
+void RvMessageBoxNoWait(QWidget* owner, UINT id, const QString& text, const QString& caption, UINT nType,
+                        std::function<void(int)> done = {});
 
 // Ends the box on screen that shows this text with OK, as if the user had
 // pressed it; false when no such box is up.
@@ -56,7 +67,8 @@ QMessageBox* NewMessageBox(QWidget* owner, const MessageBoxRecord& record);
 
 // Answers the boxes shown while it lives (tests). Every box is recorded;
 // answers are taken in order, and when none is left the default answer is used
-// (IDOK for OK boxes and OK/Cancel, IDYES for Yes/No boxes, unless set).
+// (IDOK for OK boxes and OK/Cancel, IDYES for Yes/No boxes, unless set). A
+// box that does not wait gets its answer from the event loop, as on screen.
 class ScriptedMessageBoxes {
 public:
     ScriptedMessageBoxes();

@@ -9,7 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "shell/CommandIds.h"
-#include "shell/DriverWriterCommands.h"
+#include "shell/DriverCommands.h"
 #include "shell/FrameUtilities.h"
 #include "shell/MainFrame.h"
 #include "shell/PageViews.h"

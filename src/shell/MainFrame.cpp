@@ -13,7 +13,7 @@
 #include "platform/WindowStack.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
-#include "shell/DriverWriterCommands.h"
+#include "shell/DriverCommands.h"
 #include "shell/FrameUtilities.h"
 #include "shell/LangSelectDlg.h"
 #include "shell/LangSupportInfo.h"
@@ -548,18 +548,21 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
             return TRUE;
         }
     }
-    if (code != CmdCode::Probe && IsDriverWriterCommand(nID)) {
+    if (code != CmdCode::Probe) {
+        const DriverUse use = DriverCommandUse(nID);
         // Whoever holds the driver alone writes to it.
-        if (!CDriverHold::MayWrite()) {
+        if (use == DriverUse::Writes && !CDriverHold::MayWrite()) {
             if (code == CmdCode::Update && pCmdUI)
                 pCmdUI->Enable(FALSE);
             else if (code == CmdCode::Command)
-                CDriverHold::TellRefused(this);
+                CDriverHold::TellRefused(this, nullptr, MDIGetActive());
             return TRUE;
         }
-        // Another window's recording keeps the link: the command would go
-        // unanswered. Under the window's own recording it runs as it would.
-        if (code == CmdCode::Command && !CDriverHold::CheckRecordingOutside(this, MDIGetActive()))
+        // A run, or another window's operation, has the driver: the command
+        // would share the link with it. Under the active window's own
+        // operation it runs as it would.
+        if (use != DriverUse::None && code == CmdCode::Command
+            && !CDriverHold::CheckExchange(this, nullptr, MDIGetActive()))
             return TRUE;
     }
     if (CChildFrame* child = MDIGetActive())
@@ -727,8 +730,10 @@ void CMainFrame::OpenDriverDialog(UINT commandId)
     const auto factory = DialogFactories().find(commandId);
     if (factory == DialogFactories().end() || !m_pCommDlg)
         return;
-    // Opening one talks to the driver, which a run keeps for itself (the
-    // operation panel opens the I/O display while the main window waits).
+    // Opening one talks to the driver, which a run or another window's
+    // operation keeps for itself (the operation panel opens the I/O display
+    // while the main window waits). The dialogs lie outside every document
+    // window.
     if (!CDriverHold::CheckExchange(this))
         return;
 

@@ -1,6 +1,7 @@
 #include "shell/RvSettingView.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "driver/WaitCursor.h"
 #include "platform/DialogTexts.h"
@@ -109,8 +110,9 @@ QString CRvSettingView::GetLanguageText()
 void CRvSettingView::OnInitialUpdate()
 {
     SetValue(1575, GetLanguageText());
-    // A document made online reads the driver again; an offline one leaves the link alone.
-    if (GetRvDocManager()->GetOfflineFlag() == 0)
+    // A document made online reads the driver again, unless a run or another
+    // window's operation has it; an offline one leaves the link alone.
+    if (GetRvDocManager()->GetOfflineFlag() == 0 && CDriverHold::MayExchange(this))
         ReadDriverType();
 }
 
@@ -182,6 +184,8 @@ void CRvSettingView::OnConnect()
 
 void CRvSettingView::OnUpdateInfo()
 {
+    if (!CDriverHold::CheckExchange(this))
+        return;
     const QString dash = QStringLiteral("-");
     SetValue(1575, GetLanguageText());
     SetValue(1576, QString());
@@ -220,7 +224,7 @@ void CRvSettingView::OnDriverInfo()
 {
     CMSCommDlg* link = GetCommDlg();
     CRvSettingDoc* doc = GetSettingDoc();
-    if (!link || !doc)
+    if (!link || !doc || !CDriverHold::CheckExchange(this))
         return;
     while (!link->IsPortOpen()) {
         if (AfxMessageBox(3000, MB_OKCANCEL) != IDOK)

@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "platform/WindowStack.h"
+#include "shell/FrameUtilities.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/common/Utilities.h"
 #include "waveform/AIGainTuneDlg.h"
@@ -151,7 +152,7 @@ void CAIGainCommand::OnAIGainTuning()
         ShowInFront(*m_pScoreDlg);
         return;
     }
-    if (!CDriverHold::CheckStart(&m_view, &m_hold) || !EnsureLinkUsable())
+    if (!CDriverHold::CheckWrite(&m_view, &m_hold) || !EnsureLinkUsable())
         return;
     CWaitCursor wait;
     CMSCommDlg* pLink = GetCommDlg();
@@ -163,7 +164,7 @@ void CAIGainCommand::OnAIGainTuning()
     CAIGainTuneCondition& condition = tuner.Condition();
     // From the first exchange to the table (or the end without one) the
     // driver is this run's alone.
-    const RunHold running(*this);
+    const RunHold running(*this, CDriverHold::Doing::Measuring);
 
     m_view.ReadDriverIdentity(&m_hold);
     QString serial = QStringLiteral("L89\r\n");
@@ -182,6 +183,10 @@ void CAIGainCommand::OnAIGainTuning()
     int areaChoice = 0;
     if (!PrepareRun(doc, link, areaChoice))
         return;
+    // The run's waits dispatch every event, before its progress box shows
+    // too: the main window takes no input until the run ends.
+    EnableMainWindow(&running, FALSE);
+    const auto enable = qScopeGuard([&running] { EnableMainWindow(&running, TRUE); });
     // The drive preparation has written the run's parameters: every end
     // from here on gives the driver its own back.
     if (!condition.CreatePidTable(doc.m_strModel, doc.GetTypeMng().GetType()) || !condition.GetPidTable()) {
@@ -380,7 +385,7 @@ void CAIGainCommand::OnScoreTable()
     // The close gives back what the tuned driver holds now, unless it is
     // still owed its values from before a run: that backup stays.
     if (dlg.GetTuningRunFlag() == 1 && !tuner.IsRestoreDue()) {
-        if (!CDriverHold::CheckRecording(&m_view) || !EnsureLinkUsable())
+        if (!CDriverHold::CheckExchange(&m_view) || !EnsureLinkUsable())
             return;
         CMSCommDlg* link = GetCommDlg();
         if (!link)
@@ -477,6 +482,9 @@ void CAIGainCommand::TakeTunedWave(int g1, int g2, int n)
 
 int CAIGainCommand::ApplyTunedGains(int& g1, int& g2, int graph)
 {
+    // From the first exchange to the last the driver is this Apply's alone,
+    // whether the table owed it anything or not.
+    const RunHold applying(*this, CDriverHold::Doing::Applying);
     CRvSpeedDoc* doc = Doc();
     if (!doc || !EnsureLinkUsable())
         return 0;
@@ -521,13 +529,13 @@ int CAIGainCommand::ApplyTunedGains(int& g1, int& g2, int graph)
 
 int CAIGainCommand::ReacquireCell(const QString& type, const QString& model, int& prepared)
 {
+    const RunHold measuring(*this, CDriverHold::Doing::Measuring);
     CRvSpeedDoc* doc = Doc();
     if (!doc || !EnsureLinkUsable())
         return kFailed;
     CMSCommDlg* link = GetCommDlg();
     if (!link)
         return kFailed;
-    const RunHold measuring(*this);
     m_view.ReadDriverIdentity(&m_hold);
     if (doc->m_strDriverType != type || doc->m_strModel != model) {
         RvMessageBoxId(&m_view, IDS_OTHER_MODEL, LoadStringId(IDS_OTHER_MODEL), QString(), MB_OK | MB_ICONERROR);
@@ -589,13 +597,14 @@ CAIGainCommand::Reach CAIGainCommand::GiveBackOwedValues(CRvSpeedDoc& doc, bool 
         return Reach::kTuned;
     // Its waits deliver the window system's close requests: no table's close
     // gives back again inside this give-back.
-    const RunHold givingBack(*this);
+    const RunHold givingBack(*this, CDriverHold::Doing::GivingBack);
     Reach reach = Reach::kPortClosed;
     if (link->IsPortOpen() || EnsureLinkUsable()) {
-        // A recording (another window's I/O check) keeps the link where every
-        // command goes unanswered: it ends as its Stop ends it, so that a
-        // busy link is never taken for another driver.
-        link->EndRecording();
+        // Another window's operation (an I/O check recording, a sweep, a
+        // capture) would share the link or leave every command unanswered:
+        // it ends as its Stop ends it, so that a busy link is never taken
+        // for another driver.
+        link->EndOperations();
         reach = WhoAnswers(*link, tuner.RestoreOwner());
     }
     if (reach == Reach::kTuned) {
@@ -618,7 +627,7 @@ BOOL CAIGainCommand::SettleBeforeClose()
         const Reach reach = GiveBackOwedValues(*doc, false);
         if (reach == Reach::kPortClosed
             && RvMessageBoxId(&m_view, IDS_END_UNPAID, LoadStringId(IDS_END_UNPAID), QString(),
-                              MB_YESNO | MB_ICONWARNING)
+                              MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2)
                    != IDYES) {
             if (m_pScoreDlg && m_pScoreDlg->isVisible())
                 ShowInFront(*m_pScoreDlg);
@@ -635,7 +644,7 @@ BOOL CAIGainCommand::SettleBeforeClose()
     return TRUE;
 }
 
-BOOL CAIGainCommand::MayWriteToDriver() { return CDriverHold::CheckStart(&m_view, &m_hold) ? TRUE : FALSE; }
+BOOL CAIGainCommand::MayWriteToDriver() { return CDriverHold::CheckWrite(&m_view, &m_hold) ? TRUE : FALSE; }
 
 void CAIGainCommand::OnScoreTableShownOrHidden() { UpdateDriverHold(); }
 
@@ -651,5 +660,5 @@ bool CAIGainCommand::TableOwes()
 void CAIGainCommand::UpdateDriverHold()
 {
     using Kind = CDriverHold::Kind;
-    m_hold.Set(m_nRuns > 0 ? Kind::Run : TableOwes() ? Kind::Table : Kind::None);
+    m_hold.Set(m_nRuns > 0 ? Kind::Run : TableOwes() ? Kind::Table : Kind::None, m_doing);
 }

@@ -43,7 +43,7 @@ public:
     // This window's score table of a run is still open.
     static constexpr UINT IDS_TABLE_OPEN = 62415;
     // A close meets values owed over a port that cannot be used: end anyway
-    // (Yes) or keep the program (No).
+    // (Yes) or keep the program (No, the default: it loses nothing).
     static constexpr UINT IDS_END_UNPAID = 62416;
     // Statuses of ReacquireCell: those of the search's cell measurement.
     static constexpr int kMeasured = CAIGainSearch::kMeasured;
@@ -130,17 +130,21 @@ private:
     bool TableOwes();
     // The hold follows the runs and the table.
     void UpdateDriverHold();
-    // The driver is this window's for a run, a measurement or a give-back.
+    // The driver is this window's alone for a run, a measurement, an Apply
+    // or a give-back; what it does words the refusals meanwhile.
     class RunHold {
     public:
-        explicit RunHold(CAIGainCommand& command) : m_command(command)
+        RunHold(CAIGainCommand& command, CDriverHold::Doing doing)
+            : m_command(command), m_previous(command.m_doing)
         {
             ++command.m_nRuns;
+            command.m_doing = doing;
             command.UpdateDriverHold();
         }
         ~RunHold()
         {
             --m_command.m_nRuns;
+            m_command.m_doing = m_previous;
             m_command.UpdateDriverHold();
         }
         RunHold(const RunHold&) = delete;
@@ -148,6 +152,7 @@ private:
 
     private:
         CAIGainCommand& m_command;
+        CDriverHold::Doing m_previous;
     };
     // Channel 1 shows its graph again once the tuning no longer shows cells.
     void ShowGraphOfChannel1(CRvSpeedDoc& doc);
@@ -161,6 +166,7 @@ private:
     // tuned driver its values.
     CDriverHold m_hold;
     int m_nRuns = 0;
+    CDriverHold::Doing m_doing = CDriverHold::Doing::Measuring;
     std::unique_ptr<CAIGainScoreMatrixDlg> m_pScoreDlg;
     // A close has tried the give-back already: the table's Cancel that
     // follows neither tries nor tells again.

@@ -1,5 +1,7 @@
 #include "waveform/MonitorIdentity.h"
 
+#include "driver/DriverHold.h"
+
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/RvTypeCodes.h"
@@ -44,6 +46,11 @@ BOOL CMonitorIdentity::Read(CMSCommDlg* link, CRvTypeMng& mng, CRvSuiteDoc* sett
         Show(labels.status, LoadStringId(4000));
         return FALSE;
     }
+    // A run or another window's operation has the driver: a page opening
+    // meanwhile keeps the identity it shows. Starts are refused in words
+    // before they get here.
+    if (!CDriverHold::MayExchange(owner, writer))
+        return FALSE;
     QString type, model, rom;
     double number = 0.0;
     if (!mng.IdentifyDriver(link, type, model, rom, number))

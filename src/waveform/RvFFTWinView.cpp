@@ -30,6 +30,7 @@
 #include "waveform/TestModeDlg.h"
 
 #include <QButtonGroup>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -209,6 +210,7 @@ void CRvFFTWinView::StopTimer()
     if (m_nTimerId != 0)
         killTimer(m_nTimerId);
     m_nTimerId = 0;
+    m_operation.End();
 }
 
 void CRvFFTWinView::OnPageLeave(quintptr wParam, qintptr)
@@ -262,7 +264,7 @@ void CRvFFTWinView::OnTestMode()
     if (!doc)
         return;
     const int slot = GetComboSelData(m_pSlot1);
-    if (!CDriverHold::CheckStart(this))
+    if (!CDriverHold::CheckWrite(this))
         return;
     CMSCommDlg* link = EnsureLink();
     if (!link)
@@ -277,8 +279,21 @@ void CRvFFTWinView::OnTestMode()
     doc->SetSlot(2, dlg.m_nSlot);
     SetComboSelData(m_pSlot1, dlg.m_nSlot);
     SetComboSelData(m_pSlot2, dlg.m_nSlot);
-    RefreshDriverInfo();
     StopTimer();
+    // From the first exchange the link is the measurement's; a start that
+    // ends before it measures lets go.
+    m_operation.Begin(
+        link, this,
+        [this] {
+            CRvSuiteDoc* settings = GetDocument();
+            return settings ? settings->GetTitle() : QString();
+        },
+        [this] { OnPageLeave(0, 0); });
+    auto letGo = qScopeGuard([this] {
+        if (m_nTimerId == 0)
+            m_operation.End();
+    });
+    RefreshDriverInfo();
     if (!CFFTMeasurement::StartTestMode(*link, *doc, dlg.m_nMode, [this](const QString& s) { m_pSerial->setText(s); }))
         return;
     m_pStatus->setText(kReceiving);
@@ -414,7 +429,7 @@ void CRvFFTWinView::OnAbout()
 void CRvFFTWinView::OnSetFilter()
 {
     CRvFFTWinDoc* doc = GetFFTDoc();
-    if (!doc || !CDriverHold::CheckStart(this))
+    if (!doc || !CDriverHold::CheckWrite(this))
         return;
     CMSCommDlg* link = EnsureLink();
     if (!link)
@@ -455,7 +470,7 @@ void CRvFFTWinView::OnSetFilter()
 void CRvFFTWinView::OnAIFilterStart()
 {
     CRvFFTWinDoc* doc = GetFFTDoc();
-    if (!doc || !CDriverHold::CheckStart(this, &m_hold))
+    if (!doc || !CDriverHold::CheckWrite(this, &m_hold))
         return;
     CMSCommDlg* link = EnsureLink();
     if (!link)

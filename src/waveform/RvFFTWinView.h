@@ -6,6 +6,7 @@
 // identifies the connected driver and prints the graphs with the filter
 // parameters.
 #include "driver/DriverHold.h"
+#include "driver/LinkOperation.h"
 #include "shell/View.h"
 #include "waveform/AIFilterTuner.h"
 
@@ -105,6 +106,8 @@ private:
     int m_nAbort = 0;
     // The driver is the AI filter tuning's alone while it runs.
     CDriverHold m_hold;
+    // The link is Test Mode's from its first exchange to its end.
+    CLinkOperation m_operation;
 
     QLabel* m_pIdentity;
     QLabel* m_pSerial;

@@ -1,6 +1,7 @@
 #include "waveform/RvThuningView.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverHold.h"
 #include "platform/Dialog.h"
 #include "platform/DialogTexts.h"
 #include "shell/MainFrame.h"
@@ -154,7 +155,8 @@ void CRvThuningView::OnInitialUpdate()
 {
     ShowStatusLines(false, false);
     CRvThuningDoc* doc = GetThuningDoc();
-    if (doc && GetRvDocManager()->GetOfflineFlag() == 0)
+    // Not while a run or another window's operation has the driver.
+    if (doc && GetRvDocManager()->GetOfflineFlag() == 0 && CDriverHold::MayExchange(this))
         CTuningStatusReader::IdentifyDriver(GetCommDlg(), *doc, GetDocument());
 }
 
@@ -170,7 +172,7 @@ void CRvThuningView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*
 void CRvThuningView::OnUpdateStatus()
 {
     CRvThuningDoc* doc = GetThuningDoc();
-    if (!doc)
+    if (!doc || !CDriverHold::CheckExchange(this))
         return;
     for (int id : CTuningStatusReader::kValueIds)
         Label(id)->clear();

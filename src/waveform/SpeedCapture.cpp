@@ -17,6 +17,7 @@
 #include "waveform/RvSpdGraphNumDlg.h"
 #include "waveform/RvSpeedDoc.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -93,7 +94,7 @@ void CSpeedCapture::Reconnect(const CDriverHold* writer)
 
 void CSpeedCapture::OnMonitorStart()
 {
-    if (!CDriverHold::CheckStart(m_page.GetOwner()) || !EnsureLinkUsable(TRUE))
+    if (!CDriverHold::CheckWrite(m_page.GetOwner()) || !EnsureLinkUsable(TRUE))
         return;
     SetStatus(QString());
     CRvSpeedDoc* doc = m_page.GetSpeedDoc();
@@ -109,6 +110,19 @@ void CSpeedCapture::OnMonitorStart()
     // A capture still running gives way to this one.
     if (IsCapturing())
         EndCapture(Stopped);
+    // From the first exchange the link is the capture's; a start that ends
+    // before the capture runs lets go.
+    m_operation.Begin(
+        GetCommDlg(), m_page.GetOwner(),
+        [this] {
+            CRvSuiteDoc* settings = m_page.GetSettingsDoc();
+            return settings ? settings->GetTitle() : QString();
+        },
+        [this] { OnStopMonitor(0); });
+    auto letGo = qScopeGuard([this] {
+        if (!IsCapturing())
+            m_operation.End();
+    });
 
     doc->m_nGraph1 = dlg.m_nGraphNo;
     m_page.SelectGraph(dlg.m_nGraphNo);
@@ -208,6 +222,7 @@ void CSpeedCapture::OnTimer(UINT event)
     }
 
     UnwatchLink();
+    m_operation.End();
     emit captureEnded(Received);
     RvMessageBoxId(m_page.GetOwner(), IDS_GOT_SPEED_DATA, LoadStringId(IDS_GOT_SPEED_DATA), QString(), MB_OK);
     SetStatus(QString());
@@ -233,7 +248,7 @@ void CSpeedCapture::CopyCapturedSamples()
 
 void CSpeedCapture::FetchWaveform()
 {
-    if (!CDriverHold::CheckStart(m_page.GetOwner()) || !EnsureLinkUsable(TRUE))
+    if (!CDriverHold::CheckWrite(m_page.GetOwner()) || !EnsureLinkUsable(TRUE))
         return;
     CMSCommDlg* link = GetCommDlg();
     link->SendData(QStringLiteral("L23\r\n"));
@@ -253,7 +268,7 @@ void CSpeedCapture::FetchWaveform()
 
 void CSpeedCapture::OnMonitorLength()
 {
-    if (!CDriverHold::CheckStart(m_page.GetOwner()) || !EnsureLinkUsable(FALSE))
+    if (!CDriverHold::CheckWrite(m_page.GetOwner()) || !EnsureLinkUsable(FALSE))
         return;
     ReadDriverIdentity();
     CMSCommDlg* link = GetCommDlg();
@@ -308,6 +323,7 @@ void CSpeedCapture::EndCapture(int ending)
         m_nTimer1 = 0;
     }
     UnwatchLink();
+    m_operation.End();
     emit captureEnded(ending);
 }
 

@@ -22,7 +22,10 @@
 //
 // Timers are the page's (Page::SetTimer); their ticks come back through
 // OnTimer. A tick that arrives while the link is in the middle of another
-// exchange waits for the next one.
+// exchange waits for the next one. From its first exchange to its end a
+// capture has the link (CLinkOperation): nothing outside its window
+// exchanges meanwhile, so every line it asked for is its own.
+#include "driver/LinkOperation.h"
 #include "platform/Types.h"
 
 #include <QMetaObject>
@@ -152,4 +155,5 @@ private:
     QPointer<CMSCommDlg> m_watched;
     QMetaObject::Connection m_watch;
     bool m_bCompletionQueued = false;
+    CLinkOperation m_operation;
 };

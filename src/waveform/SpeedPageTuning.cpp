@@ -15,7 +15,7 @@ constexpr UINT IDS_RECEIVING_BOX = 3004;
 void CSpeedPageTuning::OnAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& capture, CMSCommDlg* link)
 {
     CRvSpeedDoc* doc = page.GetSpeedDoc();
-    if (!doc || !link || !CDriverHold::CheckStart(page.GetOwner()))
+    if (!doc || !link || !CDriverHold::CheckWrite(page.GetOwner()))
         return;
     CAutoTuningSequence::RunOnSpeedPage(*doc, *link, page.GetOwner(), [&page] { page.Reconnect(nullptr); },
                                         [&capture] { capture.ReadDriverIdentity(); });
@@ -24,7 +24,7 @@ void CSpeedPageTuning::OnAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& ca
 void CSpeedPageTuning::OnSemiAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& capture, CMSCommDlg* link)
 {
     CRvSpeedDoc* doc = page.GetSpeedDoc();
-    if (!doc || !link || !CDriverHold::CheckStart(page.GetOwner()))
+    if (!doc || !link || !CDriverHold::CheckWrite(page.GetOwner()))
         return;
     CSemiAutoTuning::Hooks hooks;
     hooks.owner = page.GetOwner();

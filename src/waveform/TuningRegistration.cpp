@@ -2,7 +2,7 @@
 
 #include "editdata/ListingCommands.h"
 #include "editdata/SBookWinView.h"
-#include "shell/DriverWriterCommands.h"
+#include "shell/DriverCommands.h"
 #include "shell/PageViews.h"
 #include "shell/SubDocSet.h"
 #include "waveform/AutoTuningSequence.h"

@@ -1,19 +1,28 @@
-// Who may write to the driver: a hold lets its own holder through and no one
-// else, says why in its own words, and a start meets another page's
-// recording before it sends anything.
+// Who may use the driver: a hold lets its own holder through, a run hold
+// excludes every other hold and every read, another window's operation keeps
+// everyone outside its window off the link; each refusal says why in its own
+// words, and while a command pumps events it does not wait for its answer.
 #include "driver/CommDlgAccess.h"
 #include "driver/DriverHold.h"
+#include "driver/LinkOperation.h"
+#include "platform/EventPump.h"
 #include "support/SimLink.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Kind = CDriverHold::Kind;
+using Doing = CDriverHold::Doing;
 
 TEST(DriverHold, OnlyAHolderWritesAndTheRefusalSaysWhoHolds)
 {
     SimLink link(RvType::RP);
+    const ScopedCommDlg scoped(&link.dlg());
     int changes = 0;
     CDriverHold::SetChangeListener([&changes] { ++changes; });
     CDriverHold run;
@@ -23,22 +32,31 @@ TEST(DriverHold, OnlyAHolderWritesAndTheRefusalSaysWhoHolds)
 
     const struct {
         Kind kind;
-        bool exchange;   // the driver dialogs may still read
+        Doing doing;
+        bool exchange;   // reads from elsewhere go on
         int box;
-    } cases[] = {{Kind::Table, true, CDriverHold::IDS_TABLE_HOLDS}, {Kind::Run, false, CDriverHold::IDS_RUN_HOLDS}};
+    } cases[] = {
+        {Kind::Table, Doing::Measuring, true, CDriverHold::IDS_TABLE_HOLDS},
+        {Kind::Run, Doing::Measuring, false, CDriverHold::IDS_RUN_HOLDS},
+        {Kind::Run, Doing::Applying, false, CDriverHold::IDS_APPLYING},
+        {Kind::Run, Doing::GivingBack, false, CDriverHold::IDS_GIVING_BACK},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         changes = 0;
-        run.Set(c.kind);
+        run.Set(c.kind, c.doing);
         EXPECT_EQ(changes, 1);
         EXPECT_TRUE(CDriverHold::MayWrite(&run));
         EXPECT_FALSE(CDriverHold::MayWrite(&other));
         EXPECT_FALSE(CDriverHold::MayWrite());
         EXPECT_EQ(CDriverHold::MayExchange(), c.exchange);
+        EXPECT_TRUE(CDriverHold::MayExchange(nullptr, &run));
         link.boxes().Clear();
-        EXPECT_TRUE(CDriverHold::CheckStart(nullptr, &run));
-        EXPECT_FALSE(CDriverHold::CheckStart(nullptr, &other));
-        EXPECT_EQ(link.BoxIds(), std::vector<int>({c.box}));
+        EXPECT_TRUE(CDriverHold::CheckWrite(nullptr, &run));
+        EXPECT_FALSE(CDriverHold::CheckWrite(nullptr, &other));
+        EXPECT_EQ(CDriverHold::CheckExchange(nullptr), c.exchange);
+        const std::vector<int> expected(c.exchange ? 1 : 2, c.box);
+        EXPECT_EQ(link.BoxIds(), expected);
         run.Set(Kind::None);
         EXPECT_EQ(changes, 2);
     }
@@ -55,31 +73,150 @@ TEST(DriverHold, OnlyAHolderWritesAndTheRefusalSaysWhoHolds)
     CDriverHold::SetChangeListener({});
 }
 
-TEST(DriverHold, AStartMeetsAnotherPagesRecordingBeforeItSendsAnything)
+// A table's hold writes while no run holds; once another holder's run hold
+// is set (its Apply, its give-back), the table is refused as anyone is, in
+// the words of what the run does.
+TEST(DriverHold, ARunHoldExcludesEveryOtherHold)
 {
     SimLink link(RvType::RP);
     const ScopedCommDlg scoped(&link.dlg());
-    const int recorder = 0;
-    const int other = 0;
-    link.dlg().SetRecvMode(2);
-    link.dlg().SetRecordingStop(&recorder, [] {}, [] { return QStringLiteral("RvSuite2"); });
+    CDriverHold table;
+    CDriverHold applying;
+    table.Set(Kind::Table);
+    applying.Set(Kind::Table);
+    EXPECT_TRUE(CDriverHold::MayWrite(&table));
+    EXPECT_TRUE(CDriverHold::MayWrite(&applying));
+
+    applying.Set(Kind::Run, Doing::Applying);
+    EXPECT_FALSE(CDriverHold::MayWrite(&table));
+    EXPECT_FALSE(CDriverHold::MayExchange(nullptr, &table));
+    EXPECT_TRUE(CDriverHold::MayWrite(&applying));
+    link.boxes().Clear();
+    EXPECT_FALSE(CDriverHold::CheckWrite(nullptr, &table));
+    EXPECT_EQ(link.BoxIds(), std::vector<int>{CDriverHold::IDS_APPLYING});
+
+    applying.Set(Kind::Table);
+    EXPECT_TRUE(CDriverHold::MayWrite(&table));
+}
+
+// Two document windows in one main area, each with a page.
+struct Windows {
+    Windows()
+    {
+        a = area.addSubWindow(new QWidget);
+        b = area.addSubWindow(new QWidget);
+        pageA = new QWidget(a->widget());
+        pageB = new QWidget(b->widget());
+    }
+    QMdiArea area;
+    QMdiSubWindow* a;
+    QMdiSubWindow* b;
+    QWidget* pageA;
+    QWidget* pageB;
+    QWidget dialog;   // a driver dialog, in no document window
+};
+
+TEST(DriverHold, AnotherWindowsOperationKeepsEveryoneOutsideItsWindowOffTheLink)
+{
+    SimLink link(RvType::RP);
+    const ScopedCommDlg scoped(&link.dlg());
+    Windows w;
+    int stops = 0;
+    CLinkOperation operation;
+    operation.Begin(&link.dlg(), w.pageB, [] { return QStringLiteral("RvSuite2"); }, [&stops] { ++stops; });
+    ASSERT_TRUE(operation.IsRunning());
     link.ClearTranscript();
 
-    // The recording's own page goes on; any other start is refused by name.
-    EXPECT_TRUE(CDriverHold::CheckStart(nullptr, nullptr, &recorder));
-    EXPECT_FALSE(CDriverHold::CheckStart(nullptr, nullptr, &other));
-    EXPECT_FALSE(CDriverHold::CheckRecording(nullptr));
-    ASSERT_EQ(link.BoxIds(), std::vector<int>({CDriverHold::IDS_RECORDING_ELSEWHERE, CDriverHold::IDS_RECORDING_ELSEWHERE}));
+    // Its own window goes on, whatever widget of it asks.
+    EXPECT_TRUE(CDriverHold::MayExchange(w.pageB));
+    EXPECT_TRUE(CDriverHold::MayExchange(w.b));
+    EXPECT_TRUE(CDriverHold::CheckWrite(w.pageB));
+    // Another window, a driver dialog, and a read from nowhere in particular:
+    // refused by name, nothing sent, nothing ended.
+    for (QWidget* from : {w.pageA, static_cast<QWidget*>(w.a), &w.dialog}) {
+        EXPECT_FALSE(CDriverHold::MayExchange(from));
+        EXPECT_FALSE(CDriverHold::CheckExchange(from));
+        EXPECT_FALSE(CDriverHold::CheckWrite(from));
+    }
+    EXPECT_FALSE(CDriverHold::MayExchange());
+    ASSERT_EQ(link.BoxIds(), std::vector<int>(6, CDriverHold::IDS_LINK_ELSEWHERE));
     EXPECT_TRUE(link.boxes().Records().front().text.contains(QStringLiteral("\"RvSuite2\"")));
-    EXPECT_EQ(link.dlg().GetRecvMode(), 2);
     EXPECT_TRUE(link.Transcript().isEmpty());
+    EXPECT_EQ(stops, 0);
 
-    // A capture mode 2 that nobody records in is nobody's to keep.
-    link.dlg().ClearRecordingStop(&recorder);
-    link.boxes().Clear();
-    EXPECT_TRUE(CDriverHold::CheckStart(nullptr));
+    // A run hold's words come first; a table's only when nothing else keeps the driver.
+    {
+        CDriverHold table;
+        table.Set(Kind::Table);
+        link.boxes().Clear();
+        EXPECT_FALSE(CDriverHold::CheckWrite(w.pageA));
+        table.Set(Kind::Run);
+        EXPECT_FALSE(CDriverHold::CheckExchange(w.pageB));
+        EXPECT_EQ(link.BoxIds(), std::vector<int>({CDriverHold::IDS_LINK_ELSEWHERE, CDriverHold::IDS_RUN_HOLDS}));
+    }
+
+    // What must have the link all the same ends it as its Stop does, once.
+    EXPECT_FALSE(link.dlg().EndOperations());
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(operation.IsRunning());
+    EXPECT_TRUE(CDriverHold::MayExchange(w.pageA));
+    EXPECT_FALSE(link.dlg().EndOperations());
+    EXPECT_EQ(stops, 1);
+
+    // Begun again and gone with its page's owner, it lets go.
+    {
+        CLinkOperation going;
+        going.Begin(&link.dlg(), w.pageB, {}, {});
+        EXPECT_FALSE(CDriverHold::MayExchange(w.pageA));
+    }
+    EXPECT_TRUE(CDriverHold::MayExchange(w.pageA));
+}
+
+TEST(DriverHold, AReopenedPortEndsTheOperationsThatHadTheLink)
+{
+    SimLink link(RvType::RP);
+    const ScopedCommDlg scoped(&link.dlg());
+    Windows w;
+    int stops = 0;
+    CLinkOperation operation;
+    operation.Begin(&link.dlg(), w.pageB, {}, [&stops] { ++stops; });
+    link.dlg().Reset();
+    EXPECT_TRUE(link.dlg().IsPortOpen());
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(operation.IsRunning());
+}
+
+TEST(DriverHold, ACaptureMode2ThatNobodyRecordsInIsNobodysToKeep)
+{
+    SimLink link(RvType::RP);
+    const ScopedCommDlg scoped(&link.dlg());
+    link.dlg().SetRecvMode(2);
+    EXPECT_TRUE(CDriverHold::CheckWrite(nullptr));
     EXPECT_EQ(link.dlg().GetRecvMode(), 0);
     EXPECT_TRUE(link.BoxIds().empty());
+}
+
+// While a command pumps events, a refusal does not wait for its answer: the
+// command goes on at once, and the box is there to be read.
+TEST(DriverHold, ARefusalDuringAPumpDoesNotWait)
+{
+    SimLink link(RvType::RP);
+    const ScopedCommDlg scoped(&link.dlg());
+    CDriverHold run;
+    run.Set(Kind::Run);
+    bool refused = false;
+    QMetaObject::invokeMethod(
+        qApp, [&refused] { refused = !CDriverHold::CheckExchange(nullptr); }, Qt::QueuedConnection);
+    PumpEvents();
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(link.boxes().Records().size(), 1u);
+    EXPECT_FALSE(link.boxes().Records().front().waits);
+
+    // Outside a pump the box waits, as every box of the program does.
+    link.boxes().Clear();
+    EXPECT_FALSE(CDriverHold::CheckExchange(nullptr));
+    ASSERT_EQ(link.boxes().Records().size(), 1u);
+    EXPECT_TRUE(link.boxes().Records().front().waits);
 }
 
 } // namespace

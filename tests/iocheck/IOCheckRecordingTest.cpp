@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRecordingElsewhere = CDriverHold::IDS_RECORDING_ELSEWHERE;
+constexpr int kRecordingElsewhere = CDriverHold::IDS_LINK_ELSEWHERE;
 
 class IOCheckRecordingTest : public IOCheckWindowsTest {
 protected:
@@ -54,7 +54,7 @@ protected:
         if (recorder->Monitor().IsMonitoring() && link->dlg().GetRecvMode() == 2)
             return;
         recorder->OnMonitorStop();
-        link->dlg().EndRecording();
+        link->dlg().EndOperations();
         ASSERT_NO_FATAL_FAILURE(StartRecording(recorder));
     }
     // A start was refused with one box naming the recording window, and
@@ -156,7 +156,7 @@ TEST_F(IOCheckRecordingTest, StartsOfAnotherWindowAreRefusedNamingTheRecordingWi
     EXPECT_EQ(Boxes(), std::vector<int>{});
     EXPECT_TRUE(link->Transcript().contains(QStringLiteral("L80 2\r\n")));
     EXPECT_TRUE(ioA->Monitor().IsMonitoring());
-    EXPECT_TRUE(link->dlg().IsRecordingOwner(&ioA->Monitor()));
+    EXPECT_TRUE(link->dlg().HasOperations());
     // B's start is now the one refused, naming A.
     Clear();
     const size_t dialogsBefore = dialogs.Records().size();

@@ -254,7 +254,7 @@ TEST_F(IOCheckViewTest, TheLinksEndOfTheRecordingIsThePagesStop)
     });
     // Without a recording there is nothing to end.
     link.ClearTranscript();
-    EXPECT_FALSE(link.dlg().EndRecording());
+    EXPECT_FALSE(link.dlg().EndOperations());
     EXPECT_TRUE(link.Transcript().isEmpty());
 
     form->OnMonitorStart();
@@ -262,7 +262,7 @@ TEST_F(IOCheckViewTest, TheLinksEndOfTheRecordingIsThePagesStop)
     form->Monitor().OnTimer(CIOMonitor::kTimerId);
     ASSERT_TRUE(form->IsTimerActive());
     link.ClearTranscript();
-    EXPECT_TRUE(link.dlg().EndRecording());
+    EXPECT_TRUE(link.dlg().EndOperations());
     EXPECT_EQ(link.Transcript(), QStringList{"L80 0\r\n"});
     EXPECT_EQ(link.dlg().GetRecvMode(), 0);
     EXPECT_FALSE(link.engine().IoMonitorOn());
@@ -274,7 +274,7 @@ TEST_F(IOCheckViewTest, TheLinksEndOfTheRecordingIsThePagesStop)
     EXPECT_EQ(io->m_nSampleCount, 100);
 
     link.ClearTranscript();
-    EXPECT_FALSE(link.dlg().EndRecording());
+    EXPECT_FALSE(link.dlg().EndOperations());
     EXPECT_TRUE(link.Transcript().isEmpty());
 
     // A page that goes while it records leaves the link nothing to call:
@@ -283,7 +283,7 @@ TEST_F(IOCheckViewTest, TheLinksEndOfTheRecordingIsThePagesStop)
     ASSERT_EQ(link.dlg().GetRecvMode(), 2);
     form.reset();
     link.ClearTranscript();
-    EXPECT_TRUE(link.dlg().EndRecording());
+    EXPECT_TRUE(link.dlg().EndOperations());
     EXPECT_TRUE(link.Transcript().isEmpty());
     EXPECT_EQ(link.dlg().GetRecvMode(), 0);
 }

@@ -1,0 +1,54 @@
+#include "driver/LinkOperation.h"
+
+#include "driver/MSCommDlg.h"
+
+#include <QMdiSubWindow>
+#include <QWidget>
+
+CLinkOperation::~CLinkOperation() { End(); }
+
+void CLinkOperation::Begin(CMSCommDlg* link, QWidget* page, std::function<QString()> windowName,
+                           std::function<void()> stop)
+{
+    if (m_link && m_link != link)
+        End();
+    m_link = link;
+    m_page = page;
+    m_windowName = std::move(windowName);
+    m_stop = std::move(stop);
+    if (link)
+        link->AddOperation(this);
+}
+
+void CLinkOperation::End()
+{
+    if (m_link)
+        m_link->RemoveOperation(this);
+    m_link = nullptr;
+}
+
+bool CLinkOperation::IsRunning() const { return m_link && m_link->HasOperation(this); }
+
+const QWidget* CLinkOperation::DocumentWindowOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w))
+            return w;
+    return widget ? widget->window() : nullptr;
+}
+
+bool CLinkOperation::IsWithin(const QWidget* window) const
+{
+    // An operation run without a page (a test rig) goes with what asks
+    // without a window: its own steps.
+    return DocumentWindowOf(m_page) == DocumentWindowOf(window);
+}
+
+QString CLinkOperation::WindowName() const { return m_windowName ? m_windowName() : QString(); }
+
+void CLinkOperation::Stop() const
+{
+    // A copy runs: the stop ends the operation, which may begin it again.
+    if (const std::function<void()> stop = m_stop)
+        stop();
+}
