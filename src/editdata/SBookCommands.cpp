@@ -242,8 +242,8 @@ void CSBookCommands::OnCopyFileToDriver(CopyKind kind)
 
 void CSBookCommands::OnCopyDriverToFile()
 {
-    CFileDialog dlg(FALSE, kFileExt, QStringLiteral("NoName"), OFN_HIDEREADONLY | OFN_LONGNAMES, kFileFilter,
-                    m_view.MessageOwner());
+    CFileDialog dlg(FALSE, kFileExt, QStringLiteral("NoName"), OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_OVERWRITEPROMPT,
+                    kFileFilter, m_view.MessageOwner());
     if (!PortLoop())
         return;
     WaitCursor wait(m_view);

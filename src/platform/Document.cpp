@@ -4,6 +4,7 @@
 #include "platform/MemFile.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/UserFiles.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,6 +24,8 @@ BOOL CDocument::OnNewDocument()
 
 BOOL CDocument::OnOpenDocument(const QString& path)
 {
+    if (RefuseSpecialFile(path))
+        return FALSE;
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary, &error)) {
@@ -48,6 +51,9 @@ BOOL CDocument::OnOpenDocument(const QString& path)
 
 BOOL CDocument::OnSaveDocument(const QString& path)
 {
+    // The new file would take the place of a pipe, a socket or a device.
+    if (RefuseSpecialFile(path))
+        return FALSE;
     try {
         // Serialise into memory under the target's name (documents choose
         // their record form from it), then replace the file in one step.

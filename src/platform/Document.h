@@ -20,11 +20,13 @@ public:
     // Empties the document and forgets its path.
     virtual BOOL OnNewDocument();
     // Reads the file through Serialize; a failure is reported to the user,
-    // the contents are emptied and FALSE is returned.
+    // the contents are emptied and FALSE is returned. A named pipe, a socket
+    // or a device is refused before anything is read or emptied.
     virtual BOOL OnOpenDocument(const QString& path);
     // Writes the file through Serialize. The file on disk is replaced only
     // when the whole document was written, so a failed save leaves the old
-    // file as it was. A failure is reported to the user; FALSE.
+    // file as it was. A failure is reported to the user; FALSE. A named
+    // pipe, a socket or a device under that name is refused and left alone.
     virtual BOOL OnSaveDocument(const QString& path);
     virtual void DeleteContents() {}
     virtual void Serialize(CArchive& ar);

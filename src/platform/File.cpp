@@ -33,7 +33,9 @@ BOOL CFile::Open(const QString& path, UINT nOpenFlags, CFileException* pError)
     m_nOpenFlags = nOpenFlags;
     m_strFilePath = path;
 
-    int flags = O_CLOEXEC;
+    // Opened without waiting: a named pipe would wait in open() until some
+    // other process opened its other end. Only a regular file is kept.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     QIODevice::OpenMode mode = QIODevice::Unbuffered;
     switch (nOpenFlags & kAccessMask) {
     case modeWrite:
@@ -55,9 +57,9 @@ BOOL CFile::Open(const QString& path, UINT nOpenFlags, CFileException* pError)
             flags |= O_TRUNC;
     }
 
-    auto fail = [&](int osError) {
+    auto fail = [&](int osError, int cause = -1) {
         if (pError) {
-            pError->m_cause = CFileException::OsErrorToException(osError);
+            pError->m_cause = cause >= 0 ? cause : CFileException::OsErrorToException(osError);
             pError->m_lOsError = osError;
             pError->m_strFileName = path;
         }
@@ -67,13 +69,25 @@ BOOL CFile::Open(const QString& path, UINT nOpenFlags, CFileException* pError)
 
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), flags, 0666);
-    if (fd < 0)
-        return fail(errno);
-    // A directory opens for reading on Linux but is no file to read.
+    if (fd < 0) {
+        // ENXIO: a pipe nobody reads, for writing; a socket.
+        const int osError = errno;
+        return fail(osError, osError == ENXIO ? CFileException::accessDenied : -1);
+    }
+    // A directory opens for reading on Linux but is no file to read; a pipe,
+    // a socket or a device is no document.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        const int osError = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : -1;
         ::close(fd);
-        return fail(EISDIR);
+        return fail(osError, osError == -1 ? CFileException::accessDenied : -1);
+    }
+    // Reads and writes of a regular file wait as they always do.
+    if (const int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) {
+        const int osError = errno;
+        ::close(fd);
+        return fail(osError);
     }
     if (!m_file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
         const int osError = errno ? errno : EBADF;

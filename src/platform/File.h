@@ -36,7 +36,9 @@ public:
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
-    // FALSE on failure, with the cause in *pError when given.
+    // FALSE on failure, with the cause in *pError when given. Only a regular
+    // file opens; a folder, a named pipe, a socket or a device is refused at
+    // once, without waiting for anything.
     virtual BOOL Open(const QString& path, UINT nOpenFlags, CFileException* pError = nullptr);
     // Bytes read; fewer than asked only at the end of the file.
     virtual UINT Read(void* lpBuf, UINT nCount);

@@ -2,10 +2,12 @@
 #include "platform/DialogRunner.h"
 #include "platform/FileKindIconProvider.h"
 #include "platform/ModalCursor.h"
+#include "platform/UserFiles.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
@@ -32,6 +34,29 @@ class IconProviderOwner : public QObject {
 public:
     explicit IconProviderOwner(QObject* dialog) : QObject(dialog) {}
     CFileKindIconProvider icons;
+};
+
+// The toolkit adds the default suffix to a typed folder name before it looks
+// whether the name is a folder ("data" becomes "data.rva"), so Return saved
+// beside the folder instead of going into it. A typed folder is entered here
+// first, as with no default suffix.
+class ToolkitFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); edit && !edit->text().isEmpty()) {
+            const QFileInfo typed(QDir(directory()).absoluteFilePath(edit->text()));
+            if (typed.isDir()) {
+                setDirectory(typed.absoluteFilePath());
+                edit->clear();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
 };
 
 } // namespace
@@ -100,7 +125,7 @@ QString FilterExtension(const QString& filter, int index)
 
 std::unique_ptr<QFileDialog> CreateFileDialog(const FileDialogRequest& request, QWidget* parent)
 {
-    auto dlg = std::make_unique<QFileDialog>(parent, QString(), request.directory);
+    std::unique_ptr<QFileDialog> dlg = std::make_unique<ToolkitFileDialog>(parent, QString(), request.directory);
     // Straight after construction: the toolkit asks the provider from the
     // event loop, and selectFile below asks it about the proposed file at once.
     auto* owner = new IconProviderOwner(dlg.get());
@@ -122,8 +147,9 @@ std::unique_ptr<QFileDialog> CreateFileDialog(const FileDialogRequest& request, 
     QFileDialog* d = dlg.get();
     QObject::connect(d, &QFileDialog::filterSelected, d,
                      [d, suffixFor](const QString& nameFilter) { d->setDefaultSuffix(suffixFor(nameFilter)); });
-    if (!(request.flags & OFN_OVERWRITEPROMPT))
-        dlg->setOption(QFileDialog::DontConfirmOverwrite);
+    // DoModal asks about replacing a file once the dialog has returned, about
+    // the path with its extension, whatever dialog the desktop shows.
+    dlg->setOption(QFileDialog::DontConfirmOverwrite);
     if (!request.fileName.isEmpty())
         dlg->selectFile(request.fileName);
     return dlg;
@@ -147,34 +173,91 @@ int CFileDialog::DoModal()
     request.filter = m_filter;
     request.nameFilters = FileFilterToNameFilters(m_filter);
     request.directory = FileDialogStartFolder(m_fileName);
+    const qsizetype ownFilters = request.nameFilters.size();
+    const QString proposedName = QFileInfo(m_fileName).fileName();
 
     const CModalCursor arrow;
-    QStringList chosen;
-    m_nFilterIndex = 0;
-    if (ScriptedDialogs* script = ScriptedDialogs::Active()) {
-        const FileDialogAnswer answer = script->AnswerFile(request);
-        if (answer.result != IDOK)
+    // The dialog comes back until it returns paths that may be used as they
+    // are: a pattern, a folder, a special file or a file the user would not
+    // replace shows it again.
+    for (;;) {
+        QStringList chosen;
+        qsizetype filterIndex = 0;
+        if (ScriptedDialogs* script = ScriptedDialogs::Active()) {
+            const FileDialogAnswer answer = script->AnswerFile(request);
+            if (answer.result != IDOK)
+                return IDCANCEL;
+            chosen = answer.paths;
+            filterIndex = answer.filterIndex;
+        } else if (DialogsCanBeShown()) {
+            const std::unique_ptr<QFileDialog> dlg = CreateFileDialog(request, m_parent);
+            if (request.nameFilters.size() > ownFilters) {
+                dlg->selectNameFilter(request.nameFilters.last());
+                dlg->setDefaultSuffix(m_defaultExt);
+            }
+            PlaceOverMainWindow(*dlg);
+            if (dlg->exec() != QDialog::Accepted)
+                return IDCANCEL;
+            chosen = dlg->selectedFiles();
+            filterIndex = request.nameFilters.indexOf(dlg->selectedNameFilter());
+        } else {
             return IDCANCEL;
-        chosen = answer.paths;
-        m_nFilterIndex = answer.filterIndex;
-    } else if (DialogsCanBeShown()) {
-        const std::unique_ptr<QFileDialog> dlg = CreateFileDialog(request, m_parent);
-        PlaceOverMainWindow(*dlg);
-        if (dlg->exec() != QDialog::Accepted)
+        }
+        if (!(m_flags & OFN_ALLOWMULTISELECT) && chosen.size() > 1)
+            chosen = chosen.mid(0, 1);
+        if (chosen.isEmpty())
             return IDCANCEL;
-        chosen = dlg->selectedFiles();
-        m_nFilterIndex = std::max(0, static_cast<int>(request.nameFilters.indexOf(dlg->selectedNameFilter())));
-    } else {
-        return IDCANCEL;
-    }
-    if (!(m_flags & OFN_ALLOWMULTISELECT) && chosen.size() > 1)
-        chosen = chosen.mid(0, 1);
-    const QString chosenExt = m_bOpen ? QString() : FilterExtension(m_filter, m_nFilterIndex);
-    for (const QString& p : chosen)
-        m_paths << ApplyDefaultExtension(p, chosenExt.isEmpty() ? m_defaultExt : chosenExt);
-    if (!m_paths.isEmpty())
+        // A pattern typed into the dialog is an entry of its own, after the
+        // caller's: it names no extension.
+        const bool ownEntry = filterIndex >= 0 && filterIndex < ownFilters;
+        m_nFilterIndex = ownEntry ? static_cast<int>(filterIndex) : 0;
+        const QString chosenExt =
+            m_bOpen || !ownEntry ? QString() : FilterExtension(m_filter, static_cast<int>(filterIndex));
+
+        QStringList paths;
+        bool again = false;
+        for (const QString& p : chosen) {
+            const QFileInfo typed(p);
+            if (HasWildcard(typed.fileName())) {
+                // The list shows what the pattern matches, as a file type would.
+                request.directory = typed.absolutePath();
+                request.nameFilters = request.nameFilters.mid(0, ownFilters);
+                request.nameFilters << typed.fileName();
+                request.fileName.clear();
+                again = true;
+                break;
+            }
+            QString path = ApplyDefaultExtension(p, chosenExt.isEmpty() ? m_defaultExt : chosenExt);
+            if (m_finalPath && !m_bOpen)
+                path = m_finalPath(path);
+            const QFileInfo target(path);
+            if (typed.isDir() || target.isDir()) {
+                // A folder is entered, never opened or written as a file.
+                request.directory = (typed.isDir() ? typed : target).absoluteFilePath();
+                request.fileName = proposedName;
+                again = true;
+                break;
+            }
+            if (RefuseSpecialFile(path, m_parent)) {
+                request.directory = target.absolutePath();
+                request.fileName = proposedName;
+                again = true;
+                break;
+            }
+            if (!m_bOpen && (m_flags & OFN_OVERWRITEPROMPT) && !ConfirmReplace(path, m_parent)) {
+                request.directory = target.absolutePath();
+                request.fileName = typed.fileName();
+                again = true;
+                break;
+            }
+            paths << path;
+        }
+        if (again)
+            continue;
+        m_paths = paths;
         LastFolder() = QFileInfo(m_paths.front()).absolutePath();
-    return m_paths.isEmpty() ? IDCANCEL : IDOK;
+        return IDOK;
+    }
 }
 
 QString CFileDialog::GetFileName() const { return QFileInfo(GetPathName()).fileName(); }

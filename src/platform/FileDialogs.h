@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QFileDialog;
@@ -52,8 +53,16 @@ public:
                 DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const QString& filter = QString(),
                 QWidget* parent = nullptr);
 
-    // IDOK when the user chose a file, else IDCANCEL.
+    // IDOK when the user chose a file, else IDCANCEL. Whichever dialog the
+    // desktop shows, a chosen name is checked once the dialog returns: a
+    // pattern (* ? [) filters the list, a folder is entered, a named pipe, a
+    // socket or a device is refused, and with OFN_OVERWRITEPROMPT a save asks
+    // before replacing an existing file, about the path as it will be written.
+    // No to that question shows the dialog again.
     int DoModal();
+    // How a save's chosen path (with its default extension) becomes the path
+    // the caller writes, when that adds to it; the checks are about the result.
+    void SetFinalPath(std::function<QString(const QString&)> finalPath) { m_finalPath = std::move(finalPath); }
 
     QString GetPathName() const { return m_paths.isEmpty() ? QString() : m_paths.first(); }
     // Every chosen path, in the dialog's order (several with OFN_ALLOWMULTISELECT).
@@ -72,6 +81,7 @@ private:
     QString m_fileName;
     QString m_filter;
     QWidget* m_parent;
+    std::function<QString(const QString&)> m_finalPath;
     QStringList m_paths;
     int m_nFilterIndex = 0;
 };

@@ -206,7 +206,8 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
     CRvSuiteDoc::SetSaveAsPrompt({[this] { return GetActivePageKind(); },
                                   [this](CRvSuiteDoc& doc, int pageKind) {
                                       CFileDialog dlg(FALSE, QStringLiteral("rva"), doc.GetTitle(),
-                                                      OFN_HIDEREADONLY | OFN_LONGNAMES, GetFileFilter(pageKind), this);
+                                                      OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_OVERWRITEPROMPT,
+                                                      GetFileFilter(pageKind), this);
                                       return dlg.DoModal() == IDOK ? dlg.GetPathName() : QString();
                                   }});
     resize(kClientWidth, kClientHeight);

@@ -3,6 +3,7 @@
 #include "platform/AppPrinter.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogs.h"
+#include "platform/UserFiles.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/FrameUtilities.h"
@@ -79,6 +80,10 @@ void CRvAppCommands::OnFilePrintSetup()
 CRvSuiteDoc* CRvAppCommands::OpenDocumentFile(const QString& path)
 {
     CMainFrame* main = GetMainFrame();
+    // A name from the recent files or the command line is no safer than a
+    // typed one: nothing is opened, activated or emptied for a pipe.
+    if (RefuseSpecialFile(path, main))
+        return nullptr;
     const QList<CRvDocTemplate*> templates = GetDocTemplates();
 
     if (IsSettingFile(path)) {

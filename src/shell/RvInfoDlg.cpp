@@ -103,8 +103,9 @@ BOOL CRvInfoDlg::OnInitDialog()
 
 void CRvInfoDlg::OnSaveText()
 {
-    CFileDialog file(FALSE, QStringLiteral("txt"), QStringLiteral("NoName"), OFN_HIDEREADONLY | OFN_LONGNAMES,
-                     QStringLiteral("RvInfo(*.txt)|*.txt||"), this);
+    CFileDialog file(FALSE, QStringLiteral("txt"), QStringLiteral("NoName"),
+                     OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_OVERWRITEPROMPT, QStringLiteral("RvInfo(*.txt)|*.txt||"),
+                     this);
     if (file.DoModal() != IDOK)
         return;
     // The memo is asked for once the file is created; Cancel leaves it empty.

@@ -177,12 +177,12 @@ BOOL CRvSuiteDoc::DoFileSave()
         name = name.left(name.lastIndexOf(u'.'));
     CFileDialog dlg(FALSE, QStringLiteral("rva"), name, OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_OVERWRITEPROMPT,
                     filter + QStringLiteral("|*.rva||"));
+    // Any other name becomes a container: "x.txt" is written as "x.txt.rva",
+    // and that is the file the dialog asks about replacing.
+    dlg.SetFinalPath([](const QString& path) { return IsSettingFile(path) ? path : path + QStringLiteral(".rva"); });
     if (dlg.DoModal() != IDOK)
         return FALSE;
-    QString path = dlg.GetPathName();
-    if (!IsSettingFile(path))
-        path += QStringLiteral(".rva");
-    return SaveContainerAs(path);
+    return SaveContainerAs(dlg.GetPathName());
 }
 
 BOOL CRvSuiteDoc::SaveContainerAs(const QString& path)

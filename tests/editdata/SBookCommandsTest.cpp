@@ -12,6 +12,7 @@
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogs.h"
 #include "platform/StringTable.h"
+#include "support/SpecialFiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -420,6 +421,50 @@ TEST_F(CopyTest, DriverIntoAFileThatCannotBeWrittenIsAnError)
     ASSERT_FALSE(BoxIds().empty());
     EXPECT_EQ(BoxIds().back(), 3063);
     ExpectUserDataBack();
+}
+
+// The copy asks before it replaces a file, about the file with its
+// extension; No keeps that file.
+TEST_F(CopyTest, DriverIntoAnExistingFileAsksFirstAndNoKeepsIt)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    script.ReplyFile(dir.filePath(QStringLiteral("source")));
+    boxes().Answer(IDNO);
+    Cmd().OnCopyDriverToFile();
+    EXPECT_EQ(BoxIds(), (Ids{62440, 3063}));
+    EXPECT_EQ(boxes().Records().front().text, QStringLiteral("source.rvw already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(script.FileRequests().size(), 2u);   // the dialog again, then cancelled
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    ExpectUserDataBack();
+}
+
+TEST_F(CopyTest, APipeASocketOrADeviceIsNeitherSentNorWritten)
+{
+    SpecialFiles special(dir.path(), QStringLiteral("x"), QStringLiteral(".rvw"));
+    ASSERT_TRUE(special.Made());
+    for (const auto& entry : special.Entries()) {
+        for (const bool toDriver : {true, false}) {
+            SCOPED_TRACE(std::string(entry.kind) + (toDriver ? " to the driver" : " from the driver"));
+            boxes().Clear();
+            link.ClearTranscript();
+            script.ReplyFile(entry.path);
+            HangGuard guard(std::chrono::seconds(5));
+            if (toDriver)
+                Cmd().OnCopyFileToDriver(CSBookCommands::CopyKind::All);
+            else
+                Cmd().OnCopyDriverToFile();
+            EXPECT_FALSE(guard.Finish()) << "waited on the file";
+            EXPECT_EQ(BoxIds(), (Ids{62441, 3063}));
+            EXPECT_TRUE(CommandsStartingWith(QStringLiteral("L7")).isEmpty());
+            EXPECT_TRUE(CommandsStartingWith(QStringLiteral("L11")).isEmpty());
+            EXPECT_FALSE(QFileInfo(entry.path).isFile());
+            ExpectUserDataBack();
+        }
+    }
 }
 
 TEST(ClearCommands, EachScopeAfterTheQuestion)

@@ -1,0 +1,20 @@
+#pragma once
+// Checks on a file the user named before the program opens or replaces it.
+// Opening a named pipe waits until some other process opens its other end,
+// and a socket or a device is no document either: such a name is refused,
+// whatever dialog it came from.
+#include <QString>
+
+class QWidget;
+
+// Whether path names something that exists and is neither a regular file nor
+// a folder (a named pipe, a socket, a device), through any links.
+bool IsSpecialFile(const QString& path);
+// Shows that path cannot be opened or saved, naming it, when IsSpecialFile;
+// true when it was refused.
+bool RefuseSpecialFile(const QString& path, QWidget* owner = nullptr);
+// Whether a file name holds a wildcard character (* ? [): a pattern, not a name.
+bool HasWildcard(const QString& fileName);
+// "<name> already exists. Do you want to replace it?", Yes or No with No the
+// default, when path exists; true when it does not or the user chose Yes.
+bool ConfirmReplace(const QString& path, QWidget* owner = nullptr);
