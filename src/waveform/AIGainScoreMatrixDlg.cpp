@@ -480,12 +480,9 @@ void CAIGainScoreMatrixDlg::OnReacquire()
     UpdateApplyButton();
     if (!table->Save(1))
         ReportFileFailure();
+    // Its Cancel, Apply and close are refused until EndWork has run: the
+    // table is still up.
     EndWork();
-    // A table that has gone meanwhile holds nothing any more.
-    if (!isVisible()) {
-        Hold(false, false);
-        return;
-    }
     Hold(disabledBefore, lockedBefore);
     raise();
     activateWindow();

@@ -9,8 +9,11 @@
 #include "waveform/AIGainCommand.h"
 #include "waveform/RvFFTWinView.h"
 
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPushButton>
+#include <memory>
 
 namespace {
 
@@ -212,6 +215,11 @@ TEST_F(ProgramCloseTest, ACloseThatCannotGiveBackMayKeepTheProgram)
         EXPECT_EQ(Boxes(), c.silent      ? V({3018, kEndUnpaid})
                            : c.openFails ? V({3000, 3000, kEndUnpaid})
                                          : V({3000, kEndUnpaid}));
+        // Return keeps the program: the question's default is No.
+        const MessageBoxRecord& question = link->boxes().Records().back();
+        ASSERT_EQ(question.id, kEndUnpaid);
+        const std::unique_ptr<QMessageBox> box(NewMessageBox(nullptr, question));
+        EXPECT_EQ(box->standardButton(box->defaultButton()), QMessageBox::No);
         EXPECT_TRUE(window);
         EXPECT_TRUE(main->isVisible());
         EXPECT_EQ(Table().isVisible(), c.tableOpen);

@@ -8,14 +8,19 @@
 #include "driver/SetonDlg.h"
 #include "driver/TermAccessCodes.h"
 #include "driver/TermDlg.h"
+#include "platform/Clock.h"
 #include "platform/QueuedInput.h"
 #include "waveform/AIGainCommand.h"
+#include "waveform/AIGainTuner.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
+#include <algorithm>
 #include <optional>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -35,6 +40,32 @@ void PostClickAndEscape(QWidget* button)
     QCoreApplication::postEvent(button->window(), key);
 }
 
+// Input the window system queues for the program: it waits there while the
+// program pumps without user input (a driver exchange), and reaches the
+// window at the first pump that takes it.
+void QueueClick(QWidget* button)
+{
+    QWidget* window = button->window();
+    const QPointF at = QRectF(button->rect()).center();
+    const QPointF local = button->mapTo(window, at);
+    const QPointF global = button->mapToGlobal(at);
+    const ulong stamp = static_cast<ulong>(CQueuedInput::InputClock());
+    QWindowSystemInterface::handleMouseEvent(window->windowHandle(), stamp, local, global, Qt::LeftButton,
+                                             Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent(window->windowHandle(), stamp, local, global, Qt::NoButton,
+                                             Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+void QueueKey(QWidget* window, int key)
+{
+    const ulong stamp = static_cast<ulong>(CQueuedInput::InputClock());
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QWindowSystemInterface::handleKeyEvent(window->windowHandle(), stamp, type, key, Qt::NoModifier);
+}
+
+// The title bar's close.
+void QueueClose(QWidget* window) { QWindowSystemInterface::handleCloseEvent(window->windowHandle()); }
+
 class ScoreTableGuardTest : public ScoreTableLockTest {
 protected:
     void TearDown() override
@@ -44,10 +75,12 @@ protected:
     }
     // Runs once, when the driver receives the first command that starts
     // with prefix: the moment the driver works for the step under test.
+    // From here on every command is kept in sent, with the time it came.
     void OnFirstCommand(const QString& prefix, std::function<void()> act)
     {
         auto pending = std::make_shared<std::function<void()>>(std::move(act));
-        link->engine().SetHandler([prefix, pending](const QString& command) -> std::optional<QByteArray> {
+        link->engine().SetHandler([this, prefix, pending](const QString& command) -> std::optional<QByteArray> {
+            sent.emplace_back(command.trimmed(), GetTickCount());
             if (*pending && command.startsWith(prefix)) {
                 // Queued: it happens at the next pump of the work under way.
                 QMetaObject::invokeMethod(qApp, *pending, Qt::QueuedConnection);
@@ -69,6 +102,16 @@ protected:
         terminal.m_cmbInput->setEditText(code);
         terminal.OnOK();
     }
+    // The working values of the parameters a run changes.
+    QStringList WorkingValues() const
+    {
+        QStringList out;
+        for (int n : {16, 19, 47, 80, 81, 82, 83})
+            out << QStringLiteral("%1:%2").arg(n).arg(link->engine().MParam(n));
+        return out;
+    }
+
+    std::vector<std::pair<QString, DWORD>> sent;
 };
 
 TEST_F(ScoreTableGuardTest, TheTablesCloseDuringItsReacquireIsRefused)
@@ -166,10 +209,14 @@ TEST_F(ScoreTableGuardTest, InputMadeDuringAnApplysWaitIsDropped)
         const QStringList run = DriverValues();
         if (c.otherDriver)
             link->engine().SetSerial(QStringLiteral("SNRP-0002"));
+        // The Apply's exchanges take no user input: what the user does
+        // meanwhile waits in the window system's queue for the table.
         std::optional<bool> closed;
         OnFirstCommand(QStringLiteral("L88"), [&] {
-            PostClickAndEscape(table.GetDlgItem(IDCANCEL));
-            PostClickAndEscape(table.GetDlgItem(IDOK));
+            QueueClick(table.GetDlgItem(IDCANCEL));
+            QueueClick(table.GetDlgItem(IDOK));
+            QueueKey(&table, Qt::Key_Escape);
+            QueueClose(&table);
             closed = table.close();
         });
         table.OnBnClickedApply();
@@ -192,6 +239,64 @@ TEST_F(ScoreTableGuardTest, InputMadeDuringAnApplysWaitIsDropped)
         }
         EXPECT_FALSE(CDriverHold::IsHeld());
     }
+}
+
+// Another window's table that owes another driver its values closes only
+// after an Apply: given back inside the Apply's exchange, its give-back
+// would find the Apply's driver on the port.
+TEST_F(ScoreTableGuardTest, AnotherWindowsTableStaysWhileAnApplyWrites)
+{
+    const QString driverA = QStringLiteral("SNRP-0001");
+    const QString driverB = QStringLiteral("SNRP-0002");
+    CChildFrame* a = child;
+    NewWindow();
+    CChildFrame* b = child;
+    CAIGainTuner& tunerB = Speed().GetTuner();
+    // B tunes driver B, whose table opens again owing it while A's table
+    // owes driver A.
+    link->engine().SetSerial(driverB);
+    ASSERT_NO_FATAL_FAILURE(Run());
+    CAIGainScoreMatrixDlg& tableB = Table();
+    tableB.OnBnClickedCancel();
+    Front(a);
+    link->engine().SetSerial(driverA);
+    ASSERT_NO_FATAL_FAILURE(Run());
+    CAIGainScoreMatrixDlg& tableA = Table();
+    tableA.OnBnClickedShowWave();
+    Front(b);
+    link->engine().SetSerial(driverB);
+    ASSERT_NO_FATAL_FAILURE(ScoreTableCommand());
+    ASSERT_TRUE(tunerB.IsRestoreDue());
+    const QStringList owedB = WorkingValues();
+
+    // A's Apply on driver A; B's table is closed while it writes.
+    Front(a);
+    link->engine().SetSerial(driverA);
+    link->boxes().Clear();
+    std::optional<bool> closed;
+    OnFirstCommand(QStringLiteral("L88"), [&] {
+        QueueClose(&tableB);
+        closed = tableB.close();
+    });
+    tableA.OnBnClickedApply();
+    Settle();
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_FALSE(*closed);
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainScoreMatrixDlg::IDS_APPLY_QUESTION, CAIGainCommand::IDS_APPLIED}));
+    EXPECT_FALSE(tableA.isVisible());
+    EXPECT_TRUE(tableB.isVisible());
+    EXPECT_TRUE(tunerB.IsRestoreDue());
+
+    // Driver B back on the port, B's Cancel gives it its values.
+    Front(b);
+    link->engine().SetSerial(driverB);
+    link->boxes().Clear();
+    tableB.OnBnClickedCancel();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_FALSE(tableB.isVisible());
+    EXPECT_FALSE(tunerB.IsRestoreDue());
+    EXPECT_EQ(WorkingValues(), owedB);
+    EXPECT_FALSE(CDriverHold::IsHeld());
 }
 
 TEST_F(ScoreTableGuardTest, AnApplyThatDidNotWriteKeepsEveryOtherWriterOut)
@@ -301,6 +406,44 @@ TEST_F(ScoreTableGuardTest, DuringARunTheTerminalAndTheOperationPanelSendNothing
     EXPECT_NE(link->engine().MParam(19), "5000");
     Table().OnBnClickedCancel();
     EXPECT_FALSE(CDriverHold::IsHeld());
+}
+
+// A refusal during a run does not wait for its answer: however long the
+// user takes over it, the run's exchanges come as they would without it.
+TEST_F(ScoreTableGuardTest, ARefusalDuringARunDoesNotDelayTheRun)
+{
+    // The commands after the run's first L16, each with its time from it.
+    auto timedRun = [this](bool terminalSends, QStringList& out, std::optional<MessageBoxRecord>& refusal) {
+        NewDriver();
+        // The user takes 7 s over every box that waits for an answer.
+        link->boxes().OnBox([this](const MessageBoxRecord& r) {
+            if (r.waits)
+                link->clock().Advance(7000);
+        });
+        const std::unique_ptr<CTermDlg> terminal = Terminal();
+        sent.clear();
+        OnFirstCommand(QStringLiteral("L16"), [&] {
+            if (!terminalSends)
+                return;
+            Send(*terminal, QStringLiteral("L7M 19 5000"));
+            if (!link->boxes().Records().empty())
+                refusal = link->boxes().Records().back();
+        });
+        ASSERT_NO_FATAL_FAILURE(Run());
+        const auto first = std::find_if(sent.begin(), sent.end(), [](const auto& c) { return c.first.startsWith(u"L16"); });
+        ASSERT_NE(first, sent.end());
+        for (auto it = first; it != sent.end(); ++it)
+            out << QStringLiteral("%1 at %2").arg(it->first).arg(it->second - first->second);
+        Table().OnBnClickedCancel();
+    };
+    QStringList alone, refused;
+    std::optional<MessageBoxRecord> none, refusal;
+    ASSERT_NO_FATAL_FAILURE(timedRun(false, alone, none));
+    ASSERT_NO_FATAL_FAILURE(timedRun(true, refused, refusal));
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->id, int(CDriverHold::IDS_RUN_HOLDS));
+    EXPECT_FALSE(refusal->waits);
+    EXPECT_EQ(refused, alone);
 }
 
 TEST_F(ScoreTableGuardTest, TheTablesOwnExchangesAreNeverRefused)
