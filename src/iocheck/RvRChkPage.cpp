@@ -237,6 +237,15 @@ qintptr CRvRChkPage::OnStopRequest(quintptr wParam, qintptr)
     return 0;
 }
 
+void CRvRChkPage::OnWindowEnd()
+{
+    if (m_nTimerId == 0 || m_bInStep)
+        return;
+    m_bStopPending = false;
+    m_nStop = 1;
+    EndSweep(Now());
+}
+
 void CRvRChkPage::StopSweep()
 {
     m_bStopPending = false;

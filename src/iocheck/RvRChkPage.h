@@ -60,6 +60,9 @@ public:
     void OnStop();
     // The page-leave notice: wParam 0 while a sweep runs stops it.
     qintptr OnStopRequest(quintptr wParam, qintptr lParam);
+    // The page's window ends: a sweep still running ends between its steps
+    // as Stop ends it, but is not judged; a window going away asks nothing.
+    void OnWindowEnd();
     bool IsSweeping() const { return m_nTimerId != 0 || m_bInStep; }
     bool IsInStep() const { return m_bInStep; }
 

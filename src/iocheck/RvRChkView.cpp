@@ -292,6 +292,8 @@ void CRvRChkView::OnPageLeave(quintptr wParam, qintptr lParam)
     CView::OnPageLeave(wParam, lParam);
 }
 
+void CRvRChkView::OnWindowEnd() { Page().OnWindowEnd(); }
+
 void CRvRChkView::OnDriverHold(BOOL held) { m_controls.Enable(kStartButton, held == FALSE); }
 
 void CRvRChkView::DoDataExchange(CDataExchange* pDX)

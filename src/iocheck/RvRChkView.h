@@ -33,6 +33,8 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
+    // A sweep still running ends with its window, unjudged.
+    void OnWindowEnd() override;
     // START sweeps the actuator: disabled while a run or a score table holds
     // the driver. STOP and the display settings stay.
     void OnDriverHold(BOOL held) override;

@@ -36,6 +36,8 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     // The page-leave notice: a measurement still receiving is given up.
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
+    // So is it when its window ends.
+    void OnWindowEnd() override { OnPageLeave(0, 0); }
     void OnUpdate(CView* pSender, qintptr lHint) override;
     // Test Mode and Set Filter write to the driver: they wait while a run or
     // a score table holds it.

@@ -319,6 +319,8 @@ void CRvSpeedView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* p
 
 void CRvSpeedView::OnPageLeave(quintptr wParam, qintptr) { m_capture.OnStopMonitor(wParam); }
 
+void CRvSpeedView::OnWindowEnd() { m_capture.OnStopMonitor(0); }
+
 void CRvSpeedView::UpdateAll()
 {
     if (CRvSuiteDoc* doc = GetDocument())

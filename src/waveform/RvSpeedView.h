@@ -78,6 +78,8 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
+    // A capture still running ends with its window as it ends with its page.
+    void OnWindowEnd() override;
     BOOL SettleBeforeClose() override;
     // A run or a score table (of this window or another) holds the driver:
     // the controls that start a capture or write to the driver wait for its end.

@@ -237,6 +237,40 @@ TEST_F(LinkOperationsTest, WhileOneWindowsOperationHasTheLinkEveryStartOfAnother
     }
 }
 
+// The program's close is always allowed: it ends the operation that has the
+// link as leaving its page would, and asks nothing for it.
+TEST_F(LinkOperationsTest, TheProgramsCloseEndsTheOperationThatHasTheLink)
+{
+    const struct {
+        const char* name;
+        int page;
+        std::function<void(CView*)> start;
+    } cases[] = {
+        {"resolver sweep", kPageResolverCheck,
+         [this](CView* v) {
+             auto* page = dynamic_cast<CRvRChkView*>(v);
+             for (auto [id, text] : {std::pair{1071, "0"}, {1073, "2"}, {1074, "1"}})
+                 SetControlText(FindDlgItem(page, id), QString::fromLatin1(text));
+             page->Page().OnStart();
+         }},
+        {"speed capture", kPageSpeed, [](CView* v) { dynamic_cast<CRvSpeedView*>(v)->Capture().OnMonitorStart(); }},
+        {"FFT test mode", kPageFFT, [](CView* v) { dynamic_cast<CRvFFTWinView*>(v)->OnTestMode(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start(Page<CView>(child, c.page));
+        ASSERT_TRUE(link->dlg().HasOperations());
+        child->GetActiveDocument()->SetModifiedFlag(FALSE);
+        Clear();
+        EXPECT_TRUE(main->close());
+        EXPECT_FALSE(link->dlg().HasOperations());
+        EXPECT_TRUE(Boxes().empty());
+        RunDeferredDeletes();
+        NewProgram();
+        NewWindow();
+    }
+}
+
 // B's own ribbon commands keep their way during B's sweep, and a tick of the
 // sweep that comes while one of them drains its command waits for the next.
 TEST_F(LinkOperationsTest, ASweepsTickThatMeetsAnotherExchangeWaitsForTheNextTick)
