@@ -731,11 +731,12 @@ void CMainFrame::OpenDriverDialog(UINT commandId)
     const auto factory = DialogFactories().find(commandId);
     if (factory == DialogFactories().end() || !m_pCommDlg)
         return;
-    // Opening one talks to the driver, which a run or another window's
-    // operation keeps for itself (the operation panel opens the I/O display
-    // while the main window waits). The dialogs lie outside every document
-    // window.
-    if (!CDriverHold::CheckExchange(this))
+    // Opening the operation panel or the I/O display reads the driver, which
+    // a run or another window's operation keeps for itself (the operation
+    // panel opens the I/O display while the main window waits); the dialogs
+    // lie outside every document window. The terminal reads nothing as it
+    // opens, and refuses its commands itself; only a run keeps it closed.
+    if ((commandId != IDM_TERM || CDriverHold::IsRunning()) && !CDriverHold::CheckExchange(this))
         return;
 
     // The dialogs need a link that can exchange data.

@@ -9,8 +9,8 @@
 
 #include "driver/DriverHold.h"
 #include "driver/SetonDlg.h"
-#include "driver/TermAccessCodes.h"
 #include "driver/TermDlg.h"
+#include "support/TerminalInput.h"
 #include "driver/TermSession.h"
 #include "editdata/EditDataRegistration.h"
 #include "editdata/ListingViewRegistration.h"
@@ -72,18 +72,8 @@ protected:
         link->boxes().Clear();
         link->ClearTranscript();
     }
-    std::unique_ptr<CTermDlg> Terminal()
-    {
-        const CTermAccessCodes codes(QStringLiteral("QUENTAL"), QStringLiteral("QUENTAL2"));
-        auto terminal = std::make_unique<CTermDlg>(&link->dlg(), nullptr, codes);
-        terminal->Create();
-        return terminal;
-    }
-    static void Send(CTermDlg& terminal, const QString& code)
-    {
-        terminal.m_cmbInput->setEditText(code);
-        terminal.OnOK();
-    }
+    std::unique_ptr<CTermDlg> Terminal() { return MakeTerminal(link->dlg()); }
+    static void Send(CTermDlg& terminal, const QString& code) { SendToTerminal(terminal, code); }
     void Tick(CRvIOChkView* recorder)
     {
         link->Advance(1000);

@@ -8,6 +8,7 @@
 #include "driver/DriverHold.h"
 #include "driver/DModeDlg.h"
 #include "driver/IohyoujiDlg.h"
+#include "driver/LinkOperation.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PollingDialog.h"
 #include "driver/PrgSelectDlg.h"
@@ -282,6 +283,33 @@ TEST_F(DriverDialogsTest, WhileARunHoldsTheDriverNoDialogOpens)
     }
     panel->GetDlgItemAs<QAbstractButton>(CSetonRules::IDC_IO_DISPLAY)->click();
     EXPECT_NE(main->DriverDialog(IDM_IOHYOUJI), nullptr);
+}
+
+// While a document window's operation (a recording, a sweep) has the link,
+// the operation panel and the I/O display, which read the driver as they
+// open, do not open; the terminal opens, sending nothing, and refuses its
+// commands itself.
+TEST_F(DriverDialogsTest, WhileAWindowsOperationHasTheLinkOnlyTheTerminalOpens)
+{
+    main->show();
+    link()->Reset();
+    CChildFrame* window = NewDocument();
+    ASSERT_TRUE(window);
+    CLinkOperation recording;
+    recording.Begin(link(), window, [] { return QStringLiteral("RvSuite9"); }, {});
+    sim.boxes().Clear();
+    sim.ClearTranscript();
+    for (UINT id : {IDM_SETON, IDM_IOHYOUJI}) {
+        main->Commands().Execute(id);
+        EXPECT_EQ(main->DriverDialog(id), nullptr) << id;
+    }
+    EXPECT_EQ(sim.BoxIds(), std::vector<int>(2, CDriverHold::IDS_LINK_ELSEWHERE));
+    sim.boxes().Clear();
+    auto* terminal = Open<CTermDlg>(IDM_TERM);
+    ASSERT_TRUE(terminal);
+    EXPECT_TRUE(terminal->isVisible());
+    EXPECT_TRUE(sim.BoxIds().empty());
+    EXPECT_TRUE(sim.Transcript().isEmpty());
 }
 
 TEST_F(DriverDialogsTest, PanelSelectsAProgramAndStartsItThroughItsDialogs)

@@ -6,8 +6,8 @@
 
 #include "driver/DriverHold.h"
 #include "driver/SetonDlg.h"
-#include "driver/TermAccessCodes.h"
 #include "driver/TermDlg.h"
+#include "support/TerminalInput.h"
 #include "platform/Clock.h"
 #include "platform/QueuedInput.h"
 #include "waveform/AIGainCommand.h"
@@ -90,18 +90,8 @@ protected:
         });
     }
     bool Owes() { return Speed().GetTuner().IsRestoreDue() != FALSE; }
-    std::unique_ptr<CTermDlg> Terminal()
-    {
-        const CTermAccessCodes codes(QStringLiteral("QUENTAL"), QStringLiteral("QUENTAL2"));
-        auto terminal = std::make_unique<CTermDlg>(&link->dlg(), nullptr, codes);
-        terminal->Create();
-        return terminal;
-    }
-    static void Send(CTermDlg& terminal, const QString& code)
-    {
-        terminal.m_cmbInput->setEditText(code);
-        terminal.OnOK();
-    }
+    std::unique_ptr<CTermDlg> Terminal() { return MakeTerminal(link->dlg()); }
+    static void Send(CTermDlg& terminal, const QString& code) { SendToTerminal(terminal, code); }
     // The working values of the parameters a run changes.
     QStringList WorkingValues() const
     {
