@@ -30,7 +30,6 @@
 #include "waveform/TestModeDlg.h"
 
 #include <QButtonGroup>
-#include <QScopeGuard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
