@@ -40,8 +40,10 @@ bool HasWildcard(const QString& fileName)
 
 bool ConfirmReplace(const QString& path, QWidget* owner)
 {
+    // Only a file is replaced; a folder or a pipe under the name is refused
+    // where it would be written.
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.isFile())
         return true;
     const QString text = LoadStringId(kReplaceQuestion).arg(info.fileName());
     return RvMessageBoxId(owner, kReplaceQuestion, text, QString(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2)

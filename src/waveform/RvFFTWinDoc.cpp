@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/UserFiles.h"
 #include "shell/ChildFrame.h"
 #include "shell/RvDocManager.h"
 #include "shell/RvSuiteApp.h"
@@ -224,6 +225,11 @@ BOOL CRvFFTWinDoc::SaveNumberedFiles(const QString& path)
 {
     const QString ext = PathExtension(path);
     const QString stem = path.left(path.size() - ext.size());
+    // The files written are the numbered ones, not the name chosen: each of
+    // them that exists is asked about before anything is written.
+    for (int n = 1; n <= kSlots; ++n)
+        if (!ConfirmReplace(stem + Format(QStringLiteral("(%d)"), n) + ext))
+            return FALSE;
     BOOL result = TRUE;
     for (int n = 1; n <= kSlots; ++n) {
         m_nSaveSlot = n;

@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/UserFiles.h"
 #include "shell/ChildFrame.h"
 #include "shell/RvDocManager.h"
 #include "shell/RvSuiteApp.h"
@@ -260,6 +261,11 @@ BOOL CRvSpeedDoc::SaveNumberedFiles(const QString& path)
     }
     const QString ext = PathExtension(path);
     const QString stem = path.left(path.size() - ext.size());
+    // The files written are the numbered ones, not the name chosen: each of
+    // them that exists is asked about before anything is written.
+    for (int n : stored)
+        if (!ConfirmReplace(stem + Format(QStringLiteral("(%d)"), n) + ext))
+            return 0;
     BOOL result = 1;
     for (int n : stored) {
         m_nSaveGraph = n;

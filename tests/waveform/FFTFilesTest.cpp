@@ -240,6 +240,14 @@ TEST_F(FFTFilesTest, NumberedSavesWriteAllTenSlots)
     // Display 1 shows its own slot again.
     EXPECT_EQ(Doc().GetWave(1)[0], 2.5);
 
+    // Saved again under that name, the numbered files are asked about
+    // before anything is written: No keeps them.
+    m_boxes.Clear();
+    m_boxes.Answer(IDNO);
+    EXPECT_FALSE(Doc().SaveNumberedFiles(Path("fft.rvf")));
+    EXPECT_EQ(m_boxes.Ids(), std::vector<int>{62440});
+    EXPECT_EQ(ReadFileBytes(Path("fft(3).rvf")), Fixture("rvf-v140.hex"));
+
     // The first failure stops the saves.
     QDir().mkpath(Path("more(4).rvf"));
     m_boxes.Clear();

@@ -324,6 +324,17 @@ TEST_F(SpeedFilesTest, NumberedSavesWriteOnlyTheStoredGraphs)
     EXPECT_EQ(m_doc->m_strCaption1, QStringLiteral("G2"));
 
     EXPECT_TRUE(m_boxes.Records().empty());
+
+    // Saved again under that name, the numbered files that exist are asked
+    // about before anything is written: No keeps them all.
+    const QByteArray second = ReadFileBytes(Path("wave(2).rvs"));
+    m_doc->m_nGraph1 = 5;
+    m_boxes.Answer(IDYES);
+    m_boxes.Answer(IDNO);
+    EXPECT_FALSE(m_doc->SaveNumberedFiles(Path("wave.rvs")));
+    ASSERT_EQ(m_boxes.Ids(), std::vector<int>({62440, 62440}));
+    EXPECT_TRUE(m_boxes.Records()[1].text.startsWith(QStringLiteral("wave(5).rvs")));
+    EXPECT_EQ(ReadFileBytes(Path("wave(2).rvs")), second);
 }
 
 TEST_F(SpeedFilesTest, ANumberedSaveWithOnlyTheSampleWaveSaysSoAndFails)
