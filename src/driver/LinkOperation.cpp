@@ -1,8 +1,8 @@
 #include "driver/LinkOperation.h"
 
 #include "driver/MSCommDlg.h"
+#include "platform/WindowStack.h"
 
-#include <QMdiSubWindow>
 #include <QWidget>
 
 CLinkOperation::~CLinkOperation() { End(); }
@@ -28,14 +28,6 @@ void CLinkOperation::End()
 }
 
 bool CLinkOperation::IsRunning() const { return m_link && m_link->HasOperation(this); }
-
-const QWidget* CLinkOperation::DocumentWindowOf(const QWidget* widget)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (qobject_cast<const QMdiSubWindow*>(w))
-            return w;
-    return widget ? widget->window() : nullptr;
-}
 
 bool CLinkOperation::IsWithin(const QWidget* window) const
 {

@@ -31,15 +31,12 @@ public:
     void End();
     // Begun, and its link still has it.
     bool IsRunning() const;
-    // Whether window lies in the document window of the operation's page.
+    // Whether window lies in the document window of the operation's page
+    // (DocumentWindowOf).
     bool IsWithin(const QWidget* window) const;
     QString WindowName() const;
     // Ends the operation by its Stop.
     void Stop() const;
-
-    // The document window a widget lies in: its nearest multiple-document
-    // subwindow, else its own top-level window; null for none.
-    static const QWidget* DocumentWindowOf(const QWidget* widget);
 
 private:
     QPointer<CMSCommDlg> m_link;

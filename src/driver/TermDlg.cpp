@@ -9,13 +9,13 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QPointer>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 

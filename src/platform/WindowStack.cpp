@@ -1,5 +1,6 @@
 #include "platform/WindowStack.h"
 
+#include <QMdiSubWindow>
 #include <QWidget>
 #include <QWindow>
 
@@ -16,6 +17,14 @@ bool IsKeptAbove(const QWidget& window)
 {
     const QWindow* handle = window.windowHandle();
     return handle && handle->transientParent();
+}
+
+const QWidget* DocumentWindowOf(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w))
+            return w;
+    return widget ? widget->window() : nullptr;
 }
 
 void ShowInFront(QWidget& window, Qt::WindowStates restoreTo)

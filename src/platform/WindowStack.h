@@ -11,6 +11,10 @@ class QWidget;
 void KeepAbove(QWidget& window, QWidget& owner);
 // Whether window is kept above another window (KeepAbove).
 bool IsKeptAbove(const QWidget& window);
+// The document window a widget lies in: its nearest document subwindow of
+// the main window's document area, else its own top-level window; null for
+// none.
+const QWidget* DocumentWindowOf(const QWidget* widget);
 // The window comes to the front and is active. A minimised one, which
 // ignores being raised, is restored first: to the states it still holds
 // beside minimised (maximised stays maximised) and to restoreTo.

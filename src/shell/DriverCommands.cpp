@@ -31,5 +31,3 @@ DriverUse DriverCommandUse(UINT id)
     const auto it = Uses().find(id);
     return it == Uses().end() ? DriverUse::None : it->second;
 }
-
-bool IsDriverWriterCommand(UINT id) { return DriverCommandUse(id) == DriverUse::Writes; }

@@ -15,4 +15,3 @@ enum class DriverUse { None, Reads, Writes };
 void MarkDriverWriterCommands(std::initializer_list<UINT> ids);
 void MarkDriverReaderCommands(std::initializer_list<UINT> ids);
 DriverUse DriverCommandUse(UINT id);
-bool IsDriverWriterCommand(UINT id);

@@ -1,7 +1,6 @@
 #include "waveform/MonitorIdentity.h"
 
 #include "driver/DriverHold.h"
-
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/RvTypeCodes.h"
