@@ -52,7 +52,7 @@ void DropOrphanedRecordingMode()
 {
     CMSCommDlg* link = GetCommDlg();
     if (link && link->GetRecvMode() == 2 && !link->HasOperations())
-        link->EndOperations();
+        link->SetRecvMode(0);
 }
 
 UINT RunRefusalId(const CDriverHold& run)
