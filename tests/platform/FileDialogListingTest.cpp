@@ -1,6 +1,7 @@
 #include "platform/DialogRunner.h"
 #include "platform/FileDialogs.h"
 #include "support/ScopedEnv.h"
+#include "support/Watchdog.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -14,14 +15,11 @@
 
 #include <gtest/gtest.h>
 #include <chrono>
-#include <condition_variable>
 #include <fcntl.h>
 #include <map>
-#include <mutex>
 #include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -68,47 +66,14 @@ private:
 // Opening a pipe for reading waits for a writer. Should the listing not have
 // finished in time, a writer comes and goes, again and again, so a listing
 // that opens the pipe fails the test instead of hanging it.
-class PipeWatchdog {
-public:
-    explicit PipeWatchdog(const QString& pipe)
-        : m_thread([this, path = QFile::encodeName(pipe)] {
-              std::unique_lock lock(m_mutex);
-              auto done = [this] { return m_finished; };
-              if (m_wake.wait_for(lock, std::chrono::seconds(20), done))
-                  return;
-              m_fired = true;
-              do {
-                  const int fd = open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                  if (fd >= 0)
-                      close(fd);
-              } while (!m_wake.wait_for(lock, std::chrono::milliseconds(100), done));
-          })
-    {
-    }
-    ~PipeWatchdog() { Finish(); }
-    PipeWatchdog(const PipeWatchdog&) = delete;
-    PipeWatchdog& operator=(const PipeWatchdog&) = delete;
-
-    // True when the pipe had to be freed.
-    bool Finish()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_fired;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_finished = false;
-    bool m_fired = false;
-    std::thread m_thread;
-};
+Watchdog PipeWatchdog(const QString& pipe)
+{
+    return Watchdog(std::chrono::seconds(20), std::chrono::milliseconds(100), [path = QFile::encodeName(pipe)] {
+        const int fd = open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            close(fd);
+    });
+}
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -136,7 +101,7 @@ TEST(FileDialogs, ListingAFolderOpensNoneOfItsFiles)
 
     OpenWatch watch(folder);
     ASSERT_TRUE(watch.IsValid());
-    PipeWatchdog watchdog(folder + QStringLiteral("/pipe"));
+    Watchdog watchdog = PipeWatchdog(folder + QStringLiteral("/pipe"));
 
     FileDialogRequest request;
     request.open = true;

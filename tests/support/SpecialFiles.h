@@ -6,21 +6,20 @@
 // the system's /dev/null. Without the right to make device nodes there is
 // none.
 // HangGuard makes a test that would wait on one of them fail instead of hang.
+#include "support/Watchdog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -72,26 +71,13 @@ private:
 // Interrupts the thread that made it when it is still alive after the time
 // limit: its system call that waits (an open() of a pipe with nobody at the
 // other end) ends with EINTR, again and again until Finish, so the test goes
-// on and fails on Fired() instead of hanging.
+// on and fails on what Finish reports instead of hanging.
 class HangGuard {
 public:
-    explicit HangGuard(std::chrono::milliseconds limit = std::chrono::seconds(10)) : m_target(pthread_self())
+    explicit HangGuard(std::chrono::milliseconds limit = std::chrono::seconds(10))
+        : m_previous(Install()), m_watchdog(limit, std::chrono::milliseconds(50),
+                                            [target = pthread_self()] { pthread_kill(target, SIGUSR2); })
     {
-        struct sigaction action {};
-        action.sa_handler = [](int) {};
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;   // no SA_RESTART: the waiting call returns
-        sigaction(SIGUSR2, &action, &m_previous);
-        m_thread = std::thread([this, limit] {
-            std::unique_lock lock(m_mutex);
-            const auto finished = [this] { return m_finished; };
-            if (m_wake.wait_for(lock, limit, finished))
-                return;
-            m_fired = true;
-            do
-                pthread_kill(m_target, SIGUSR2);
-            while (!m_wake.wait_for(lock, std::chrono::milliseconds(50), finished));
-        });
     }
     ~HangGuard()
     {
@@ -102,24 +88,21 @@ public:
     HangGuard& operator=(const HangGuard&) = delete;
 
     // Stops the guard; true when it had to interrupt a wait.
-    bool Finish()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_wake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_fired;
-    }
+    bool Finish() { return m_watchdog.Finish(); }
 
 private:
-    pthread_t m_target;
-    struct sigaction m_previous {};
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_finished = false;
-    bool m_fired = false;
-    std::thread m_thread;
+    // A handler that does nothing, without SA_RESTART: the waiting call returns.
+    static struct sigaction Install()
+    {
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        struct sigaction previous {};
+        sigaction(SIGUSR2, &action, &previous);
+        return previous;
+    }
+
+    struct sigaction m_previous;
+    Watchdog m_watchdog;
 };
