@@ -55,6 +55,21 @@ void DropOrphanedRecordingMode()
         link->SetRecvMode(0);
 }
 
+const CLinkOperation* OperationWithin(const QWidget* window)
+{
+    const CMSCommDlg* link = GetCommDlg();
+    return link ? link->OperationWithin(window) : nullptr;
+}
+
+void Tell(QWidget* owner, UINT id, const QString& text)
+{
+    // A box that waited would stop the command whose pump shows it.
+    if (IsPumpingEvents())
+        RvMessageBoxNoWait(owner, id, text, QString(), MB_OK | MB_ICONWARNING);
+    else
+        RvMessageBoxId(owner, id, text, QString(), MB_OK | MB_ICONWARNING);
+}
+
 UINT RunRefusalId(const CDriverHold& run)
 {
     switch (run.GetDoing()) {
@@ -113,15 +128,11 @@ void CDriverHold::TellRefused(QWidget* owner, const CDriverHold* writer, const Q
         id = RunRefusalId(*run);
     } else if (const CLinkOperation* operation = OperationOutside(window)) {
         id = IDS_LINK_ELSEWHERE;
-        text = Format(LoadStringId(id), operation->WindowName());
+        text = Format(LoadStringId(id), operation->WindowName(), operation->What());
     }
     if (text.isEmpty())
         text = LoadStringId(id);
-    // A box that waited would stop the command whose pump shows it.
-    if (IsPumpingEvents())
-        RvMessageBoxNoWait(owner, id, text, QString(), MB_OK | MB_ICONWARNING);
-    else
-        RvMessageBoxId(owner, id, text, QString(), MB_OK | MB_ICONWARNING);
+    Tell(owner, id, text);
 }
 
 bool CDriverHold::CheckExchange(QWidget* owner, const CDriverHold* writer, const QWidget* window)
@@ -144,6 +155,25 @@ bool CDriverHold::CheckWrite(QWidget* owner, const CDriverHold* writer, const QW
         return true;
     TellRefused(owner, writer, window);
     return false;
+}
+
+bool CDriverHold::CheckAlone(QWidget* owner)
+{
+    const CLinkOperation* operation = owner ? OperationWithin(owner) : nullptr;
+    if (!operation)
+        return true;
+    Tell(owner, IDS_OWN_OPERATION, Format(LoadStringId(IDS_OWN_OPERATION), operation->What()));
+    return false;
+}
+
+bool CDriverHold::CheckWriteAlone(QWidget* owner, const CDriverHold* writer)
+{
+    return CheckWrite(owner, writer) && CheckAlone(owner);
+}
+
+bool CDriverHold::CheckExchangeAlone(QWidget* owner, const CDriverHold* writer)
+{
+    return CheckExchange(owner, writer) && CheckAlone(owner);
 }
 
 void CDriverHold::SetChangeListener(std::function<void()> listener) { Listener() = std::move(listener); }

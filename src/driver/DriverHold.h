@@ -8,9 +8,10 @@
 // A run's score table holds it while it is open and still owes the tuned
 // driver its values: a table hold. Only the holder writes then; reads go on.
 // An operation of one window that keeps the link between its exchanges
-// (CLinkOperation: a recording, a sweep, a capture) keeps every other
-// window, and the driver dialogs, from the driver: nothing is exchanged
-// from outside its document window.
+// (CLinkOperation: a recording, a sweep, a capture, a wait on the driver)
+// keeps every other window, and the driver dialogs, from the driver: nothing
+// is exchanged from outside its document window. Its own window's commands
+// that would cut into it are refused too (CheckWriteAlone).
 //
 // Whoever is refused is told why (TellRefused) before anything is sent, in
 // the words of what keeps the driver. The holder passes its hold to the
@@ -44,6 +45,8 @@ public:
     static constexpr UINT IDS_APPLYING = 62434;
     // Refused while a score table gives the driver its values back.
     static constexpr UINT IDS_GIVING_BACK = 62435;
+    // Refused while an operation of the asking window itself has the link.
+    static constexpr UINT IDS_OWN_OPERATION = 62436;
 
     CDriverHold() = default;
     // Lets go.
@@ -80,12 +83,22 @@ public:
     // A write, or the start of a capture or a tuning run: MayWrite and
     // MayExchange, else TellRefused.
     static bool CheckWrite(QWidget* owner, const CDriverHold* writer = nullptr, const QWidget* window = nullptr);
+    // A command of a page that would exchange in the middle of an operation
+    // of its own window (a capture's stream or a test mode's takes every line
+    // that comes): refused naming that operation, with how to end it, before
+    // anything is sent. Otherwise as CheckWrite.
+    static bool CheckWriteAlone(QWidget* owner, const CDriverHold* writer = nullptr);
+    // The same for a read: CheckExchange, and no operation of owner's window.
+    static bool CheckExchangeAlone(QWidget* owner, const CDriverHold* writer = nullptr);
 
     // Called after IsHeld or IsRunning changed (the main window follows the
     // holds with its pages and commands). An empty function removes it.
     static void SetChangeListener(std::function<void()> listener);
 
 private:
+    // No operation of owner's own window has the link, else it is told.
+    static bool CheckAlone(QWidget* owner);
+
     Kind m_kind = Kind::None;
     Doing m_doing = Doing::Measuring;
 };

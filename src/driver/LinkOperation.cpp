@@ -1,14 +1,20 @@
 #include "driver/LinkOperation.h"
 
 #include "driver/MSCommDlg.h"
+#include "platform/StringTable.h"
 #include "platform/WindowStack.h"
 
 #include <QWidget>
 
+namespace {
+// "an operation on the driver", for an operation that does not say what it is.
+constexpr UINT kDriverOperation = 62456;
+} // namespace
+
 CLinkOperation::~CLinkOperation() { End(); }
 
 void CLinkOperation::Begin(CMSCommDlg* link, QWidget* page, std::function<QString()> windowName,
-                           std::function<void()> stop)
+                           std::function<void()> stop, UINT what)
 {
     if (m_link && m_link != link)
         End();
@@ -16,6 +22,7 @@ void CLinkOperation::Begin(CMSCommDlg* link, QWidget* page, std::function<QStrin
     m_page = page;
     m_windowName = std::move(windowName);
     m_stop = std::move(stop);
+    m_what = what;
     if (link)
         link->AddOperation(this);
 }
@@ -36,7 +43,16 @@ bool CLinkOperation::IsWithin(const QWidget* window) const
     return DocumentWindowOf(m_page) == DocumentWindowOf(window);
 }
 
-QString CLinkOperation::WindowName() const { return m_windowName ? m_windowName() : QString(); }
+QString CLinkOperation::WindowName() const
+{
+    if (m_windowName)
+        return m_windowName();
+    // A document window is titled with its document's title.
+    const QWidget* window = DocumentWindowOf(m_page);
+    return window ? window->windowTitle() : QString();
+}
+
+QString CLinkOperation::What() const { return LoadStringId(m_what ? m_what : kDriverOperation); }
 
 void CLinkOperation::Stop() const
 {

@@ -1,14 +1,17 @@
 #pragma once
 // One window's operation that keeps the link between its exchanges: an I/O
-// check recording, a resolver check sweep, a speed capture, an FFT test mode.
-// Each runs on a timer with the program free between its ticks, so anything
-// could start an exchange in between and share the link with it. While one
-// runs, every exchange started outside its document window is refused
-// (CDriverHold), naming that window; what must have the link all the same
-// (a give-back, a port opened again) ends it first as its Stop does.
+// check recording, a resolver check sweep, a speed capture, an FFT test mode,
+// a command's wait on the driver (CDriverWait). Each runs with the program
+// free between its exchanges, so anything could start an exchange in between
+// and share the link with it. While one runs, every exchange started outside
+// its document window is refused (CDriverHold), naming that window and the
+// operation; what must have the link all the same (a give-back, a port opened
+// again) ends it first as its Stop does.
 //
 // The operation's page owns the object: it begins with the operation's first
 // exchange and ends with its last; going away ends it too.
+#include "platform/Types.h"
+
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -18,15 +21,26 @@ class QWidget;
 
 class CLinkOperation {
 public:
+    // What an operation is, for the refusals that name it (string ids).
+    static constexpr UINT IDS_SPEED_CAPTURE = 62437;
+    static constexpr UINT IDS_TEST_MODE = 62438;
+    static constexpr UINT IDS_RECORDING = 62439;
+    static constexpr UINT IDS_SWEEP = 62450;
+    static constexpr UINT IDS_ACQUIRING = 62451;
+    static constexpr UINT IDS_AUTO_TUNING = 62452;
+    static constexpr UINT IDS_SEMI_AUTO = 62453;
+
     CLinkOperation() = default;
     ~CLinkOperation();
     CLinkOperation(const CLinkOperation&) = delete;
     CLinkOperation& operator=(const CLinkOperation&) = delete;
 
     // Begins on link for page. windowName gives the title of page's window
-    // for the refusals; stop ends the operation as the page's Stop does. Begun
+    // for the refusals (none: the title its document window shows); stop ends the operation as the page's Stop does; what
+    // names the operation (one of the ids above; 0: a driver operation). Begun
     // again, it keeps its place on the link with the new details.
-    void Begin(CMSCommDlg* link, QWidget* page, std::function<QString()> windowName, std::function<void()> stop);
+    void Begin(CMSCommDlg* link, QWidget* page, std::function<QString()> windowName, std::function<void()> stop,
+               UINT what = 0);
     // Lets the link go; nothing is sent.
     void End();
     // Begun, and its link still has it.
@@ -35,6 +49,8 @@ public:
     // (DocumentWindowOf).
     bool IsWithin(const QWidget* window) const;
     QString WindowName() const;
+    // What the operation is, in the interface's language.
+    QString What() const;
     // Ends the operation by its Stop.
     void Stop() const;
 
@@ -43,4 +59,5 @@ private:
     QPointer<QWidget> m_page;
     std::function<QString()> m_windowName;
     std::function<void()> m_stop;
+    UINT m_what = 0;
 };

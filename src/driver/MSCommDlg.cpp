@@ -1,5 +1,6 @@
 #include "driver/MSCommDlg.h"
 
+#include "driver/DriverWait.h"
 #include "driver/LinkOperation.h"
 #include "driver/OfflineState.h"
 #include "platform/Clock.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -334,6 +336,44 @@ QString CMSCommDlg::RecvData()
     return kComErr;
 }
 
+QString CMSCommDlg::RecvLongReply(DWORD limitMs, const std::function<bool(DWORD)>& pause)
+{
+    if (m_nRecvMode == 2)
+        return kComErr;
+    if (m_nPumpDepth > 0) {
+        qCDebug(lcLink, "nested receive refused");
+        return kComErr;
+    }
+    if (m_bSendRefused) {
+        m_bSendRefused = false;
+        return QStringLiteral("*");
+    }
+    // Busy: nothing else exchanges while the events are dispatched, and the
+    // receive notices leave the lines to this reply.
+    DepthGuard busy(m_nPumpDepth);
+    const QScopedValueRollback<bool> awaiting(m_bAwaitingReply, true);
+    const DWORD start = GetTickCount();
+    try {
+        while (m_comm.GetPortOpen()) {
+            m_strRecvBuf += m_comm.GetInput();
+            QString line;
+            if (TakeLine(line))
+                return line;
+            const DWORD elapsed = GetTickCount() - start;
+            if (elapsed >= limitMs) {
+                ShowTimeOut();
+                return kComErr;
+            }
+            if (!pause(std::min<DWORD>(limitMs - elapsed, 100)))
+                return kComErr;
+        }
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::RecvLongReply");
+        ShowTimeOut();
+    }
+    return kComErr;
+}
+
 void CMSCommDlg::SetRecvMode(int nMode)
 {
     m_nRecvMode = nMode;
@@ -360,6 +400,14 @@ const CLinkOperation* CMSCommDlg::OperationOutside(const QWidget* window) const
 {
     for (const CLinkOperation* operation : m_operations)
         if (!operation->IsWithin(window))
+            return operation;
+    return nullptr;
+}
+
+const CLinkOperation* CMSCommDlg::OperationWithin(const QWidget* window) const
+{
+    for (const CLinkOperation* operation : m_operations)
+        if (operation->IsWithin(window))
             return operation;
     return nullptr;
 }
@@ -475,6 +523,9 @@ void CMSCommDlg::OnMscomm()
                 return;
             m_dwLastActivity = GetTickCount();
             m_strRecvBuf += m_comm.GetInput();
+            // A reply awaited while events are dispatched is the waiter's.
+            if (m_bAwaitingReply && m_nRecvMode == 0)
+                return;
             QString line;
             while (!m_strRecvBuf.isEmpty() && TakeLine(line))
                 FileLine(line);
@@ -549,7 +600,7 @@ BOOL CMSCommDlg::ChangeMode(const QString& mode, int nShowMessage, UINT failId, 
     QString command = mode + QStringLiteral("\r\n");
     if (QueryInPlace(command)) {
         if (waitMs)
-            Sleep(waitMs);
+            CDriverWait::Pause(waitMs);
         return TRUE;
     }
     if (nShowMessage == 1) {

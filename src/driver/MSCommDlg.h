@@ -62,6 +62,13 @@ public:
     void ClearRecvBuffer();
     void SendData(const QString& strData);
     QString RecvData();
+    // One reply line that may take up to limitMs (a recording the driver
+    // makes before it answers). Between looks at the port pause(ms) waits and
+    // may dispatch events: the link is busy meanwhile, and lines that arrive
+    // are kept for this reply. After limitMs without a complete line the
+    // driver is given up as after a reply time-out (ShowTimeOut); a pause
+    // that answers false ends the wait at once with "Com Err" and no message.
+    QString RecvLongReply(DWORD limitMs, const std::function<bool(DWORD)>& pause);
     void SetRecvMode(int nMode);
     int GetRecvMode() const { return m_nRecvMode; }
     int GetSampleCount() const { return m_nLineCount; }
@@ -76,6 +83,9 @@ public:
     // The first operation whose page lies outside window's document window;
     // null when there is none.
     const CLinkOperation* OperationOutside(const QWidget* window) const;
+    // The first operation whose page lies in window's document window; null
+    // when there is none.
+    const CLinkOperation* OperationWithin(const QWidget* window) const;
     // Ends every operation as its Stop ends it, for what must have the link
     // all the same; a capture mode 2 that nobody records in goes back to
     // mode 0. TRUE when the link was in capture mode 2.
@@ -160,4 +170,5 @@ private:
     DWORD m_dwLastLine = 0;
     int m_nPumpDepth = 0;
     bool m_bSendRefused = false;
+    bool m_bAwaitingReply = false;   // RecvLongReply dispatches events
 };

@@ -55,7 +55,8 @@ void CIOMonitor::OnMonitorStart()
         return;
     // From the first exchange the link is the recording's; a start that
     // ends before it records lets go.
-    m_operation.Begin(link, m_host.Owner(), [this] { return m_host.WindowName(); }, [this] { OnMonitorStop(); });
+    m_operation.Begin(link, m_host.Owner(), [this] { return m_host.WindowName(); }, [this] { OnMonitorStop(); },
+                      CLinkOperation::IDS_RECORDING);
     auto letGo = qScopeGuard([this] { m_operation.End(); });
     ReadDriverIdentity();
     ReadIOParameters(link);
@@ -104,8 +105,9 @@ void CIOMonitor::OnTimer(UINT nIDEvent)
     if (nIDEvent == 0 || nIDEvent != m_nTimerId)
         return;
     CMSCommDlg* link = GetCommDlg();
-    // A tick that comes while an exchange drains waits for the next one.
-    if (link && link->IsBusy())
+    // A tick that comes while an exchange drains, or while a run has the
+    // driver, waits for the next one.
+    if ((link && link->IsBusy()) || CDriverHold::IsRunning())
         return;
     if (!IsLinkOpen(link) || link->GetRecvMode() != 2) {
         OnLinkLost();

@@ -3,6 +3,7 @@
 #include "driver/CommDlgAccess.h"
 #include "driver/ControlView.h"
 #include "driver/DriverHold.h"
+#include "driver/DriverWait.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/WaitCursor.h"
@@ -17,6 +18,7 @@
 #include "waveform/MonitorIdentity.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 
@@ -81,6 +83,15 @@ BOOL CRvRChkPage::Ask(const QString& command, QString& answer, bool needValue)
     return !needValue || !IsFailedReply(answer);
 }
 
+bool CRvRChkPage::Pause(DWORD ms)
+{
+    if (!m_pWait) {
+        Sleep(ms);
+        return true;
+    }
+    return m_pWait->Wait(ms);
+}
+
 bool CRvRChkPage::IsDOrOldType() const
 {
     return m_doc.m_strDriverType == u"D type" || m_doc.m_strDriverType == u"Old type";
@@ -96,7 +107,7 @@ bool CRvRChkPage::IsServoOffMoveModel(const QString& model)
 
 void CRvRChkPage::OnStart()
 {
-    if (m_bInStep || !CDriverHold::CheckWrite(m_pOwner))
+    if (m_bInStep || m_bStarting || !CDriverHold::CheckWrite(m_pOwner))
         return;
     for (;;) {
         CMSCommDlg* link = Link();
@@ -112,11 +123,19 @@ void CRvRChkPage::OnStart()
     // before the sweep runs lets go.
     m_operation.Begin(
         Link(), m_pOwner, [this] { return m_pSettings ? m_pSettings->GetTitle() : QString(); },
-        [this] { OnStopRequest(0, 0); });
+        [this] { OnStopRequest(0, 0); }, CLinkOperation::IDS_SWEEP);
     auto letGo = qScopeGuard([this] {
         if (m_nTimerId == 0)
             m_operation.End();
     });
+    // The waits keep the window painted; only the Stop of the page and the
+    // program's close are taken of what is pressed meanwhile.
+    CDriverWait waiting(Link(), m_pOwner, CLinkOperation::IDS_SWEEP, &m_operation);
+    waiting.KeepInput(m_hooks.stopButton);
+    const QScopedValueRollback<CDriverWait*> scoped(m_pWait, &waiting);
+    const QScopedValueRollback<bool> starting(m_bStarting, true);
+    m_nStop = 0;
+    m_bStopPending = false;
     CWaitCursor wait;
     ReadDriverIdentity();
     if (m_doc.m_typeMng.IsTypeYP()) {
@@ -162,7 +181,14 @@ void CRvRChkPage::OnStart()
     }
     if (!placed) {
         wait.Restore();
-        ShowError();
+        if (m_bStopPending) {
+            // Stopped on the way to the start angle: nothing was measured.
+            m_bStopPending = false;
+            m_doc.m_strStopTime = Now();
+            m_controls.SetText(kStopTime, m_doc.m_strStopTime);
+        } else if (!waiting.Ending()) {
+            ShowError();
+        }
         return;
     }
 
@@ -184,13 +210,32 @@ void CRvRChkPage::OnTimer(quintptr id)
 {
     if (id != m_nTimerId || m_nTimerId == 0 || m_bInStep)
         return;
-    // Inside another exchange each command would be refused as nested.
-    if (CMSCommDlg* link = Link(); link && link->IsBusy())
+    // Inside another exchange each command would be refused as nested; a
+    // run has the driver to itself.
+    if (CMSCommDlg* link = Link(); (link && link->IsBusy()) || CDriverHold::IsRunning())
         return;
     CWaitCursor wait;
-    m_bInStep = true;
-    const BOOL ok = MeasureStep(m_dCurrent);
-    m_bInStep = false;
+    BOOL ok = FALSE;
+    bool closing = false;
+    {
+        CDriverWait waiting(Link(), m_pOwner, CLinkOperation::IDS_SWEEP, &m_operation);
+        waiting.KeepInput(m_hooks.stopButton);
+        const QScopedValueRollback<CDriverWait*> scoped(m_pWait, &waiting);
+        m_bInStep = true;
+        ok = MeasureStep(m_dCurrent);
+        m_bInStep = false;
+        closing = waiting.Ending();
+    }
+    if (!ok && m_bStopPending) {
+        // Stopped while the actuator went to its angle: the step is not counted.
+        wait.Restore();
+        StopSweep();
+        return;
+    }
+    if (!ok && closing) {
+        // The window goes: the step is measured again if it stays.
+        return;
+    }
     if (!ok) {
         wait.Restore();
         FailSweep();
@@ -218,7 +263,7 @@ void CRvRChkPage::OnTimer(quintptr id)
 
 void CRvRChkPage::OnStop()
 {
-    if (m_bInStep) {
+    if (m_bInStep || m_bStarting) {
         // The step in progress ends first; the sweep ends when it returns.
         m_nStop = 1;
         m_bStopPending = true;
@@ -339,7 +384,9 @@ BOOL CRvRChkPage::MoveAndWaitForPosition(double target)
         if (!ReadPosition(position))
             return FALSE;
         const double d = Fold(target - position);
-        Sleep(500);
+        // An actuator that never arrives can be stopped.
+        if (!Pause(500) || m_bStopPending)
+            return FALSE;
         if (readings > 100)
             return FALSE;
         if (std::fabs(d) <= 0.05) {
@@ -355,11 +402,11 @@ BOOL CRvRChkPage::IsStillMoving(BOOL& moving)
 {
     double p1 = 0.0, p2 = 0.0;
     QString answer;
-    Sleep(static_cast<DWORD>(std::max(0, m_nWait)));
+    Pause(static_cast<DWORD>(std::max(0, m_nWait)));
     if (!Ask(QStringLiteral("L6\r\n"), answer))
         return FALSE;
     p1 = LeadingReal(answer);
-    Sleep(static_cast<DWORD>(std::max(0, m_nWait)));
+    Pause(static_cast<DWORD>(std::max(0, m_nWait)));
     if (!Ask(QStringLiteral("L6\r\n"), answer))
         return FALSE;
     p2 = LeadingReal(answer);
@@ -373,7 +420,7 @@ BOOL CRvRChkPage::CheckServoOffMove(QString& alarm)
     if (!Ask(QStringLiteral("M5\r\n"), answer, false))
         return FALSE;
     if (IsDOrOldType()) {
-        Sleep(1000);
+        Pause(1000);
     } else {
         BOOL moving = FALSE;
         if (!IsStillMoving(moving))
@@ -398,7 +445,7 @@ BOOL CRvRChkPage::CheckServoOffMove(QString& alarm)
     if (!Ask(newServoOn ? QStringLiteral("M10\r\n") : QStringLiteral("M1\r\n"), answer, false))
         return FALSE;
     if (IsDOrOldType())
-        Sleep(1000);
+        Pause(1000);
 
     if (!Ask(QStringLiteral("L1\r\n"), alarm, false))
         return FALSE;

@@ -7,13 +7,17 @@
 // The page hands its controls (by id) and its timer; tests hand a record of
 // texts and call OnTimer themselves.
 //
-// Every driver exchange of a step blocks the caller, as a step always has:
-// each position reading waits 500 ms, each moving check two wait times.
-// A step runs to its end: a tick that arrives meanwhile is dropped, and a
-// stop or page-leave notice that arrives meanwhile ends the sweep once the
-// step has returned. A tick that arrives while another exchange is under way
-// waits for the next one. From its first exchange to its end the sweep has
-// the link (CLinkOperation): nothing outside its window exchanges meanwhile.
+// A step waits in place, as a step always has: each position reading waits
+// 500 ms, each moving check two wait times. The waits keep the window
+// painted (CDriverWait); of what is pressed meanwhile only the page's Stop
+// and the program's close count. A Stop while the actuator goes to its angle
+// (the start's first move too) ends the wait and the sweep; a Stop during
+// the rest of a step ends the sweep once the step has returned. A close ends
+// a step's move too, and the window's end then ends the sweep. A tick that
+// arrives during a step is dropped; one that arrives while another exchange
+// is under way, or while a run has the driver, waits for the next one. From
+// its first exchange to its end the sweep has the link (CLinkOperation):
+// nothing outside its window exchanges meanwhile.
 #include "driver/LinkOperation.h"
 #include "platform/Types.h"
 
@@ -21,6 +25,7 @@
 #include <QtGlobal>
 #include <functional>
 
+class CDriverWait;
 class CMSCommDlg;
 class CRvRChkDoc;
 class CRvSuiteDoc;
@@ -37,6 +42,8 @@ public:
         std::function<void()> stopTimer;
         // All views of the settings document are updated.
         std::function<void()> updateViews;
+        // The page's Stop, which works while a step waits.
+        QWidget* stopButton = nullptr;
     };
 
     static constexpr quintptr kTimerId = 1;
@@ -63,7 +70,7 @@ public:
     // The page's window ends: a sweep still running ends between its steps
     // as Stop ends it, but is not judged; a window going away asks nothing.
     void OnWindowEnd();
-    bool IsSweeping() const { return m_nTimerId != 0 || m_bInStep; }
+    bool IsSweeping() const { return m_nTimerId != 0 || m_bInStep || m_bStarting; }
     bool IsInStep() const { return m_bInStep; }
 
     // One step at the angle; 1 on success, 0 on failure.
@@ -78,6 +85,9 @@ public:
     void CountToothOffset(int offset);
     void CountPhaseValues(int first, int second);
     QString SendCommand(const QString& text);
+    // Waits ms, with the window painted during a start or a step; false when
+    // the program is closing.
+    bool Pause(DWORD ms);
 
     // ---- identity ----
     BOOL ReadDriverIdentity();
@@ -142,6 +152,8 @@ private:
     CRvSuiteDoc* m_pSettings = nullptr;
     int m_nShowWait = 0;
     bool m_bInStep = false;
+    bool m_bStarting = false;
     bool m_bStopPending = false;
+    CDriverWait* m_pWait = nullptr;   // during a start or a step
     CLinkOperation m_operation;
 };

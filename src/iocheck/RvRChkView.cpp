@@ -263,6 +263,7 @@ CRvRChkPage& CRvRChkView::Page()
             if (CRvSuiteDoc* doc = GetDocument())
                 doc->UpdateAllViews(this, 0);
         };
+        hooks.stopButton = FindDlgItem(this, 1093);
         m_pPage->SetHooks(std::move(hooks));
         m_pPage->SetOwner(this);
     }

@@ -411,13 +411,13 @@ void RvMessageBoxNoWait(QWidget* owner, UINT id, const QString& text, const QStr
         Later(std::move(done), NoScreenAnswer(r));
         return;
     }
-    // Pressed again meanwhile, a refusal says nothing new.
-    if (!done)
-        if (QMessageBox* shown = ShownNoWaitBox(text)) {
-            shown->raise();
-            shown->activateWindow();
-            return;
-        }
+    // Asked again meanwhile, the box up says it: it comes to the front, and
+    // its answer goes to the request that showed it.
+    if (QMessageBox* shown = ShownNoWaitBox(text)) {
+        shown->raise();
+        shown->activateWindow();
+        return;
+    }
     QMessageBox* box = NewMessageBox(MessageBoxParent(owner), r);
     box->setProperty(kNoWaitProperty, true);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -41,9 +41,9 @@ int RvMessageBoxId(QWidget* owner, UINT id, const QString& text, const QString& 
 // A box that does not wait for its answer: shown, and the call returns at
 // once. While a command pumps events (a tuning run's waits), a box that waits
 // would stop that command until the user answers it. A box of the same text
-// already up comes to the front instead of a second one. done, when given,
-// gets the answer once the user has given it (a box left up when the
-// program ends gives none).
+// already up comes to the front instead of a second one, and only the request
+// that showed it gets its answer. done, when given, gets the answer once the
+// user has given it (a box left up when the program ends gives none).
 void RvMessageBoxNoWait(QWidget* owner, UINT id, const QString& text, const QString& caption, UINT nType,
                         std::function<void(int)> done = {});
 

@@ -382,6 +382,18 @@ BOOL CAIFilterTuner::WaitWhileBusy(CMSCommDlg& link, Host& host)
     return link.IsPortOpen() ? TRUE : FALSE;
 }
 
+void CAIFilterTuner::PumpFor(Host& host, DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        host.PumpMessages();
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= ms)
+            return;
+        Sleep(std::min<DWORD>(ms - elapsed, kPollMs));
+    }
+}
+
 int CAIFilterTuner::RunRounds(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
 {
     if (!host) {
@@ -394,7 +406,8 @@ int CAIFilterTuner::RunRounds(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
             result = kFailed;
             break;
         }
-        Sleep(2000);
+        // The test motion; the run's pump keeps the window painted.
+        PumpFor(*host, 2000);
         host->SetStatusText(kReceiving);
         if (!link.ServoOff(1)) {
             result = kFailed;

@@ -152,7 +152,7 @@ void CAIGainCommand::OnAIGainTuning()
         ShowInFront(*m_pScoreDlg);
         return;
     }
-    if (!CDriverHold::CheckWrite(&m_view, &m_hold) || !EnsureLinkUsable())
+    if (!CDriverHold::CheckWriteAlone(&m_view, &m_hold) || !EnsureLinkUsable())
         return;
     CWaitCursor wait;
     CMSCommDlg* pLink = GetCommDlg();
@@ -385,7 +385,7 @@ void CAIGainCommand::OnScoreTable()
     // The close gives back what the tuned driver holds now, unless it is
     // still owed its values from before a run: that backup stays.
     if (dlg.GetTuningRunFlag() == 1 && !tuner.IsRestoreDue()) {
-        if (!CDriverHold::CheckExchange(&m_view) || !EnsureLinkUsable())
+        if (!CDriverHold::CheckExchangeAlone(&m_view) || !EnsureLinkUsable())
             return;
         CMSCommDlg* link = GetCommDlg();
         if (!link)
@@ -644,7 +644,7 @@ BOOL CAIGainCommand::SettleBeforeClose()
     return TRUE;
 }
 
-BOOL CAIGainCommand::MayWriteToDriver() { return CDriverHold::CheckWrite(&m_view, &m_hold) ? TRUE : FALSE; }
+BOOL CAIGainCommand::MayWriteToDriver() { return CDriverHold::CheckWriteAlone(&m_view, &m_hold) ? TRUE : FALSE; }
 
 void CAIGainCommand::OnScoreTableShownOrHidden() { UpdateDriverHold(); }
 

@@ -1,5 +1,6 @@
 #include "waveform/AutoTuningSequence.h"
 
+#include "driver/DriverWait.h"
 #include "driver/MSCommDlg.h"
 #include "driver/RvTypeCodes.h"
 #include "driver/RvTypeMng.h"
@@ -17,6 +18,7 @@
 #include "waveform/AutoThurnRPTypeDlg.h"
 #include "waveform/RvSpeedDoc.h"
 
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -35,9 +37,9 @@ QString LinkExchange(CMSCommDlg& link, const QString& command)
 
 int WaitMotionEnd(CMSCommDlg& link)
 {
-    Sleep(1000);
+    CDriverWait::Pause(1000);
     const QString first = LinkExchange(link, QStringLiteral("L6"));
-    Sleep(1000);
+    CDriverWait::Pause(1000);
     const QString second = LinkExchange(link, QStringLiteral("L6"));
     // Motion either way counts; a change within 0.01 is standing still.
     return std::fabs(LeadingDouble(first) - LeadingDouble(second)) > 0.01 ? 1 : 0;
@@ -69,19 +71,38 @@ bool CAutoTuningSequence::IsNVDialog() const { return dynamic_cast<CAutoThurnNVT
 
 QString CAutoTuningSequence::Exchange(const QString& command) { return LinkExchange(m_link, command); }
 
+bool CAutoTuningSequence::Pause(DWORD ms)
+{
+    if (!m_pWait) {
+        Sleep(ms);
+        return true;
+    }
+    return m_pWait->Wait(ms);
+}
+
+bool CAutoTuningSequence::Ending() const { return m_pWait && m_pWait->Ending(); }
+
+void CAutoTuningSequence::SetStatus(const QString& text)
+{
+    if (m_hooks.setStatus)
+        m_hooks.setStatus(text);
+}
+
 int CAutoTuningSequence::Box(UINT id, const QString& text, const QString& caption, UINT type)
 {
     return RvMessageBoxId(m_hooks.owner, id, text, caption, type);
 }
 
 void CAutoTuningSequence::RunOnSpeedPage(CRvSpeedDoc& doc, CMSCommDlg& link, QWidget* owner,
-                                         std::function<void()> reconnect, std::function<void()> identify)
+                                         std::function<void()> reconnect, std::function<void()> identify,
+                                         std::function<void(const QString&)> setStatus)
 {
     doc.m_nTuneResultView = 0;
     Hooks hooks;
     hooks.owner = owner;
     hooks.reopen = std::move(reconnect);
     hooks.identify = std::move(identify);
+    hooks.setStatus = std::move(setStatus);
     CAutoTuningSequence(Entry::SpeedPage, link, doc.GetTypeMng(), std::move(hooks), &doc.m_autoTunePrm).Run();
 }
 
@@ -117,6 +138,11 @@ void CAutoTuningSequence::Run()
         if (m_hooks.reopen)
             m_hooks.reopen();
     }
+    // From the first exchange to the end the link is the tuning's, and its
+    // waits keep the window painted.
+    CDriverWait wait(&m_link, m_hooks.owner, CLinkOperation::IDS_AUTO_TUNING);
+    m_pWait = &wait;
+    const auto forget = qScopeGuard([this] { m_pWait = nullptr; });
     if (m_hooks.identify)
         m_hooks.identify();
 
@@ -156,6 +182,9 @@ void CAutoTuningSequence::Run()
             return;
         default: break;
         }
+        // The program is closing: it closes once the tuning has returned.
+        if (wait.Ending())
+            return;
     }
 }
 
@@ -225,11 +254,13 @@ void CAutoTuningSequence::Start()
     if (AfxMessageBox(3009, MB_OKCANCEL) != IDOK)
         return;
     Exchange(QStringLiteral("M5"));
-    Sleep(500);
-    if (AfxMessageBox(3010, MB_OKCANCEL) != IDOK)
+    if (!Pause(500) || AfxMessageBox(3010, MB_OKCANCEL) != IDOK)
         return;
 
     CWaitCursor wait;
+    const auto status = qScopeGuard([this] { SetStatus(QString()); });
+    if (m_pWait)
+        SetStatus(m_pWait->StatusText());
     const std::array<QString, 10>& texts = *m_pTexts;
     const int friction = m_mng.LevelToPrm87(m_pDlg->m_nFriction);
     if (friction != LeadingLong(texts[87 - kFirstPrm]))
@@ -237,16 +268,20 @@ void CAutoTuningSequence::Start()
     const int angle = m_mng.LevelToPrm89(m_pDlg->m_nOscAngle);
     if (angle != LeadingLong(texts[89 - kFirstPrm]))
         Exchange(Format("L7 89 %d", angle));
-    Sleep(1500);
+    if (!Pause(1500))
+        return;
     Exchange(Format("L7 83 %d", m_pDlg->m_nResponse));
-    Sleep(6000);
+    if (!Pause(6000))
+        return;
 
     int further = 0;
     int moving = WaitMotionEnd(m_link);
-    while (moving == 1 && further < 100) {
+    while (moving == 1 && further < 100 && !Ending()) {
         moving = WaitMotionEnd(m_link);
         ++further;
     }
+    if (Ending())
+        return;
 
     const QString alarm = Exchange(QStringLiteral("L1"));
     const QString resultCaption = LoadStringId(IsSpeedPage() ? 3072 : 3053);
@@ -266,14 +301,14 @@ void CAutoTuningSequence::Write()
     Exchange(Format("L7 80 %f", m_pDlg->m_dPrm80));
     Exchange(Format("L7 81 %f", m_pDlg->m_dPrm81));
     Exchange(Format("L7 82 %f", m_pDlg->m_dPrm82));
-    Sleep(1000);
+    Pause(1000);
 }
 
 void CAutoTuningSequence::AlarmReset()
 {
     CWaitCursor wait;
     Exchange(QStringLiteral("S7"));
-    Sleep(4000);
+    Pause(4000);
 }
 
 void CAutoTuningSequence::Store()
@@ -287,8 +322,10 @@ void CAutoTuningSequence::Store()
     }
     const bool g1 = CMSCommDlg::IsSuccessReply(Exchange(Format("L7 101 %d", m_pDlg->m_nG1)));
     const bool g2 = CMSCommDlg::IsSuccessReply(Exchange(Format("L7 102 %d", m_pDlg->m_nG2)));
-    Sleep(1000);
+    const bool closing = !Pause(1000);
     wait.Restore();
+    if (closing)
+        return;
     if (g1 && g2) {
         Box(3030, LoadStringId(3030), QString(), MB_OK);
         m_pDlg->CommitGainPair();

@@ -3,6 +3,11 @@
 // loop, and each button the user presses runs a fixed sequence of commands
 // with fixed waits (through the program's clock) until the dialog is closed.
 //
+// The waits dispatch events (CDriverWait): the window stays painted, the
+// link is the tuning's from its first exchange to its end, and input made
+// meanwhile is dropped; a close of the program asked meanwhile ends the
+// tuning at its next wait and is carried out after it.
+//
 // Two entry points share the sequence and differ only in the points below:
 //   - the speed page (32816): keeps its readings in the speed document, reads
 //     the gains with "L9M" on the NV type and "L9" otherwise, reads the NV
@@ -23,6 +28,7 @@
 #include <memory>
 
 class CAutoThurnDlg;
+class CDriverWait;
 class CMSCommDlg;
 class CRvSpeedDoc;
 class CRvTypeMng;
@@ -43,6 +49,7 @@ public:
         std::function<void()> reopen;        // OK to message 3000: reopen the port and identify
         std::function<void()> identify;      // identify the driver before the dialog is made
         std::function<void()> dialogMade;    // right after the dialog was made
+        std::function<void(const QString&)> setStatus;   // the page's status text during the tuning's waits
     };
 
     // speedTexts: the speed document's readings of parameters 80 to 89
@@ -57,7 +64,7 @@ public:
 
     // The two commands.
     static void RunOnSpeedPage(CRvSpeedDoc& doc, CMSCommDlg& link, QWidget* owner, std::function<void()> reconnect,
-                               std::function<void()> identify);
+                               std::function<void()> identify, std::function<void(const QString&)> setStatus = {});
     static void RunOnListing(CMSCommDlg& link, CSBookWinDoc& doc, CSBookViewServices& view);
 
     // The dialog class of a driver type code.
@@ -68,6 +75,10 @@ private:
     bool IsNVDialog() const;
     QString Exchange(const QString& command);
     int Box(UINT id, const QString& text, const QString& caption, UINT type);
+    // Waits ms with the window painted; false when the program is closing.
+    bool Pause(DWORD ms);
+    bool Ending() const;
+    void SetStatus(const QString& text);
     bool PrepareNVGainSwitch();
     void ReadParameters();
     void FillDialog();
@@ -84,4 +95,5 @@ private:
     std::array<QString, 3> m_localMTexts;        // listing: "L9M" readings of 80..82
     std::array<QString, 10>* m_pTexts;           // where the "L9" readings live
     std::unique_ptr<CAutoThurnDlg> m_pDlg;
+    CDriverWait* m_pWait = nullptr;   // while Run runs
 };

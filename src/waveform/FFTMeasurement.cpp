@@ -1,5 +1,6 @@
 #include "waveform/FFTMeasurement.h"
 
+#include "driver/DriverWait.h"
 #include "driver/MSCommDlg.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
@@ -126,9 +127,13 @@ BOOL CFFTMeasurement::StartTestMode(CMSCommDlg& link, CRvFFTWinDoc& doc, int mod
         restoreMode();
         return FALSE;
     }
-    Sleep(2000);
+    // The test motion; a close of the program asked meanwhile is carried out
+    // once the mode and the limit are back.
+    CDriverWait::Pause(2000);
     restoreLimit();
     restoreMode();
+    if (const CDriverWait* wait = CDriverWait::Active(); wait && wait->Ending())
+        return FALSE;
 
     if (!link.IsPortOpen() || !link.ServoOff(1))
         return FALSE;

@@ -1,6 +1,7 @@
 #include "waveform/RvFFTWinView.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/DriverWait.h"
 #include "driver/MSCommDlg.h"
 #include "driver/WaitCursor.h"
 #include "platform/AppPrinter.h"
@@ -287,14 +288,22 @@ void CRvFFTWinView::OnTestMode()
             CRvSuiteDoc* settings = GetDocument();
             return settings ? settings->GetTitle() : QString();
         },
-        [this] { OnPageLeave(0, 0); });
+        [this] { OnPageLeave(0, 0); }, CLinkOperation::IDS_TEST_MODE);
     auto letGo = qScopeGuard([this] {
         if (m_nTimerId == 0)
             m_operation.End();
     });
     RefreshDriverInfo();
-    if (!CFFTMeasurement::StartTestMode(*link, *doc, dlg.m_nMode, [this](const QString& s) { m_pSerial->setText(s); }))
-        return;
+    {
+        // The test motion's wait keeps the window painted.
+        CDriverWait waiting(link, this, CLinkOperation::IDS_TEST_MODE, &m_operation);
+        m_pStatus->setText(waiting.StatusText());
+        const BOOL started = CFFTMeasurement::StartTestMode(*link, *doc, dlg.m_nMode,
+                                                            [this](const QString& s) { m_pSerial->setText(s); });
+        m_pStatus->clear();
+        if (!started)
+            return;
+    }
     m_pStatus->setText(kReceiving);
     m_nTimerId = startTimer(m_nTimerInterval);
 }
@@ -318,8 +327,9 @@ void CRvFFTWinView::OnTimer(int timerId)
         m_pStatus->setText(LoadStringId(4000));
         return;
     }
-    // A tick that comes while the link is busy waits for the next one.
-    if (link->IsBusy())
+    // A tick that comes while the link is busy, or while a run has the
+    // driver, waits for the next one.
+    if (link->IsBusy() || CDriverHold::IsRunning())
         return;
     if (link->GetRecvMode() != 0) {
         // A driver that stops sending is lost as if a reply never came.
@@ -428,7 +438,7 @@ void CRvFFTWinView::OnAbout()
 void CRvFFTWinView::OnSetFilter()
 {
     CRvFFTWinDoc* doc = GetFFTDoc();
-    if (!doc || !CDriverHold::CheckWrite(this))
+    if (!doc || !CDriverHold::CheckWriteAlone(this))
         return;
     CMSCommDlg* link = EnsureLink();
     if (!link)
@@ -469,7 +479,7 @@ void CRvFFTWinView::OnSetFilter()
 void CRvFFTWinView::OnAIFilterStart()
 {
     CRvFFTWinDoc* doc = GetFFTDoc();
-    if (!doc || !CDriverHold::CheckWrite(this, &m_hold))
+    if (!doc || !CDriverHold::CheckWriteAlone(this, &m_hold))
         return;
     CMSCommDlg* link = EnsureLink();
     if (!link)

@@ -1,5 +1,6 @@
 #include "waveform/SemiAutoTuning.h"
 
+#include "driver/DriverWait.h"
 #include "driver/MSCommDlg.h"
 #include "driver/RvTypeMng.h"
 #include "driver/WaitCursor.h"
@@ -11,6 +12,7 @@
 #include "waveform/SGainThurnDlg.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -46,20 +48,23 @@ void CSemiAutoTuning::Warn(UINT id) { RvMessageBoxId(m_hooks.owner, id, LoadStri
 
 void CSemiAutoTuning::Run()
 {
-    CSGainThurnDlg dlg(m_hooks.owner);
     int angle = 90;
     double seconds = 0.5;
 
     while (!m_link.IsPortOpen()) {
-        if (m_hooks.setStatus)
-            m_hooks.setStatus(LoadStringId(4000));
+        SetStatus(LoadStringId(4000));
         if (m_link.AskToOpen() != IDOK)
             return;
         if (m_hooks.reconnect)
             m_hooks.reconnect();
     }
-    if (m_hooks.setStatus)
-        m_hooks.setStatus(QString());
+    SetStatus(QString());
+    // From the first exchange to the end the link is the test's, and its
+    // waits keep the window painted.
+    CDriverWait waiting(&m_link, m_hooks.owner, CLinkOperation::IDS_SEMI_AUTO);
+    m_pWait = &waiting;
+    const auto forget = qScopeGuard([this] { m_pWait = nullptr; });
+    CSGainThurnDlg dlg(m_hooks.owner);
     CWaitCursor wait;
     if (m_hooks.identify)
         m_hooks.identify();
@@ -95,7 +100,8 @@ void CSemiAutoTuning::Run()
             seconds = dlg.m_dTime;
             StartMove(dlg.m_nServoGain, angle, seconds);
         }
-        if (AfxMessageBox(3005, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        // The program is closing: it closes once the test has returned.
+        if (waiting.Ending() || AfxMessageBox(3005, MB_YESNO | MB_ICONQUESTION) == IDYES)
             return;
     }
 }
@@ -105,26 +111,49 @@ void CSemiAutoTuning::StartMove(int servoGain, int angle, double seconds)
     const QString mode = Exchange(QStringLiteral("L21"));
     Exchange(QStringLiteral("M3"));
     Exchange(Format("L7 83 %d", servoGain));
-    Sleep(500);
+    // The move and the move back are one: a close asked meanwhile waits for
+    // both, and for the mode to go back.
+    if (m_pWait)
+        SetStatus(m_pWait->StatusText());
+    Pause(500);
     Exchange(MoveLine(angle, seconds, false));
-    Sleep(MoveWaitMs(seconds));
+    Pause(MoveWaitMs(seconds));
     Exchange(MoveLine(angle, seconds, true));
-    Sleep(MoveWaitMs(seconds));
+    Pause(MoveWaitMs(seconds));
+    SetStatus(QString());
     // Only a mode command goes back: a refused or garbled reply is not a command.
     if (IsModeCommand(mode))
         Exchange(mode);
+    if (m_pWait && m_pWait->Ending())
+        return;
 
     const bool started = m_hooks.startMonitor ? m_hooks.startMonitor() : false;
-    Sleep(500);
+    Pause(500);
+    const auto finished = [this] { return m_hooks.captureFinished && m_hooks.captureFinished(); };
     if (started) {
         // The speed page closes the box when the capture is in; OK before
-        // that shows it again a little later.
-        for (int count = 0;; ++count) {
+        // that shows it again a little later. A capture already in (it came
+        // during the wait) needs no box.
+        for (int count = 0; !finished(); ++count) {
             AfxMessageBox(3004, MB_OK | MB_ICONINFORMATION);
-            if ((m_hooks.captureFinished && m_hooks.captureFinished()) || count > kMaxReceivingBoxes)
+            if (finished() || count > kMaxReceivingBoxes)
                 break;
             Sleep(100);
         }
     }
     Sleep(100);
+}
+
+void CSemiAutoTuning::Pause(DWORD ms)
+{
+    if (m_pWait)
+        m_pWait->Wait(ms);
+    else
+        Sleep(ms);
+}
+
+void CSemiAutoTuning::SetStatus(const QString& text)
+{
+    if (m_hooks.setStatus)
+        m_hooks.setStatus(text);
 }

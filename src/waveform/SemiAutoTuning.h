@@ -4,12 +4,16 @@
 // "Semi auto" dialog; Start sets the level, moves the actuator back and forth
 // by the chosen angle in the chosen time, puts the driver back into the mode
 // it was in and captures the speed waveform of the motion on the speed page.
-// All waits go through the program's clock.
+// All waits go through the program's clock and keep the window painted
+// (CDriverWait): the link is the test's from its first exchange to its end,
+// input made meanwhile is dropped, and a close of the program asked meanwhile
+// is carried out once the test has returned.
 #include "platform/Types.h"
 
 #include <QString>
 #include <functional>
 
+class CDriverWait;
 class CMSCommDlg;
 class CRvTypeMng;
 class QWidget;
@@ -42,8 +46,11 @@ private:
     QString Exchange(const QString& command);
     void Warn(UINT id);
     void StartMove(int servoGain, int angle, double seconds);
+    void Pause(DWORD ms);
+    void SetStatus(const QString& text);
 
     CMSCommDlg& m_link;
     CRvTypeMng& m_mng;
     Hooks m_hooks;
+    CDriverWait* m_pWait = nullptr;   // while Run runs
 };

@@ -2,6 +2,7 @@
 
 #include "driver/CommDlgAccess.h"
 #include "driver/DriverHold.h"
+#include "driver/DriverWait.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/RvTypeCodes.h"
@@ -113,12 +114,8 @@ void CSpeedCapture::OnMonitorStart()
     // From the first exchange the link is the capture's; a start that ends
     // before the capture runs lets go.
     m_operation.Begin(
-        GetCommDlg(), m_page.GetOwner(),
-        [this] {
-            CRvSuiteDoc* settings = m_page.GetSettingsDoc();
-            return settings ? settings->GetTitle() : QString();
-        },
-        [this] { OnStopMonitor(0); });
+        GetCommDlg(), m_page.GetOwner(), [this] { return WindowName(); }, [this] { OnStopMonitor(0); },
+        CLinkOperation::IDS_SPEED_CAPTURE);
     auto letGo = qScopeGuard([this] {
         if (!IsCapturing())
             m_operation.End();
@@ -198,8 +195,9 @@ void CSpeedCapture::OnTimer(UINT event)
         SetStatus(LoadStringId(4000));
         return;
     }
-    // Another exchange is draining its command: look again at the next tick.
-    if (link->IsBusy())
+    // Another exchange is draining its command, or a run has the driver:
+    // look again at the next tick.
+    if (link->IsBusy() || CDriverHold::IsRunning())
         return;
     if (link->GetRecvMode() != 0) {
         // A driver that stops sending (a cable pulled behind an adapter that
@@ -248,16 +246,28 @@ void CSpeedCapture::CopyCapturedSamples()
 
 void CSpeedCapture::FetchWaveform()
 {
-    if (!CDriverHold::CheckWrite(m_page.GetOwner()) || !EnsureLinkUsable(TRUE))
+    if (!CDriverHold::CheckWriteAlone(m_page.GetOwner()) || !EnsureLinkUsable(TRUE))
         return;
     CMSCommDlg* link = GetCommDlg();
+    CDriverWait wait(link, m_page.GetOwner(), CLinkOperation::IDS_ACQUIRING);
     link->SendData(QStringLiteral("L23\r\n"));
     m_page.EnableMainWindow(FALSE);
     SetStatus(LoadStringId(IDS_ACQUIRING));
-    // The driver answers at once and again when its recording is complete.
-    if (link->RecvData() == u"MONITOR START" && link->RecvData() == u"MONITOR STOP") {
+    // The driver answers at once and again when its recording is complete:
+    // after the recording's length, which is at most what the length dialog
+    // sets unless the page read a longer one, and the time of a reply.
+    const double known = std::min(m_page.GetSpeedDoc() ? m_page.GetSpeedDoc()->m_dInterval1 : 0.0, kMaxCaptureSeconds);
+    const double seconds = std::max(known, static_cast<double>(kMaxMonitorSeconds));
+    const DWORD limit = static_cast<DWORD>(seconds * 1000) + CMSCommDlg::kStreamLineWaitMs;
+    if (link->RecvData() == u"MONITOR START" && wait.ReceiveLong(limit) == u"MONITOR STOP") {
         SetStatus(QString());
         m_nTimer2 = m_page.SetTimer(kEnableTimer, kEnableDelayMs);
+        return;
+    }
+    if (wait.Ending()) {
+        // The program is closing: it goes on once this has returned.
+        SetStatus(QString());
+        m_page.EnableMainWindow(TRUE);
         return;
     }
     RvMessageBoxId(m_page.GetOwner(), IDS_ACQUIRE_FAILED, LoadStringId(IDS_ACQUIRE_FAILED), QString(),
@@ -268,7 +278,7 @@ void CSpeedCapture::FetchWaveform()
 
 void CSpeedCapture::OnMonitorLength()
 {
-    if (!CDriverHold::CheckWrite(m_page.GetOwner()) || !EnsureLinkUsable(FALSE))
+    if (!CDriverHold::CheckWriteAlone(m_page.GetOwner()) || !EnsureLinkUsable(FALSE))
         return;
     ReadDriverIdentity();
     CMSCommDlg* link = GetCommDlg();
@@ -293,6 +303,12 @@ void CSpeedCapture::OnStopMonitor(quintptr wParam)
         return;
     GiveUp(Stopped);
     SetStatus(QString());
+}
+
+QString CSpeedCapture::WindowName()
+{
+    CRvSuiteDoc* settings = m_page.GetSettingsDoc();
+    return settings ? settings->GetTitle() : QString();
 }
 
 bool CSpeedCapture::PassStalled(CMSCommDlg& link) const

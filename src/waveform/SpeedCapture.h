@@ -22,9 +22,14 @@
 //
 // Timers are the page's (Page::SetTimer); their ticks come back through
 // OnTimer. A tick that arrives while the link is in the middle of another
-// exchange waits for the next one. From its first exchange to its end a
-// capture has the link (CLinkOperation): nothing outside its window
-// exchanges meanwhile, so every line it asked for is its own.
+// exchange, or while a run has the driver, waits for the next one. From its
+// first exchange to its end a capture has the link (CLinkOperation): nothing
+// outside its window exchanges meanwhile, and the page's own commands that
+// would exchange are refused, so every line it asked for is its own. A new
+// Monitor Start and leaving the page end it.
+//
+// The driver's own waveform acquisition waits for its recording with the
+// window painted (CDriverWait).
 #include "driver/LinkOperation.h"
 #include "platform/Types.h"
 
@@ -48,6 +53,8 @@ public:
     // A length the driver states beyond this counts as this, so that no
     // reply can make the wait endless.
     static constexpr double kMaxCaptureSeconds = 60.0;
+    // The longest capture the length dialog sets.
+    static constexpr int kMaxMonitorSeconds = 10;
     // Controls of the page that the capture writes.
     static constexpr int IDC_STATUS = 1001;
     static constexpr int IDC_TYPE = 1002;
@@ -142,6 +149,8 @@ private:
     // a link given up is closed as after a reply time-out.
     void GiveUp(int ending, CMSCommDlg* timedOut = nullptr);
     bool PassStalled(CMSCommDlg& link) const;
+    // The title of the page's window, for refusals that name it.
+    QString WindowName();
     void SetStatus(const QString& text) { m_page.SetItemText(IDC_STATUS, text); }
 
     Page& m_page;

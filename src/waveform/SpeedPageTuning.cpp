@@ -15,16 +15,18 @@ constexpr UINT IDS_RECEIVING_BOX = 3004;
 void CSpeedPageTuning::OnAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& capture, CMSCommDlg* link)
 {
     CRvSpeedDoc* doc = page.GetSpeedDoc();
-    if (!doc || !link || !CDriverHold::CheckWrite(page.GetOwner()))
+    if (!doc || !link || !CDriverHold::CheckWriteAlone(page.GetOwner()))
         return;
-    CAutoTuningSequence::RunOnSpeedPage(*doc, *link, page.GetOwner(), [&page] { page.Reconnect(nullptr); },
-                                        [&capture] { capture.ReadDriverIdentity(); });
+    CAutoTuningSequence::RunOnSpeedPage(
+        *doc, *link, page.GetOwner(), [&page] { page.Reconnect(nullptr); },
+        [&capture] { capture.ReadDriverIdentity(); },
+        [&page](const QString& text) { page.SetItemText(CSpeedCapture::IDC_STATUS, text); });
 }
 
 void CSpeedPageTuning::OnSemiAutoTuning(CSpeedCapture::Page& page, CSpeedCapture& capture, CMSCommDlg* link)
 {
     CRvSpeedDoc* doc = page.GetSpeedDoc();
-    if (!doc || !link || !CDriverHold::CheckWrite(page.GetOwner()))
+    if (!doc || !link || !CDriverHold::CheckWriteAlone(page.GetOwner()))
         return;
     CSemiAutoTuning::Hooks hooks;
     hooks.owner = page.GetOwner();

@@ -35,7 +35,8 @@ public:
             monitorTick = link.clock().TickCount();
             return monitorStarted;
         };
-        hooks.captureFinished = [this] { return ++captureChecks >= checksUntilCaptured; };
+        // The capture comes in while the user looks at the nth box.
+        hooks.captureFinished = [this] { return static_cast<int>(receivingTicks.size()) >= boxesUntilCaptured; };
         hooks.setStatus = [this](const QString& s) { statuses << s; };
         hooks.reconnect = [this] { link.dlg().Reset(); };
         link.boxes().OnBox([this](const MessageBoxRecord& r) {
@@ -78,8 +79,7 @@ public:
     bool monitorStarted = true;
     int monitorStarts = 0;
     DWORD monitorTick = 0;
-    int captureChecks = 0;
-    int checksUntilCaptured = 1;
+    int boxesUntilCaptured = 1;
 };
 
 void StartWith(ScriptedDialogs& dialogs, const char* angle, const char* time)
@@ -221,7 +221,7 @@ TEST(SemiAutoTuning, ReceivingBoxComesBackUntilTheCaptureIsIn)
 {
     {
         SemiAuto t;
-        t.checksUntilCaptured = 3;
+        t.boxesUntilCaptured = 3;
         StartWith(t.dialogs, "90", "0.5");
         t.Run();
         ASSERT_EQ(t.receivingTicks.size(), 3u);
@@ -230,10 +230,20 @@ TEST(SemiAutoTuning, ReceivingBoxComesBackUntilTheCaptureIsIn)
     }
     {
         SemiAuto t;
-        t.checksUntilCaptured = 100000;
+        t.boxesUntilCaptured = 100000;
         StartWith(t.dialogs, "90", "0.5");
         t.Run();
         EXPECT_EQ(t.Count(3004), 202);
+    }
+    {
+        // A capture that came in during the wait after its start: no box
+        // waits for it.
+        SemiAuto t;
+        t.boxesUntilCaptured = 0;
+        StartWith(t.dialogs, "90", "0.5");
+        t.Run();
+        EXPECT_EQ(t.Count(3004), 0);
+        EXPECT_EQ(t.link.BoxIds(), std::vector<int>({3005}));
     }
     {
         SemiAuto t;

@@ -1,0 +1,59 @@
+#include "driver/DriverWait.h"
+
+#include "driver/MSCommDlg.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
+
+namespace {
+
+constexpr UINT kWaitingFor = 62455;   // "Waiting for the driver (%s)..."
+
+CDriverWait*& Innermost()
+{
+    static CDriverWait* innermost = nullptr;
+    return innermost;
+}
+
+} // namespace
+
+CDriverWait::CDriverWait(CMSCommDlg* link, QWidget* page, UINT what, CLinkOperation* running)
+    : m_link(link), m_what(what), m_outer(Innermost())
+{
+    Innermost() = this;
+    if (link && !(running && running->IsRunning()))
+        m_operation.Begin(link, page, {}, [this] { m_bTaken = true; }, what);
+}
+
+CDriverWait::~CDriverWait()
+{
+    m_operation.End();
+    Innermost() = m_outer;
+}
+
+bool CDriverWait::Wait(DWORD ms)
+{
+    m_input.Wait(ms);
+    return !Ending();
+}
+
+bool CDriverWait::Ending() const { return m_bTaken || m_input.CloseAsked(); }
+
+QString CDriverWait::ReceiveLong(DWORD ms)
+{
+    if (!m_link)
+        return QStringLiteral("Com Err");
+    return m_link->RecvLongReply(ms, [this](DWORD slice) { return Wait(slice); });
+}
+
+QString CDriverWait::StatusText() const { return Format(LoadStringId(kWaitingFor), LoadStringId(m_what)); }
+
+void CDriverWait::Pause(DWORD ms)
+{
+    if (CDriverWait* wait = Active())
+        wait->Wait(ms);
+    else
+        Sleep(ms);
+}
+
+CDriverWait* CDriverWait::Active() { return Innermost(); }

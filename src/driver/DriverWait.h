@@ -1,0 +1,63 @@
+#pragma once
+// A command of a page that waits on the driver for seconds in place: a move
+// to be reached, the driver's own tuning, a recording the driver makes before
+// it answers. The exchanges and their times stay as they are, but the waits
+// dispatch events, so the window repaints and shows what it waits for (the
+// page's status text, the wait cursor). Meanwhile:
+//   - the link is the command's, as an operation of its window's
+//     (CLinkOperation): other windows and the driver dialogs are refused
+//     naming it, and running polls skip their turn;
+//   - input is dropped (CCommandWait), except the command's own Stop and the
+//     program's close, which the command acts on once the wait has returned:
+//     a close ends the command (Ending) and is carried out after it.
+#include "driver/LinkOperation.h"
+#include "driver/WaitCursor.h"
+#include "platform/CommandWait.h"
+#include "platform/Types.h"
+
+#include <QString>
+
+class CMSCommDlg;
+class QWidget;
+
+class CDriverWait {
+public:
+    // page: the widget the command runs in (its document window is the one
+    // named in refusals); what: the string id naming the command
+    // (CLinkOperation's ids). running: the page's operation that already has
+    // the link (a sweep's steps), else the wait holds the link for the
+    // command itself.
+    CDriverWait(CMSCommDlg* link, QWidget* page, UINT what, CLinkOperation* running = nullptr);
+    ~CDriverWait();
+    CDriverWait(const CDriverWait&) = delete;
+    CDriverWait& operator=(const CDriverWait&) = delete;
+
+    // Input to widget goes through while the command waits (its Stop).
+    void KeepInput(QWidget* widget) { m_input.Keep(widget); }
+    // Waits ms with the windows painted; false once the command should end
+    // (Ending), checked when the wait has returned.
+    bool Wait(DWORD ms);
+    // The program's close was asked since the command began, or the link was
+    // taken from the command (opened again, a give-back): it ends at its next
+    // step that may end, and a close is carried out once it has returned.
+    bool Ending() const;
+    // One reply line that may take up to ms, with the windows painted
+    // (CMSCommDlg::RecvLongReply): "Com Err" at once when the command ends.
+    QString ReceiveLong(DWORD ms);
+    // "Waiting for the driver (what)...", for the page's status text.
+    QString StatusText() const;
+
+    // A wait of the link's own steps (a servo switch): dispatched under the
+    // innermost driver wait, else a plain sleep as it has always been.
+    static void Pause(DWORD ms);
+    static CDriverWait* Active();
+
+private:
+    CMSCommDlg* m_link;
+    UINT m_what;
+    CCommandWait m_input;
+    CLinkOperation m_operation;
+    CWaitCursor m_cursor;
+    bool m_bTaken = false;
+    CDriverWait* m_outer;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// A command that waits in place for seconds (on a driver that moves or
+// records) keeps the windows painted: its waits dispatch events instead of
+// sleeping. Input dispatched then would run other commands inside this one,
+// or run long after it was made, so while the command lasts key presses,
+// clicks, the wheel and requests to close a window are dropped. Three kinds
+// go through: input to the widgets the command keeps (its own Stop), input to
+// windows that opened meanwhile (a box shown then must be answerable), and a
+// request to close the main window, which is kept and carried out once the
+// command has returned.
+//
+// One object spans the command; waits nest (an inner command's object hands
+// a kept close on to the outer one).
+#include "platform/Types.h"
+
+#include <memory>
+
+class QWidget;
+
+class CCommandWait {
+public:
+    CCommandWait();
+    // Lets input through again; the outermost one carries out a kept close
+    // from the event loop, when no box or dialog is up then.
+    ~CCommandWait();
+    CCommandWait(const CCommandWait&) = delete;
+    CCommandWait& operator=(const CCommandWait&) = delete;
+
+    // Input to widget and its children goes through (the command's Stop).
+    void Keep(QWidget* widget);
+    // Waits ms on the program's clock, dispatching events every few ms.
+    void Wait(DWORD ms);
+    // The user asked to close the main window since the command (or one it
+    // runs in) began.
+    bool CloseAsked() const;
+    // Whether widget is one the command keeps (its input goes through).
+    bool Keeps(const QWidget* widget) const;
+
+    // The innermost command wait, null when none is under way.
+    static CCommandWait* Active();
+
+    // Milliseconds between two dispatches of a wait.
+    static constexpr DWORD kSliceMs = 20;
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> m_filter;
+    CCommandWait* m_outer;
+};
