@@ -1,8 +1,10 @@
 // The window a message box opens over: while a window that stays on top is up
 // (the tuning progress boxes) it is that one, whichever window asked; never
-// a window that is not shown.
+// a window that is not shown. A box that does not wait is up once.
 #include "platform/MessageBox.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -87,6 +90,34 @@ TEST(MessageBoxOwner, ABoxNeverGoesOverAWindowThatIsNotShown)
         EXPECT_EQ(MessageBoxParent(c.owner), &question) << c.name;
     // An owner on screen keeps its box.
     EXPECT_EQ(MessageBoxParent(&main), &main);
+}
+
+// A box that does not wait is up once, whoever asks again meanwhile: a
+// question (the terminal's close, asked during a run) brings its box to the
+// front, and its answer goes to the request that showed it.
+TEST(MessageBoxNoWait, ASecondRequestBringsTheBoxUpToTheFront)
+{
+    QMainWindow main;
+    main.show();
+    const QString text = QStringLiteral("Do you want to close the terminal?");
+    auto shown = [&text] {
+        std::vector<QMessageBox*> boxes;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == text)
+                boxes.push_back(box);
+        return boxes;
+    };
+    std::vector<int> first, second;
+    RvMessageBoxNoWait(&main, 3024, text, QString(), MB_OKCANCEL, [&first](int a) { first.push_back(a); });
+    RvMessageBoxNoWait(&main, 3024, text, QString(), MB_OKCANCEL, [&second](int a) { second.push_back(a); });
+    RvMessageBoxNoWait(&main, 3024, text, QString(), MB_OKCANCEL);
+    const std::vector<QMessageBox*> boxes = shown();
+    ASSERT_EQ(boxes.size(), 1u);
+    boxes.front()->button(QMessageBox::Ok)->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first, std::vector<int>{IDOK});
+    EXPECT_TRUE(second.empty());
+    EXPECT_TRUE(shown().empty());
 }
 
 } // namespace

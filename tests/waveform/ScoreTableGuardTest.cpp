@@ -8,6 +8,7 @@
 #include "driver/SetonDlg.h"
 #include "driver/TermDlg.h"
 #include "support/TerminalInput.h"
+#include "support/WindowSystemInput.h"
 #include "platform/Clock.h"
 #include "platform/QueuedInput.h"
 #include "waveform/AIGainCommand.h"
@@ -17,10 +18,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QWindow>
 #include <algorithm>
 #include <optional>
-#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -39,32 +38,6 @@ void PostClickAndEscape(QWidget* button)
     key->setTimestamp(stamp);
     QCoreApplication::postEvent(button->window(), key);
 }
-
-// Input the window system queues for the program: it waits there while the
-// program pumps without user input (a driver exchange), and reaches the
-// window at the first pump that takes it.
-void QueueClick(QWidget* button)
-{
-    QWidget* window = button->window();
-    const QPointF at = QRectF(button->rect()).center();
-    const QPointF local = button->mapTo(window, at);
-    const QPointF global = button->mapToGlobal(at);
-    const ulong stamp = static_cast<ulong>(CQueuedInput::InputClock());
-    QWindowSystemInterface::handleMouseEvent(window->windowHandle(), stamp, local, global, Qt::LeftButton,
-                                             Qt::LeftButton, QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent(window->windowHandle(), stamp, local, global, Qt::NoButton,
-                                             Qt::LeftButton, QEvent::MouseButtonRelease);
-}
-
-void QueueKey(QWidget* window, int key)
-{
-    const ulong stamp = static_cast<ulong>(CQueuedInput::InputClock());
-    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-        QWindowSystemInterface::handleKeyEvent(window->windowHandle(), stamp, type, key, Qt::NoModifier);
-}
-
-// The title bar's close.
-void QueueClose(QWidget* window) { QWindowSystemInterface::handleCloseEvent(window->windowHandle()); }
 
 class ScoreTableGuardTest : public ScoreTableLockTest {
 protected:

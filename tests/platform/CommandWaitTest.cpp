@@ -1,0 +1,145 @@
+// A command's wait keeps the windows alive: what waits in the event queue is
+// dispatched during the wait, on the virtual clock; input made meanwhile is
+// dropped, but for the command's own Stop and windows that opened meanwhile;
+// the main window's close is kept and carried out once the command is over.
+#include "platform/Clock.h"
+#include "platform/CommandWait.h"
+#include "platform/EventPump.h"
+#include "support/WindowSystemInput.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The program's main window, with a command's Stop and another button and
+// an edit; it counts the closes it accepted.
+class MainWindow : public QMainWindow {
+public:
+    MainWindow()
+    {
+        auto* central = new QWidget(this);
+        auto* layout = new QVBoxLayout(central);
+        for (QWidget* w : {static_cast<QWidget*>(stop), static_cast<QWidget*>(other), static_cast<QWidget*>(edit)})
+            layout->addWidget(w);
+        setCentralWidget(central);
+        QObject::connect(stop, &QPushButton::clicked, [this] { ++stops; });
+        QObject::connect(other, &QPushButton::clicked, [this] { ++others; });
+        show();
+    }
+    QPushButton* stop = new QPushButton(QStringLiteral("Stop"));
+    QPushButton* other = new QPushButton(QStringLiteral("Other"));
+    QLineEdit* edit = new QLineEdit;
+    int stops = 0;
+    int others = 0;
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++closes;
+        QMainWindow::closeEvent(event);
+    }
+};
+
+class CommandWaitTest : public ::testing::Test {
+protected:
+    VirtualClock clock;
+    ScopedClock scoped{&clock};
+};
+
+TEST_F(CommandWaitTest, WhatWaitsOrComesDuringTheWaitIsDispatchedBeforeItReturns)
+{
+    DWORD before = 0;
+    DWORD during = 0;
+    DWORD paint = 0;
+    QTimer::singleShot(0, [&] { before = clock.TickCount(); });
+    clock.AddSleepHook([&](DWORD tick) {
+        if (tick >= 1700 && paint == 0) {
+            paint = tick;
+            QMetaObject::invokeMethod(qApp, [&] { during = clock.TickCount(); }, Qt::QueuedConnection);
+        }
+    });
+    const DWORD start = clock.TickCount();
+    {
+        CCommandWait wait;
+        wait.Wait(1500);
+        // The waits are of the program's clock, in short slices.
+        EXPECT_EQ(clock.TickCount() - start, 1500u);
+        EXPECT_LE(clock.SleepCount(), 1500 / static_cast<int>(CCommandWait::kSliceMs) + 1);
+    }
+    EXPECT_EQ(before, start);
+    EXPECT_GE(during, paint);
+    EXPECT_LE(during, start + 1500);
+    clock.ClearSleepHooks();
+}
+
+TEST_F(CommandWaitTest, InputMadeDuringTheWaitIsDroppedButTheCommandsStopAndNewWindows)
+{
+    MainWindow main;
+    bool boxClicked = false;
+    std::unique_ptr<QPushButton> box;
+    {
+        CCommandWait wait;
+        wait.Keep(main.stop);
+        QueueClick(main.other);
+        main.edit->setFocus();
+        QueueKey(&main, Qt::Key_A, QStringLiteral("a"));
+        QueueClick(main.stop);
+        wait.Wait(100);
+        // A box that opens meanwhile is answered.
+        box = std::make_unique<QPushButton>(QStringLiteral("OK"));
+        QObject::connect(box.get(), &QPushButton::clicked, [&] { boxClicked = true; });
+        box->show();
+        QueueClick(box.get());
+        wait.Wait(100);
+    }
+    EXPECT_EQ(main.stops, 1);
+    EXPECT_TRUE(boxClicked);
+    // Nothing of the rest is carried out afterwards either.
+    PumpEvents();
+    EXPECT_EQ(main.others, 0);
+    EXPECT_TRUE(main.edit->text().isEmpty());
+
+    // Without a command the input is the user's as always.
+    QueueClick(main.other);
+    PumpEvents();
+    EXPECT_EQ(main.others, 1);
+}
+
+TEST_F(CommandWaitTest, TheMainWindowsCloseIsCarriedOutOnceTheCommandIsOver)
+{
+    MainWindow main;
+    QWidget tool;
+    tool.show();
+    {
+        CCommandWait outer;
+        {
+            CCommandWait inner;
+            QueueClose(&main);
+            QueueClose(&tool);
+            inner.Wait(100);
+            EXPECT_TRUE(inner.CloseAsked());
+        }
+        // An inner command's close is the outer one's.
+        EXPECT_TRUE(outer.CloseAsked());
+        outer.Wait(100);
+        EXPECT_EQ(main.closes, 0);
+        EXPECT_TRUE(main.isVisible());
+    }
+    // The program's event loop, not a command's pump.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.closes, 1);
+    EXPECT_FALSE(main.isVisible());
+    // Another window's close was input like any other.
+    EXPECT_TRUE(tool.isVisible());
+}
+
+} // namespace
