@@ -261,8 +261,11 @@ int Show(QWidget* owner, MessageBoxRecord r)
 {
     r.caption = CaptionOf(r);
     const CModalCursor arrow;
-    if (ScriptedMessageBoxes* s = ActiveScript())
-        return s->Respond(r);
+    if (ScriptedMessageBoxes* s = ActiveScript()) {
+        if (!s->ShowsOnScreen(r.id))
+            return s->Respond(r);
+        s->Record(r);
+    }
     return ShowReal(MessageBoxParent(owner), r);
 }
 
@@ -377,11 +380,16 @@ std::vector<int> ScriptedMessageBoxes::Ids() const
     return ids;
 }
 
-int ScriptedMessageBoxes::Respond(const MessageBoxRecord& record)
+void ScriptedMessageBoxes::Record(const MessageBoxRecord& record)
 {
     m_records.push_back(record);
     if (m_observer)
         m_observer(record);
+}
+
+int ScriptedMessageBoxes::Respond(const MessageBoxRecord& record)
+{
+    Record(record);
     if (!m_answers.empty()) {
         const int a = m_answers.front();
         m_answers.erase(m_answers.begin());
@@ -404,8 +412,11 @@ void RvMessageBoxNoWait(QWidget* owner, UINT id, const QString& text, const QStr
     r.type = nType;
     r.waits = false;
     if (ScriptedMessageBoxes* s = ActiveScript()) {
-        Later(std::move(done), s->Respond(r));
-        return;
+        if (!s->ShowsOnScreen(r.id)) {
+            Later(std::move(done), s->Respond(r));
+            return;
+        }
+        s->Record(r);
     }
     if (!HasScreen()) {
         Later(std::move(done), NoScreenAnswer(r));

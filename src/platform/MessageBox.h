@@ -3,6 +3,7 @@
 // answer them with a script and see exactly what the user would have seen.
 #include "platform/Types.h"
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -80,15 +81,21 @@ public:
     void SetDefaultAnswer(int result) { m_default = result; }
     // Called for each box before it is answered (may inspect state).
     void OnBox(std::function<void(const MessageBoxRecord&)> f) { m_observer = std::move(f); }
+    // Boxes of string id are recorded, then shown as on screen and left to
+    // whoever answers them there (a test that keeps a box up).
+    void ShowOnScreen(int id) { m_onScreen.push_back(id); }
+    bool ShowsOnScreen(int id) const { return std::find(m_onScreen.begin(), m_onScreen.end(), id) != m_onScreen.end(); }
 
     const std::vector<MessageBoxRecord>& Records() const { return m_records; }
     std::vector<int> Ids() const;
     void Clear() { m_records.clear(); }
 
     int Respond(const MessageBoxRecord& record);
+    void Record(const MessageBoxRecord& record);
 
 private:
     std::vector<int> m_answers;
+    std::vector<int> m_onScreen;
     std::vector<MessageBoxRecord> m_records;
     std::function<void(const MessageBoxRecord&)> m_observer;
     int m_default = 0;

@@ -6,11 +6,14 @@
 #include "driver/DriverHold.h"
 #include "driver/LinkOperation.h"
 #include "platform/EventPump.h"
+#include "platform/StringTable.h"
+#include "support/ModalWatch.h"
 #include "support/SimLink.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QApplication>
+#include <QMessageBox>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -197,26 +200,42 @@ TEST(DriverHold, ACaptureMode2ThatNobodyRecordsInIsNobodysToKeep)
 }
 
 // While a command pumps events, a refusal does not wait for its answer: the
-// command goes on at once, and the box is there to be read.
+// command goes on at once, and the box stays up to be read.
 TEST(DriverHold, ARefusalDuringAPumpDoesNotWait)
 {
     SimLink link(RvType::RP);
     const ScopedCommDlg scoped(&link.dlg());
+    link.boxes().ShowOnScreen(CDriverHold::IDS_RUN_HOLDS);
+    const ModalWatch watch;
     CDriverHold run;
     run.Set(Kind::Run);
     bool refused = false;
+    bool returned = false;
     QMetaObject::invokeMethod(
-        qApp, [&refused] { refused = !CDriverHold::CheckExchange(nullptr); }, Qt::QueuedConnection);
+        qApp,
+        [&] {
+            refused = !CDriverHold::CheckExchange(nullptr);
+            returned = true;
+        },
+        Qt::QueuedConnection);
     PumpEvents();
+    EXPECT_TRUE(returned);
     EXPECT_TRUE(refused);
-    ASSERT_EQ(link.boxes().Records().size(), 1u);
-    EXPECT_FALSE(link.boxes().Records().front().waits);
+    EXPECT_EQ(watch.Seen(), 0);
+    EXPECT_EQ(link.BoxIds(), std::vector<int>{CDriverHold::IDS_RUN_HOLDS});
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible())
+            box = b;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), LoadStringId(CDriverHold::IDS_RUN_HOLDS));
+    box->close();
 
     // Outside a pump the box waits, as every box of the program does.
     link.boxes().Clear();
     EXPECT_FALSE(CDriverHold::CheckExchange(nullptr));
-    ASSERT_EQ(link.boxes().Records().size(), 1u);
-    EXPECT_TRUE(link.boxes().Records().front().waits);
+    EXPECT_EQ(watch.Seen(), 1);
+    EXPECT_EQ(link.BoxIds(), std::vector<int>{CDriverHold::IDS_RUN_HOLDS});
 }
 
 } // namespace

@@ -7,16 +7,22 @@
 #include "driver/DriverHold.h"
 #include "driver/SetonDlg.h"
 #include "driver/TermDlg.h"
+#include "support/ModalWatch.h"
 #include "support/TerminalInput.h"
 #include "support/WindowSystemInput.h"
 #include "platform/Clock.h"
 #include "platform/QueuedInput.h"
+#include "platform/StringTable.h"
 #include "waveform/AIGainCommand.h"
 #include "waveform/AIGainTuner.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <optional>
@@ -371,28 +377,27 @@ TEST_F(ScoreTableGuardTest, DuringARunTheTerminalAndTheOperationPanelSendNothing
     EXPECT_FALSE(CDriverHold::IsHeld());
 }
 
-// A refusal during a run does not wait for its answer: however long the
-// user takes over it, the run's exchanges come as they would without it.
+// A refusal during a run does not wait for its answer: while it stays up on
+// the screen, the run's exchanges come as they would without it.
 TEST_F(ScoreTableGuardTest, ARefusalDuringARunDoesNotDelayTheRun)
 {
     // The commands after the run's first L16, each with its time from it.
-    auto timedRun = [this](bool terminalSends, QStringList& out, std::optional<MessageBoxRecord>& refusal) {
+    auto timedRun = [this](bool terminalSends, QStringList& out, QPointer<QMessageBox>& refusal) {
         NewDriver();
-        // The user takes 7 s over every box that waits for an answer.
-        link->boxes().OnBox([this](const MessageBoxRecord& r) {
-            if (r.waits)
-                link->clock().Advance(7000);
-        });
+        link->boxes().ShowOnScreen(CDriverHold::IDS_RUN_HOLDS);
         const std::unique_ptr<CTermDlg> terminal = Terminal();
         sent.clear();
         OnFirstCommand(QStringLiteral("L16"), [&] {
             if (!terminalSends)
                 return;
             Send(*terminal, QStringLiteral("L7M 19 5000"));
-            if (!link->boxes().Records().empty())
-                refusal = link->boxes().Records().back();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                    refusal = box;
         });
+        const ModalWatch watch;
         ASSERT_NO_FATAL_FAILURE(Run());
+        EXPECT_EQ(watch.Seen(), 0);
         const auto first = std::find_if(sent.begin(), sent.end(), [](const auto& c) { return c.first.startsWith(u"L16"); });
         ASSERT_NE(first, sent.end());
         for (auto it = first; it != sent.end(); ++it)
@@ -400,13 +405,41 @@ TEST_F(ScoreTableGuardTest, ARefusalDuringARunDoesNotDelayTheRun)
         Table().OnBnClickedCancel();
     };
     QStringList alone, refused;
-    std::optional<MessageBoxRecord> none, refusal;
+    QPointer<QMessageBox> none, refusal;
     ASSERT_NO_FATAL_FAILURE(timedRun(false, alone, none));
     ASSERT_NO_FATAL_FAILURE(timedRun(true, refused, refusal));
-    ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(refusal->id, int(CDriverHold::IDS_RUN_HOLDS));
-    EXPECT_FALSE(refusal->waits);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->text(), LoadStringId(CDriverHold::IDS_RUN_HOLDS));
+    // Up through the whole run.
+    EXPECT_TRUE(refusal->isVisible());
     EXPECT_EQ(refused, alone);
+    refusal->close();
+}
+
+// The terminal's close question during a run does not wait either, and asked
+// again meanwhile it is the one box up, whose answer closes the terminal.
+TEST_F(ScoreTableGuardTest, TheTerminalsCloseQuestionDuringARunIsOneBox)
+{
+    const QString question = LoadStringId(3024);
+    link->boxes().ShowOnScreen(3024);
+    const std::unique_ptr<CTermDlg> terminal = Terminal();
+    std::vector<QMessageBox*> boxes;
+    OnFirstCommand(QStringLiteral("L16"), [&] {
+        terminal->OnCancel();
+        terminal->OnCancel();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible() && box->text() == question)
+                boxes.push_back(box);
+    });
+    const ModalWatch watch;
+    ASSERT_NO_FATAL_FAILURE(Run());
+    EXPECT_EQ(watch.Seen(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes.front()->isVisible());
+    boxes.front()->button(QMessageBox::Ok)->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(terminal->isVisible());
+    Table().OnBnClickedCancel();
 }
 
 TEST_F(ScoreTableGuardTest, TheTablesOwnExchangesAreNeverRefused)
