@@ -2,6 +2,15 @@
 // The program's printer: the one printer setup chooses and that printing,
 // printing without the dialog and the print preview of every page use. A
 // printer chosen in a print dialog stays chosen for the next print.
+//
+// No name given for printing is opened as it is: the toolkit's own printing
+// to a file is off in the print dialog and in the preview. A PDF file is
+// asked for in the program's save dialog, which refuses pipes, sockets and
+// devices and asks before replacing a file; the pages go into a private
+// temporary file first and then take the chosen name in one step. Without a
+// printer installed every print makes a PDF this way; with one, the print
+// dialog offers it on a button of its own. The name serves that one print:
+// the program's printer never keeps a file to print into.
 #include <functional>
 
 class QPrinter;
@@ -16,5 +25,26 @@ using PrintPages = std::function<void(QPrinter*)>;
 void PrintAskingPrinter(QWidget* owner, const PrintPages& print);
 // The pages on the program's printer without a dialog, when it is usable.
 void PrintOnAppPrinter(const PrintPages& print);
-// The pages in the print preview.
+// The pages in the print preview; its Print button prints as
+// PrintAskingPrinter does.
 void ShowPrintPreview(QWidget* owner, const PrintPages& print);
+
+// Asks for a PDF file in the save dialog and writes the pages into it, on the
+// paper page setup chose. False when the user cancelled, or when the file
+// could not be written (a box names it).
+bool PrintToPdfFile(QWidget* owner, const PrintPages& print);
+
+// Whether the system has a printer to print on.
+bool PrintersInstalled();
+
+// Tests: PrintersInstalled gives this answer while it lives.
+class ScopedPrintersInstalled {
+public:
+    explicit ScopedPrintersInstalled(bool installed);
+    ~ScopedPrintersInstalled();
+    ScopedPrintersInstalled(const ScopedPrintersInstalled&) = delete;
+    ScopedPrintersInstalled& operator=(const ScopedPrintersInstalled&) = delete;
+
+private:
+    int m_previous;
+};

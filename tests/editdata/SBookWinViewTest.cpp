@@ -208,6 +208,7 @@ TEST_F(ViewTest, CommandsThatChangeTheEditDataModifyTheSettingsDocument)
 
 TEST_F(ViewTest, PrintingUsesTheProgramsPrinter)
 {
+    const ScopedPrintersInstalled some(true);
     QPrinter* seen = nullptr;
     script.On<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) { seen = d.printer(); });
     view->ExecuteCommand(ID_FILE_PRINT_PREVIEW);

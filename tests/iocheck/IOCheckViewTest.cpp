@@ -570,10 +570,9 @@ TEST_F(IOCheckViewTest, PrintedPageHoldsTheChartAndTheRunsTexts)
 TEST_F(IOCheckViewTest, PrintingAsksForTheMemoAndWritesThePage)
 {
     Fill(60);
-    QPrinter& printer = AppPrinter();
+    // Without a printer the page goes into the PDF file named for it.
+    const ScopedPrintersInstalled none(false);
     const QString pdf = Path("chart.pdf");
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
     doc->SetTitle(QStringLiteral("line3"));
     QString proposed;
     script.On<CPrintSetDlg>([&](CPrintSetDlg& d) {
@@ -581,30 +580,36 @@ TEST_F(IOCheckViewTest, PrintingAsksForTheMemoAndWritesThePage)
         d.SetDlgItemText(CPrintSetDlg::IDC_MEMO, QStringLiteral("after the fix"));
         d.OnOK();
     });
-    QPrinter* asked = nullptr;
-    script.On<QPrintDialog>([&](QPrintDialog& d) {
-        asked = d.printer();
-        d.done(QDialog::Accepted);
-    });
+    script.ReplyFile(pdf);
     form->ExecuteCommand(ID_FILE_PRINT);
     EXPECT_EQ(proposed, QStringLiteral("RV Series line3"));
     EXPECT_EQ(io->m_strMemo, QStringLiteral("after the fix"));
-    EXPECT_EQ(asked, &printer);
     EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF"));
 
     // Cancel at the memo prints nothing.
     QFile::remove(pdf);
     script.Reply<CPrintSetDlg>(IDCANCEL);
     form->ExecuteCommand(ID_FILE_PRINT);
-    EXPECT_EQ(script.Count(QStringLiteral("QPrintDialog")), 1);
+    EXPECT_EQ(script.FileRequests().size(), 1u);
     EXPECT_FALSE(QFile::exists(pdf));
+
+    // With a printer the print dialog asks on the program's printer.
+    {
+        const ScopedPrintersInstalled some(true);
+        script.Reply<CPrintSetDlg>(IDOK);
+        QPrinter* asked = nullptr;
+        script.On<QPrintDialog>([&](QPrintDialog& d) {
+            asked = d.printer();
+            d.done(QDialog::Rejected);
+        });
+        form->ExecuteCommand(ID_FILE_PRINT);
+        EXPECT_EQ(asked, &AppPrinter());
+    }
 
     QPrinter* previewed = nullptr;
     script.On<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) { previewed = d.printer(); });
     form->ExecuteCommand(ID_FILE_PRINT_PREVIEW);
-    EXPECT_EQ(previewed, &printer);
-    printer.setOutputFileName(QString());
-    printer.setOutputFormat(QPrinter::NativeFormat);
+    EXPECT_EQ(previewed, &AppPrinter());
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPageLayout>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -217,18 +216,22 @@ TEST_F(SpeedViewTest, ARunningCaptureHoldsTheControlsThatWouldDisturbIt)
 
 TEST_F(SpeedViewTest, PrintingWritesOnePdfPageAtTheScaleOfThePaper)
 {
-    QPrinter& printer = AppPrinter();
-    printer.setOutputFormat(QPrinter::PdfFormat);
+    // Without a printer each print asks for its PDF file.
+    const ScopedPrintersInstalled none(false);
     const QString direct = Path(QStringLiteral("direct.pdf"));
-    printer.setOutputFileName(direct);
     CRvSpeedDoc& doc = Speed();
     doc.m_strModel = QStringLiteral("RV7124R");
     settings->SetTitle(QStringLiteral("Bench"));
 
+    script.ReplyFile(direct);
     view->ExecuteCommand(CRvSpeedView::ID_FILE_PRINT_DIRECT);
     const QByteArray pdf = ReadFileBytes(direct);
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
+    // The PDF has the paper of the program's printer.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(AppPrinter().pageLayout());
     const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
     const QRect printable = printer.pageLayout().paintRectPixels(printer.resolution());
     EXPECT_EQ(view->GetPrintScale(),
@@ -238,26 +241,23 @@ TEST_F(SpeedViewTest, PrintingWritesOnePdfPageAtTheScaleOfThePaper)
 
     // Print: the setup proposes model and title as the memo; OK keeps it.
     const QString dialogPdf = Path(QStringLiteral("dialog.pdf"));
-    printer.setOutputFileName(dialogPdf);
     QString proposed;
     script.On<CPrintSetDlg>([&](CPrintSetDlg& d) {
         proposed = d.GetDlgItemText(CPrintSetDlg::IDC_MEMO);
         d.OnOK();
     });
-    script.Reply<QPrintDialog>(IDOK);
+    script.ReplyFile(dialogPdf);
     view->ExecuteCommand(ID_FILE_PRINT);
     EXPECT_EQ(proposed, QStringLiteral("RV7124R Bench"));
     EXPECT_EQ(doc.m_strMemo, proposed);
     EXPECT_TRUE(settings->IsModified());
     EXPECT_TRUE(ReadFileBytes(dialogPdf).startsWith("%PDF"));
+    EXPECT_EQ(script.FileRequests().size(), 2u);
 
-    // Cancel in the setup prints nothing.
-    const QString cancelled = Path(QStringLiteral("cancelled.pdf"));
-    printer.setOutputFileName(cancelled);
+    // Cancel in the setup prints nothing and asks for no file.
     script.Reply<CPrintSetDlg>(IDCANCEL);
     view->ExecuteCommand(ID_FILE_PRINT);
-    EXPECT_FALSE(QFile::exists(cancelled));
-    printer.setOutputFileName(QString());
+    EXPECT_EQ(script.FileRequests().size(), 2u);
 }
 
 TEST_F(SpeedViewTest, MaximumCommandTogglesAndShowsItsState)
