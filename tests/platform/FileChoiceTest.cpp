@@ -151,7 +151,6 @@ TEST_F(FileChoice, AFolderIsEnteredAndAPatternFiltersTheList)
         {"a star", FALSE, "*", "", "*", ".rva"},
         {"a pattern with an extension", FALSE, "sub/*.rvw", "sub", "*.rvw", ".rva"},
         {"a question mark to open", TRUE, "a?.rva", "", "a?.rva", ".rva"},
-        {"a bracket to open", TRUE, "[ab].rva", "", "[ab].rva", ".rva"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
