@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -36,27 +37,57 @@ public:
     CFileKindIconProvider icons;
 };
 
-// The toolkit adds the default suffix to a typed folder name before it looks
-// whether the name is a folder ("data" becomes "data.rva"), so Return saved
-// beside the folder instead of going into it. A typed folder is entered here
-// first, as with no default suffix.
+ToolkitFileDialogDriver*& ActiveDriver()
+{
+    static ToolkitFileDialogDriver* driver = nullptr;
+    return driver;
+}
+
+// A typed name is a pattern only when it names nothing, as typed or with the
+// extension the dialog adds, and holds * or ?: "axis[1].rva" or an existing
+// "a*b" is a name.
+bool IsPattern(const QString& path, const QString& defaultExt)
+{
+    return HasWildcard(QFileInfo(path).fileName()) && !QFileInfo::exists(path)
+           && !QFileInfo::exists(ApplyDefaultExtension(path, defaultExt));
+}
+
+// The toolkit adds the default suffix to a typed name before it looks at it,
+// and to open, refuses a name that does not exist with its own message. So a
+// typed folder is entered here first ("data" would become "data.rva" and be
+// saved beside the folder), and a pattern, or a name that exists only as
+// typed, goes back to DoModal as typed.
 class ToolkitFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
+    // The path typed when it went back as typed, else empty.
+    QString TypedPath() const { return m_typed; }
+
 protected:
     void accept() override
     {
-        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); edit && !edit->text().isEmpty()) {
+        m_typed.clear();
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // Quoted names are several: the toolkit's to split.
+        if (edit && !edit->text().isEmpty() && !edit->text().contains(u'"')) {
             const QFileInfo typed(QDir(directory()).absoluteFilePath(edit->text()));
             if (typed.isDir()) {
                 setDirectory(typed.absoluteFilePath());
                 edit->clear();
                 return;
             }
+            if (typed.exists() || IsPattern(typed.absoluteFilePath(), defaultSuffix())) {
+                m_typed = typed.absoluteFilePath();
+                QDialog::accept();
+                return;
+            }
         }
         QFileDialog::accept();
     }
+
+private:
+    QString m_typed;
 };
 
 } // namespace
@@ -189,16 +220,20 @@ int CFileDialog::DoModal()
                 return IDCANCEL;
             chosen = answer.paths;
             filterIndex = answer.filterIndex;
-        } else if (DialogsCanBeShown()) {
+        } else if (ToolkitFileDialogDriver* driver = ToolkitFileDialogDriver::Active(); driver || DialogsCanBeShown()) {
             const std::unique_ptr<QFileDialog> dlg = CreateFileDialog(request, m_parent);
             if (request.nameFilters.size() > ownFilters) {
                 dlg->selectNameFilter(request.nameFilters.last());
                 dlg->setDefaultSuffix(m_defaultExt);
             }
             PlaceOverMainWindow(*dlg);
+            if (driver)
+                driver->Drive(*dlg);
             if (dlg->exec() != QDialog::Accepted)
                 return IDCANCEL;
-            chosen = dlg->selectedFiles();
+            const auto* toolkit = dynamic_cast<const ToolkitFileDialog*>(dlg.get());
+            chosen = toolkit && !toolkit->TypedPath().isEmpty() ? QStringList{toolkit->TypedPath()}
+                                                                : dlg->selectedFiles();
             filterIndex = request.nameFilters.indexOf(dlg->selectedNameFilter());
         } else {
             return IDCANCEL;
@@ -214,11 +249,13 @@ int CFileDialog::DoModal()
         const QString chosenExt =
             m_bOpen || !ownEntry ? QString() : FilterExtension(m_filter, static_cast<int>(filterIndex));
 
+        const QString ext = chosenExt.isEmpty() ? m_defaultExt : chosenExt;
+
         QStringList paths;
         bool again = false;
         for (const QString& p : chosen) {
             const QFileInfo typed(p);
-            if (HasWildcard(typed.fileName())) {
+            if (IsPattern(p, ext)) {
                 // The list shows what the pattern matches, as a file type would.
                 request.directory = typed.absolutePath();
                 request.nameFilters = request.nameFilters.mid(0, ownFilters);
@@ -227,7 +264,8 @@ int CFileDialog::DoModal()
                 again = true;
                 break;
             }
-            QString path = ApplyDefaultExtension(p, chosenExt.isEmpty() ? m_defaultExt : chosenExt);
+            // A file to open is the one that exists as typed, if any.
+            QString path = m_bOpen && typed.exists() ? p : ApplyDefaultExtension(p, ext);
             if (m_finalPath && !m_bOpen)
                 path = m_finalPath(path);
             const QFileInfo target(path);
@@ -238,13 +276,18 @@ int CFileDialog::DoModal()
                 again = true;
                 break;
             }
-            if (RefuseSpecialFile(path, m_parent)) {
+            const QStringList written = m_writtenPaths && !m_bOpen ? m_writtenPaths(path) : QStringList{path};
+            // The name chosen is refused as any file written would be, even
+            // where only numbered files beside it are written.
+            const QStringList checked = written.contains(path) ? written : QStringList{path} + written;
+            if (std::any_of(checked.cbegin(), checked.cend(),
+                            [this](const QString& w) { return RefuseSpecialFile(w, m_parent); })) {
                 request.directory = target.absolutePath();
                 request.fileName = proposedName;
                 again = true;
                 break;
             }
-            if (!m_bOpen && (m_flags & OFN_OVERWRITEPROMPT) && !ConfirmReplace(path, m_parent)) {
+            if (!m_bOpen && (m_flags & OFN_OVERWRITEPROMPT) && !ConfirmReplace(written, m_parent)) {
                 request.directory = target.absolutePath();
                 request.fileName = typed.fileName();
                 again = true;
@@ -274,4 +317,26 @@ QString CFileDialog::GetFileTitle() const
     const QString name = GetFileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? name : name.left(dot);
+}
+
+ToolkitFileDialogDriver::ToolkitFileDialogDriver() : m_previous(ActiveDriver()) { ActiveDriver() = this; }
+
+ToolkitFileDialogDriver::~ToolkitFileDialogDriver() { ActiveDriver() = m_previous; }
+
+ToolkitFileDialogDriver* ToolkitFileDialogDriver::Active() { return ActiveDriver(); }
+
+void ToolkitFileDialogDriver::Drive(QFileDialog& dlg)
+{
+    ++m_shown;
+    Step step;
+    if (!m_steps.empty()) {
+        step = std::move(m_steps.front());
+        m_steps.pop_front();
+    }
+    QTimer::singleShot(0, &dlg, [&dlg, step = std::move(step)] {
+        if (step)
+            step(dlg);
+        if (dlg.isVisible())
+            dlg.reject();
+    });
 }

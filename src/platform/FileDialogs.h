@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -54,15 +55,24 @@ public:
                 QWidget* parent = nullptr);
 
     // IDOK when the user chose a file, else IDCANCEL. Whichever dialog the
-    // desktop shows, a chosen name is checked once the dialog returns: a
-    // pattern (* ? [) filters the list, a folder is entered, a named pipe, a
-    // socket or a device is refused, and with OFN_OVERWRITEPROMPT a save asks
-    // before replacing an existing file, about the path as it will be written.
-    // No to that question shows the dialog again.
+    // desktop shows, a chosen name is checked once the dialog returns: a name
+    // that exists, as typed or with the extension added, is that file or
+    // folder; one that names nothing and holds * or ? is a pattern that
+    // filters the list; a folder is entered; a named pipe, a socket or a
+    // device is refused; and with OFN_OVERWRITEPROMPT a save asks once before
+    // replacing existing files, about the paths as they will be written. No
+    // to that question shows the dialog again.
     int DoModal();
     // How a save's chosen path (with its default extension) becomes the path
     // the caller writes, when that adds to it; the checks are about the result.
     void SetFinalPath(std::function<QString(const QString&)> finalPath) { m_finalPath = std::move(finalPath); }
+    // Every file a save writes for its final path, when that is not the path
+    // alone (numbered files beside it): each is checked, and those that exist
+    // are asked about in one question. GetPathName stays the path chosen.
+    void SetWrittenPaths(std::function<QStringList(const QString&)> writtenPaths)
+    {
+        m_writtenPaths = std::move(writtenPaths);
+    }
 
     QString GetPathName() const { return m_paths.isEmpty() ? QString() : m_paths.first(); }
     // Every chosen path, in the dialog's order (several with OFN_ALLOWMULTISELECT).
@@ -82,6 +92,34 @@ private:
     QString m_filter;
     QWidget* m_parent;
     std::function<QString(const QString&)> m_finalPath;
+    std::function<QStringList(const QString&)> m_writtenPaths;
     QStringList m_paths;
     int m_nFilterIndex = 0;
+};
+
+// Tests: while one lives and no script answers file dialogs, DoModal shows
+// the toolkit's own dialog even where nothing could be seen (offscreen), and
+// hands each showing, once its event loop runs, to the next step queued. A
+// dialog that its step leaves open, or that finds no step left, is cancelled.
+class ToolkitFileDialogDriver {
+public:
+    using Step = std::function<void(QFileDialog&)>;
+
+    ToolkitFileDialogDriver();
+    ~ToolkitFileDialogDriver();
+    ToolkitFileDialogDriver(const ToolkitFileDialogDriver&) = delete;
+    ToolkitFileDialogDriver& operator=(const ToolkitFileDialogDriver&) = delete;
+
+    void Then(Step step) { m_steps.push_back(std::move(step)); }
+    // How many times a dialog was shown.
+    int Shown() const { return m_shown; }
+
+    // Used by DoModal.
+    static ToolkitFileDialogDriver* Active();
+    void Drive(QFileDialog& dlg);
+
+private:
+    std::deque<Step> m_steps;
+    int m_shown = 0;
+    ToolkitFileDialogDriver* m_previous;
 };

@@ -12,6 +12,8 @@ namespace {
 constexpr UINT kReplaceQuestion = 62440;
 // "%1\ncannot be opened or saved: it is not a file but a named pipe, a socket or a device."
 constexpr UINT kNotAFile = 62441;
+// "The following files already exist:\n%1\nDo you want to replace them?"
+constexpr UINT kReplaceSeveral = 62442;
 } // namespace
 
 bool IsSpecialFile(const QString& path)
@@ -35,17 +37,22 @@ bool RefuseSpecialFile(const QString& path, QWidget* owner)
 
 bool HasWildcard(const QString& fileName)
 {
-    return fileName.contains(u'*') || fileName.contains(u'?') || fileName.contains(u'[');
+    return fileName.contains(u'*') || fileName.contains(u'?');
 }
 
-bool ConfirmReplace(const QString& path, QWidget* owner)
+bool ConfirmReplace(const QString& path, QWidget* owner) { return ConfirmReplace(QStringList{path}, owner); }
+
+bool ConfirmReplace(const QStringList& paths, QWidget* owner)
 {
     // Only a file is replaced; a folder or a pipe under the name is refused
     // where it would be written.
-    const QFileInfo info(path);
-    if (!info.isFile())
+    QStringList existing;
+    for (const QString& path : paths)
+        if (const QFileInfo info(path); info.isFile())
+            existing << info.fileName();
+    if (existing.isEmpty())
         return true;
-    const QString text = LoadStringId(kReplaceQuestion).arg(info.fileName());
-    return RvMessageBoxId(owner, kReplaceQuestion, text, QString(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2)
-           == IDYES;
+    const UINT id = existing.size() == 1 ? kReplaceQuestion : kReplaceSeveral;
+    const QString text = LoadStringId(id).arg(existing.join(u'\n'));
+    return RvMessageBoxId(owner, id, text, QString(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }

@@ -2,6 +2,7 @@
 // What the settings document uses of the FFT data (sub-document 2).
 #include "shell/SubDocument.h"
 #include <QString>
+#include <QStringList>
 
 class CFFTSubDoc : public CSubDocument {
 public:
@@ -10,4 +11,11 @@ public:
     virtual void RefreshTypeMng() = 0;
     // Saves the ten slots as numbered files beside path ("fft(1).rvf").
     virtual BOOL SaveNumberedFiles(const QString& path) = 0;
+    // The files SaveNumberedFiles would write for path, so that the save
+    // dialog can ask about them first; none by default.
+    virtual QStringList NumberedFilePaths(const QString& path) const
+    {
+        Q_UNUSED(path);
+        return {};
+    }
 };

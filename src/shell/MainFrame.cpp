@@ -208,6 +208,11 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
                                       CFileDialog dlg(FALSE, QStringLiteral("rva"), doc.GetTitle(),
                                                       OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_OVERWRITEPROMPT,
                                                       GetFileFilter(pageKind), this);
+                                      // The speed and FFT pages write numbered files beside the
+                                      // name chosen: the question is about those.
+                                      dlg.SetWrittenPaths([&doc, pageKind](const QString& path) {
+                                          return doc.SaveAsPaths(path, pageKind);
+                                      });
                                       return dlg.DoModal() == IDOK ? dlg.GetPathName() : QString();
                                   }});
     resize(kClientWidth, kClientHeight);

@@ -213,3 +213,12 @@ void CRvSuiteDoc::SaveAsPath(const QString& path, int pageKind)
         m_subDocs.SaveSubDocument(path, GetDocKindFromExt(path));
     }
 }
+
+QStringList CRvSuiteDoc::SaveAsPaths(const QString& path, int pageKind) const
+{
+    if (IsSettingFile(path))
+        return {path};
+    if (IsTextFile(path))
+        return m_subDocs.TextPathsForPage(path, pageKind);
+    return m_subDocs.SubDocumentPaths(path, GetDocKindFromExt(path));
+}

@@ -44,6 +44,9 @@ public:
     BOOL DoFileSave() override;
     // Saves under path as Save As does, by the kind of path and the page in front.
     void SaveAsPath(const QString& path, int pageKind);
+    // The files SaveAsPath writes for path: the path itself, the numbered
+    // files of the speed or FFT page, or none for a name of no known kind.
+    QStringList SaveAsPaths(const QString& path, int pageKind) const;
 
     CSubDocSet m_subDocs;
 

@@ -2,6 +2,7 @@
 // What the settings document uses of the speed waveform (sub-document 1).
 #include "shell/SubDocument.h"
 #include <QString>
+#include <QStringList>
 
 class CSpeedSubDoc : public CSubDocument {
 public:
@@ -11,4 +12,11 @@ public:
     // Saves the graphs as numbered files beside path ("wave(3).rvs"); the
     // result of the last save, 1 when there was nothing to save.
     virtual BOOL SaveNumberedFiles(const QString& path) = 0;
+    // The files SaveNumberedFiles would write for path, so that the save
+    // dialog can ask about them first; none by default.
+    virtual QStringList NumberedFilePaths(const QString& path) const
+    {
+        Q_UNUSED(path);
+        return {};
+    }
 };

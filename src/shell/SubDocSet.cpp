@@ -176,3 +176,31 @@ BOOL CSubDocSet::SaveFFTWaves(const QString& path)
         return m_pFFT->OnSaveDocument(path);
     return m_pFFT->SaveNumberedFiles(path);
 }
+
+// These follow the saves above case by case.
+QStringList CSubDocSet::SubDocumentPaths(const QString& path, int kind) const
+{
+    switch (kind) {
+    case 1:
+    case 4:
+    case 5: return {path};
+    case 2: return IsSettingFile(path) ? QStringList{path} : m_pSpeed->NumberedFilePaths(path);
+    case 3: return IsSettingFile(path) ? QStringList{path} : m_pFFT->NumberedFilePaths(path);
+    default: return {};
+    }
+}
+
+QStringList CSubDocSet::TextPathsForPage(const QString& path, int pageKind) const
+{
+    switch (pageKind) {
+    case 4: return SubDocumentPaths(path, 2);
+    case 5: return SubDocumentPaths(path, 3);
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7: return {path};
+    default: return {};
+    }
+}

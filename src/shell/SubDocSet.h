@@ -12,6 +12,7 @@
 // information page and the driver information are the shell's own classes.
 #include "platform/Types.h"
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -73,6 +74,10 @@ public:
     BOOL SaveAsTextForPage(const QString& path, int pageKind);
     BOOL SaveSpeedWaves(const QString& path);
     BOOL SaveFFTWaves(const QString& path);
+    // The files that SaveSubDocument and SaveAsTextForPage write for path:
+    // the path itself, the numbered waveform files beside it, or none.
+    QStringList SubDocumentPaths(const QString& path, int kind) const;
+    QStringList TextPathsForPage(const QString& path, int pageKind) const;
 
 private:
     CEditDataSubDoc* m_pEditData = nullptr;

@@ -5,7 +5,6 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "platform/UserFiles.h"
 #include "shell/ChildFrame.h"
 #include "shell/RvDocManager.h"
 #include "shell/RvSuiteApp.h"
@@ -37,6 +36,13 @@ constexpr FilterInfo kFilters[CRvFFTWinDoc::kFilterCount] = {
     {"Notch filter 2     ", "500"}, {"Filter switch      ", "1"},   {"Random gain        ", "500"},
     {"Q value of notch 1 ", "1"},   {"Q value of notch 2 ", "1"},
 };
+
+// The path with "(n)" before its extension: "fft.rvf" gives "fft(3).rvf".
+QString NumberedPath(const QString& path, int n)
+{
+    const QString ext = PathExtension(path);
+    return path.left(path.size() - ext.size()) + Format(QStringLiteral("(%d)"), n) + ext;
+}
 
 } // namespace
 
@@ -221,19 +227,20 @@ void CRvFFTWinDoc::RestoreForSave(int slot)
         AfxThrowArchiveException(CArchiveException::generic, GetSlotFilePath(slot));
 }
 
+QStringList CRvFFTWinDoc::NumberedFilePaths(const QString& path) const
+{
+    QStringList paths;
+    for (int n = 1; n <= kSlots; ++n)
+        paths << NumberedPath(path, n);
+    return paths;
+}
+
 BOOL CRvFFTWinDoc::SaveNumberedFiles(const QString& path)
 {
-    const QString ext = PathExtension(path);
-    const QString stem = path.left(path.size() - ext.size());
-    // The files written are the numbered ones, not the name chosen: each of
-    // them that exists is asked about before anything is written.
-    for (int n = 1; n <= kSlots; ++n)
-        if (!ConfirmReplace(stem + Format(QStringLiteral("(%d)"), n) + ext))
-            return FALSE;
     BOOL result = TRUE;
     for (int n = 1; n <= kSlots; ++n) {
         m_nSaveSlot = n;
-        result = OnSaveDocument(stem + Format(QStringLiteral("(%d)"), n) + ext);
+        result = OnSaveDocument(NumberedPath(path, n));
         if (!result)
             break;
     }

@@ -58,6 +58,8 @@ public:
     // Saves slots 1 to 10 as path with "(n)" before its extension, stopping at
     // the first failure; display 1 then shows its own slot again.
     BOOL SaveNumberedFiles(const QString& path) override;
+    // "fft(1).rvf" to "fft(10).rvf".
+    QStringList NumberedFilePaths(const QString& path) const override;
 
     // "<n>.fftwav"
     static QString GetSlotFileName(int slot);

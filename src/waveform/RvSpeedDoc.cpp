@@ -5,7 +5,6 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
-#include "platform/UserFiles.h"
 #include "shell/ChildFrame.h"
 #include "shell/RvDocManager.h"
 #include "shell/RvSuiteApp.h"
@@ -26,6 +25,13 @@ const QString kTmpFailure = QStringLiteral("Tmp file I/O failure");
 constexpr UINT IDS_NO_CAPTURED_WAVE = 62430;
 
 int CodePage() { return AfxGetRvSuiteApp().GetCodePage(); }
+
+// The path with "(n)" before its extension: "wave.rvs" gives "wave(3).rvs".
+QString NumberedPath(const QString& path, int n)
+{
+    const QString ext = PathExtension(path);
+    return path.left(path.size() - ext.size()) + Format(QStringLiteral("(%d)"), n) + ext;
+}
 
 } // namespace
 
@@ -246,7 +252,7 @@ void CRvSpeedDoc::RestoreForSave(int n)
         AfxThrowArchiveException(CArchiveException::generic, GetWaveFilePath(n));
 }
 
-BOOL CRvSpeedDoc::SaveNumberedFiles(const QString& path)
+std::vector<int> CRvSpeedDoc::StoredGraphs() const
 {
     std::vector<int> stored;
     for (int n = 1; n <= kGraphs; ++n) {
@@ -254,22 +260,29 @@ BOOL CRvSpeedDoc::SaveNumberedFiles(const QString& path)
         if (!wave.isEmpty() && QFileInfo(wave).isFile())
             stored.push_back(n);
     }
+    return stored;
+}
+
+QStringList CRvSpeedDoc::NumberedFilePaths(const QString& path) const
+{
+    QStringList paths;
+    for (int n : StoredGraphs())
+        paths << NumberedPath(path, n);
+    return paths;
+}
+
+BOOL CRvSpeedDoc::SaveNumberedFiles(const QString& path)
+{
+    const std::vector<int> stored = StoredGraphs();
     if (stored.empty()) {
         // Writing nothing is no save.
         AfxMessageBox(IDS_NO_CAPTURED_WAVE, MB_OK | MB_ICONWARNING);
         return 0;
     }
-    const QString ext = PathExtension(path);
-    const QString stem = path.left(path.size() - ext.size());
-    // The files written are the numbered ones, not the name chosen: each of
-    // them that exists is asked about before anything is written.
-    for (int n : stored)
-        if (!ConfirmReplace(stem + Format(QStringLiteral("(%d)"), n) + ext))
-            return 0;
     BOOL result = 1;
     for (int n : stored) {
         m_nSaveGraph = n;
-        result = OnSaveDocument(stem + Format(QStringLiteral("(%d)"), n) + ext);
+        result = OnSaveDocument(NumberedPath(path, n));
         if (!result)
             break;
     }

@@ -21,7 +21,9 @@
 #include "waveform/Shape.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <vector>
 
 class CArchive;
 
@@ -46,6 +48,8 @@ public:
     // again. The last result; with no graph stored (only the sample wave)
     // the user is told there is no captured wave to save, and 0.
     BOOL SaveNumberedFiles(const QString& path) override;
+    // "wave(2).rvs" and so on, for each stored graph.
+    QStringList NumberedFilePaths(const QString& path) const override;
 
     // "<n>.spdwav"
     static QString MakeWaveFileName(int n);
@@ -132,6 +136,8 @@ private:
     struct Graph;
     struct Section;
     void ResetToNew();
+    // The graph numbers whose temporary file exists, in order.
+    std::vector<int> StoredGraphs() const;
     void StoreSingle(CArchive& ar);
     void LoadSingle(CArchive& ar);
     void StoreSection(CArchive& ar);

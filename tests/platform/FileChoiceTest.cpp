@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kReplace = 62440;
 constexpr int kNotAFile = 62441;
+constexpr int kReplaceSeveral = 62442;
 
 bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
@@ -111,6 +112,54 @@ TEST_F(FileChoice, ASaveAsksOnceAboutThePathItWritesAndNoShowsTheDialogAgain)
     EXPECT_EQ(kept.readAll(), "keep");
 }
 
+// A save that writes numbered files beside the name chosen asks once, about
+// those of them that exist; a pipe among them is refused by its name.
+TEST_F(FileChoice, ASaveOfSeveralFilesAsksOnceAboutThoseThatExist)
+{
+    ASSERT_TRUE(WriteBytes(At("w.rvs"), "keep"));
+    ASSERT_TRUE(WriteBytes(At("w(1).rvs"), "keep"));
+    ASSERT_TRUE(WriteBytes(At("w(3).rvs"), "keep"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(At("p(2).rvs")).constData(), 0600), 0);
+    const auto numbered = [](const QString& path) {
+        QStringList paths;
+        for (int n = 1; n <= 3; ++n)
+            paths << path.chopped(4) + QStringLiteral("(%1).rvs").arg(n);
+        return paths;
+    };
+    const struct {
+        const char* typed;
+        int answer;
+        int box;
+        const char* text;   // of the box
+        bool chosen;
+    } cases[] = {
+        {"w.rvs", IDNO, kReplaceSeveral,
+         "The following files already exist:\nw(1).rvs\nw(3).rvs\nDo you want to replace them?", false},
+        {"w.rvs", IDYES, kReplaceSeveral, "", true},
+        {"p.rvs", IDYES, kNotAFile, "", false},
+        {"new.rvs", IDNO, 0, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.answer == IDYES ? " yes" : " no"));
+        script.Clear();
+        boxes.Clear();
+        script.ReplyFile(At(c.typed));
+        boxes.Answer(c.answer);
+        CFileDialog dlg(FALSE, QStringLiteral("rva"), QString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        QStringLiteral("Speed(*.rvs)|*.rvs||"));
+        dlg.SetWrittenPaths(numbered);
+        EXPECT_EQ(dlg.DoModal(), c.chosen ? IDOK : IDCANCEL);
+        EXPECT_EQ(dlg.GetPathName(), c.chosen ? At(c.typed) : QString());   // the name chosen, not those written
+        EXPECT_EQ(boxes.Ids(), c.box ? std::vector<int>{c.box} : std::vector<int>());
+        if (*c.text && !boxes.Records().empty()) {
+            EXPECT_EQ(boxes.Records()[0].text.toStdString(), c.text);
+            EXPECT_EQ(boxes.Records()[0].Buttons(), MB_YESNO);
+            EXPECT_TRUE(boxes.Records()[0].type & MB_DEFBUTTON2);
+        }
+        EXPECT_EQ(script.FileRequests().size(), c.chosen ? 1u : 2u);   // else shown again
+    }
+}
+
 TEST_F(FileChoice, PipesSocketsAndDevicesAreRefusedNamingThem)
 {
     SpecialFiles special(dir.path(), QStringLiteral("x"), QStringLiteral(".rva"));
@@ -151,7 +200,6 @@ TEST_F(FileChoice, AFolderIsEnteredAndAPatternFiltersTheList)
         {"a star", FALSE, "*", "", "*", ".rva"},
         {"a pattern with an extension", FALSE, "sub/*.rvw", "sub", "*.rvw", ".rva"},
         {"a question mark to open", TRUE, "a?.rva", "", "a?.rva", ".rva"},
-        {"a bracket to open", TRUE, "[ab].rva", "", "[ab].rva", ".rva"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

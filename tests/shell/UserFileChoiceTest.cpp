@@ -188,7 +188,7 @@ TEST_F(UserFileChoiceTest, AFolderOrAPatternTypedAsTheNameIsNeverSaved)
     ASSERT_TRUE(NewDocument());
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
     const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    for (const char* typed : {"sub", "*", "?", "[a]"}) {
+    for (const char* typed : {"sub", "*", "?", "a*b"}) {
         SCOPED_TRACE(typed);
         boxes.Clear();
         ScriptedDialogs dialogs;

@@ -233,20 +233,17 @@ TEST_F(FFTFilesTest, NumberedSavesWriteAllTenSlots)
     ASSERT_TRUE(Doc().SaveSlot(3, 1));
     Doc().FillTestData(1);
     Doc().SetSlot(1, 3);
-    ASSERT_TRUE(Doc().SaveNumberedFiles(Path("fft.rvf")));
+    QStringList numbered;
     for (int n = 1; n <= 10; ++n)
-        EXPECT_TRUE(QFileInfo(Path(QStringLiteral("fft(%1).rvf").arg(n))).isFile()) << n;
+        numbered << Path(QStringLiteral("fft(%1).rvf").arg(n));
+    // The save dialog asks about these before the save.
+    EXPECT_EQ(Doc().NumberedFilePaths(Path("fft.rvf")), numbered);
+    ASSERT_TRUE(Doc().SaveNumberedFiles(Path("fft.rvf")));
+    for (const QString& path : numbered)
+        EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
     EXPECT_EQ(ReadFileBytes(Path("fft(3).rvf")), Fixture("rvf-v140.hex"));
     // Display 1 shows its own slot again.
     EXPECT_EQ(Doc().GetWave(1)[0], 2.5);
-
-    // Saved again under that name, the numbered files are asked about
-    // before anything is written: No keeps them.
-    m_boxes.Clear();
-    m_boxes.Answer(IDNO);
-    EXPECT_FALSE(Doc().SaveNumberedFiles(Path("fft.rvf")));
-    EXPECT_EQ(m_boxes.Ids(), std::vector<int>{62440});
-    EXPECT_EQ(ReadFileBytes(Path("fft(3).rvf")), Fixture("rvf-v140.hex"));
 
     // The first failure stops the saves.
     QDir().mkpath(Path("more(4).rvf"));

@@ -315,6 +315,8 @@ TEST_F(SpeedFilesTest, NumberedSavesWriteOnlyTheStoredGraphs)
     }
     m_doc->m_nGraph1 = 5;
     m_doc->MakeSampleWave(1);
+    // The save dialog asks about these before the save.
+    EXPECT_EQ(m_doc->NumberedFilePaths(Path("wave.rvs")), QStringList({Path("wave(2).rvs"), Path("wave(5).rvs")}));
     ASSERT_TRUE(m_doc->SaveNumberedFiles(Path("wave.rvs")));
     EXPECT_EQ(FilesBelow(m_dir.path()).filter(QStringLiteral(".rvs")), QStringList({"wave(2).rvs", "wave(5).rvs"}));
     // Channel 1 shows its own graph again.
@@ -324,17 +326,6 @@ TEST_F(SpeedFilesTest, NumberedSavesWriteOnlyTheStoredGraphs)
     EXPECT_EQ(m_doc->m_strCaption1, QStringLiteral("G2"));
 
     EXPECT_TRUE(m_boxes.Records().empty());
-
-    // Saved again under that name, the numbered files that exist are asked
-    // about before anything is written: No keeps them all.
-    const QByteArray second = ReadFileBytes(Path("wave(2).rvs"));
-    m_doc->m_nGraph1 = 5;
-    m_boxes.Answer(IDYES);
-    m_boxes.Answer(IDNO);
-    EXPECT_FALSE(m_doc->SaveNumberedFiles(Path("wave.rvs")));
-    ASSERT_EQ(m_boxes.Ids(), std::vector<int>({62440, 62440}));
-    EXPECT_TRUE(m_boxes.Records()[1].text.startsWith(QStringLiteral("wave(5).rvs")));
-    EXPECT_EQ(ReadFileBytes(Path("wave(2).rvs")), second);
 }
 
 TEST_F(SpeedFilesTest, ANumberedSaveWithOnlyTheSampleWaveSaysSoAndFails)
@@ -342,6 +333,7 @@ TEST_F(SpeedFilesTest, ANumberedSaveWithOnlyTheSampleWaveSaysSoAndFails)
     // Channel 1 shows the sample wave of a graph never captured.
     m_doc->m_nGraph1 = 3;
     m_doc->MakeSampleWave(1);
+    EXPECT_TRUE(m_doc->NumberedFilePaths(Path("wave.rvs")).isEmpty());   // nothing to ask about
     EXPECT_FALSE(m_doc->SaveNumberedFiles(Path("wave.rvs")));
     EXPECT_TRUE(FilesBelow(m_dir.path()).filter(QStringLiteral(".rvs")).isEmpty());
     ASSERT_EQ(m_boxes.Records().size(), 1u);
