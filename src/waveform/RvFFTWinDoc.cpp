@@ -37,13 +37,6 @@ constexpr FilterInfo kFilters[CRvFFTWinDoc::kFilterCount] = {
     {"Q value of notch 1 ", "1"},   {"Q value of notch 2 ", "1"},
 };
 
-// The path with "(n)" before its extension: "fft.rvf" gives "fft(3).rvf".
-QString NumberedPath(const QString& path, int n)
-{
-    const QString ext = PathExtension(path);
-    return path.left(path.size() - ext.size()) + Format(QStringLiteral("(%d)"), n) + ext;
-}
-
 } // namespace
 
 // One slot as a file carries it.

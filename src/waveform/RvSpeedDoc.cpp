@@ -26,13 +26,6 @@ constexpr UINT IDS_NO_CAPTURED_WAVE = 62430;
 
 int CodePage() { return AfxGetRvSuiteApp().GetCodePage(); }
 
-// The path with "(n)" before its extension: "wave.rvs" gives "wave(3).rvs".
-QString NumberedPath(const QString& path, int n)
-{
-    const QString ext = PathExtension(path);
-    return path.left(path.size() - ext.size()) + Format(QStringLiteral("(%d)"), n) + ext;
-}
-
 } // namespace
 
 // One graph as a file carries it.

@@ -1,6 +1,7 @@
 #include "waveform/WaveformArchive.h"
 #include "platform/Archive.h"
 #include "platform/File.h"
+#include "platform/Format.h"
 
 #include <QtEndian>
 #include <cstdlib>
@@ -49,6 +50,12 @@ QString PathExtension(const QString& path)
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     const qsizetype dot = path.lastIndexOf(u'.');
     return dot > slash ? path.mid(dot) : QString();
+}
+
+QString NumberedPath(const QString& path, int n)
+{
+    const QString ext = PathExtension(path);
+    return path.left(path.size() - ext.size()) + Format(QStringLiteral("(%d)"), n) + ext;
 }
 
 WaveFileForm WaveFileFormOf(const QString& path, QStringView singleExt)

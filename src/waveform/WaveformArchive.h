@@ -20,6 +20,9 @@ double VersionNumber(const QString& versionText);
 // A path's extension as the system gives it (from the last point of the file
 // name), or empty.
 QString PathExtension(const QString& path);
+// The path with "(n)" before its extension, as Save As numbers the files of
+// several graphs or slots: "wave.rvs" gives "wave(3).rvs".
+QString NumberedPath(const QString& path, int n);
 
 // The forms of a waveform document's files, told by the final extension in
 // all-lower or all-upper spelling: the container's section (".rva"), the
