@@ -302,18 +302,29 @@ void CMSCommDlg::ShowTimeOut()
     RvMessageBoxId(nullptr, 3018, LoadStringId(3018), LoadStringId(3053), MB_OK | MB_ICONERROR);
 }
 
-QString CMSCommDlg::RecvData()
+bool CMSCommDlg::ReceiveRefused(QString& reply)
 {
-    if (m_nRecvMode == 2)
-        return kComErr;
+    if (m_nRecvMode == 2) {
+        reply = kComErr;
+        return true;
+    }
     if (m_nPumpDepth > 0) {
         qCDebug(lcLink, "nested receive refused");
-        return kComErr;
+        reply = kComErr;
+        return true;
     }
     if (m_bSendRefused) {
         m_bSendRefused = false;
-        return QStringLiteral("*");
+        reply = QStringLiteral("*");
+        return true;
     }
+    return false;
+}
+
+QString CMSCommDlg::RecvData()
+{
+    if (QString reply; ReceiveRefused(reply))
+        return reply;
     int counter = 0;
     try {
         while (m_comm.GetPortOpen()) {
@@ -338,16 +349,8 @@ QString CMSCommDlg::RecvData()
 
 QString CMSCommDlg::RecvLongReply(DWORD limitMs, const std::function<bool(DWORD)>& pause)
 {
-    if (m_nRecvMode == 2)
-        return kComErr;
-    if (m_nPumpDepth > 0) {
-        qCDebug(lcLink, "nested receive refused");
-        return kComErr;
-    }
-    if (m_bSendRefused) {
-        m_bSendRefused = false;
-        return QStringLiteral("*");
-    }
+    if (QString reply; ReceiveRefused(reply))
+        return reply;
     // Busy: nothing else exchanges while the events are dispatched, and the
     // receive notices leave the lines to this reply.
     DepthGuard busy(m_nPumpDepth);

@@ -154,6 +154,9 @@ signals:
 private:
     void ReportCommException(const std::exception& e, int line, const char* operation) const;
     void WaitPoll(DWORD ms);
+    // A receive that cannot wait for a reply (capture mode 2, nested in an
+    // exchange, after a refused send): true, with its answer in reply.
+    bool ReceiveRefused(QString& reply);
     bool TakeLine(QString& line);
     void DropCompleteLines();
     void FileLine(const QString& line);
