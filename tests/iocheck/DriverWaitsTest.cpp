@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -57,10 +58,12 @@ protected:
     // Once the driver has received the first command that starts with
     // trigger, act runs inside the wait that follows it (from a sleep of
     // the program's clock, as the window system would queue something).
-    // triggerAt: the transcript's length with the trigger.
+    // triggerAt: the transcript's length with the trigger; ticks: when each
+    // command from now on reached the driver.
     void DuringTheWaitAfter(const QString& trigger, std::function<void()> act)
     {
         link->engine().SetHandler([this, trigger, act](const QString& command) -> std::optional<QByteArray> {
+            ticks.push_back(GetTickCount());
             if (!m_armed && command.startsWith(trigger)) {
                 m_armed = true;
                 triggerAt = link->Transcript().size();
@@ -72,6 +75,7 @@ protected:
         m_armed = false;
         m_act = nullptr;
         triggerAt = -1;
+        ticks.clear();
     }
     // The commands after the trigger, without line ends.
     QStringList AfterTrigger() const
@@ -85,6 +89,7 @@ protected:
 
     qsizetype triggerAt = -1;
     DWORD triggerTick = 0;
+    std::vector<DWORD> ticks;
 
 private:
     bool m_armed = false;
@@ -141,7 +146,7 @@ std::vector<Wait> Waits(ScriptedDialogs& dialogs, SimLink& link)
          [range, sweep](CView* v) {
              range(v, "0", "2");
              sweep(v)->Page().OnStart();
-             ASSERT_TRUE(sweep(v)->Page().IsSweeping());
+             EXPECT_TRUE(sweep(v)->Page().IsSweeping());
          },
          [sweep](CView* v) { sweep(v)->Page().OnTimer(CRvRChkPage::kTimerId); }, "S3 G90.1A", 1,
          CLinkOperation::IDS_SWEEP, {},
@@ -213,6 +218,7 @@ TEST_F(DriverWaitsTest, WhatComesDuringAWaitIsDispatchedInItAndAnotherWindowsRea
         bool inCommand = false;
         struct {
             std::optional<qsizetype> sent;   // transcript length
+            DWORD tick = 0;
             bool inCommand = false;
             QString status;
             qsizetype readAllSent = -1;
@@ -222,6 +228,7 @@ TEST_F(DriverWaitsTest, WhatComesDuringAWaitIsDispatchedInItAndAnotherWindowsRea
                 qApp,
                 [&] {
                     at.sent = link->Transcript().size();
+                    at.tick = GetTickCount();
                     at.inCommand = inCommand;
                     at.status = Status(page);
                     const qsizetype before = link->Transcript().size();
@@ -235,6 +242,7 @@ TEST_F(DriverWaitsTest, WhatComesDuringAWaitIsDispatchedInItAndAnotherWindowsRea
         inCommand = true;
         w.command(page);
         inCommand = false;
+        const DWORD returned = GetTickCount();
         link->boxes().OnBox({});
         link->engine().SetHandler({});
         link->Pump();
@@ -242,13 +250,18 @@ TEST_F(DriverWaitsTest, WhatComesDuringAWaitIsDispatchedInItAndAnotherWindowsRea
         ASSERT_GE(triggerAt, 0);
         ASSERT_TRUE(at.sent.has_value());
         EXPECT_TRUE(at.inCommand);
+        // In the wait: no exchange since the one it follows, and before the
+        // next exchange (or the command's end).
         EXPECT_EQ(*at.sent, triggerAt + w.between);
+        const size_t next = static_cast<size_t>(triggerAt + w.between);
+        EXPECT_LT(at.tick, next < ticks.size() ? ticks[next] : returned);
         if (!w.status.isEmpty()) {
             EXPECT_EQ(at.status, w.status);
         }
         EXPECT_EQ(at.readAllSent, 0);
         const UINT refusal = w.what ? CDriverHold::IDS_LINK_ELSEWHERE : CDriverHold::IDS_RUN_HOLDS;
-        const QString text = w.what ? Format(LoadStringId(refusal), Title(a), LoadStringId(w.what)) : LoadStringId(refusal);
+        const QString text =
+            w.what ? Format(LoadStringId(refusal), Title(a), LoadStringId(w.what)) : LoadStringId(refusal);
         int refusals = 0;
         for (const MessageBoxRecord& r : link->boxes().Records())
             if (r.id == static_cast<int>(refusal)) {
@@ -306,6 +319,7 @@ TEST_F(DriverWaitsTest, TheResolverChecksStopDuringTheFirstMoveEndsTheSweep)
 
     EXPECT_FALSE(page->Page().IsSweeping());
     EXPECT_EQ(page->Page().Doc().m_nRowCount, 0);
+    EXPECT_FALSE(page->Page().Doc().m_strStopTime.isEmpty());
     EXPECT_TRUE(Boxes().empty());
     // One position reading after the move, then nothing more.
     EXPECT_EQ(AfterTrigger(), QStringList{"L6"});
