@@ -5,9 +5,20 @@
 // repeat dialog is answered with 999 (until stopped).
 #include "waveform/ProgramWindowsTestSupport.h"
 
+#include "editdata/EditDataRegistration.h"
+#include "editdata/ListingViewRegistration.h"
 #include "iocheck/IOCheckRegistration.h"
+#include "iocheck/ResolverCheckRegistration.h"
 #include "iocheck/RvIOChkView.h"
+#include "iocheck/RvRChkView.h"
 #include "iocheck/SetIORepeatDlg.h"
+#include "platform/Dialog.h"
+#include "shell/DriverDialogRegistration.h"
+#include "waveform/RvSpdGraphNumDlg.h"
+#include "waveform/TestModeDlg.h"
+#include "waveform/TuningRegistration.h"
+
+#include <utility>
 
 class IOCheckWindowsTest : public ProgramWindowsTest {
 protected:
@@ -44,4 +55,51 @@ protected:
 
 private:
     CSubDocSet::Factories m_savedFactories;
+};
+
+// The same windows with every page a window can show, the listing, the
+// tuning status and the resolver check among them. Monitor Start's graph
+// number and Test Mode's dialog are answered with OK.
+class AllPagesWindowsTest : public IOCheckWindowsTest {
+protected:
+    void SetUp() override
+    {
+        // Registered before the first window.
+        m_saved = CSubDocSet::GetFactories();
+        RegisterEditDataClass();
+        RegisterListingView();
+        RegisterTuningClasses();
+        RegisterResolverCheck();
+        RegisterDriverDialogs();
+        IOCheckWindowsTest::SetUp();
+        dialogs.OnEvery<CRvSpdGraphNumDlg>([](CRvSpdGraphNumDlg& d) { d.OnOK(); });
+        dialogs.OnEvery<CTestModeDlg>([](CTestModeDlg& d) { d.OnOK(); });
+    }
+    void TearDown() override
+    {
+        link->engine().SetHandler({});
+        IOCheckWindowsTest::TearDown();
+        for (int page : {kPageTuning, kPageListing, kPageResolverCheck})
+            for (int pane : {0, 1})
+                PageViews::Unregister(page, pane);
+        CSubDocSet::SetFactories(m_saved);
+    }
+
+    static QString Title(CChildFrame* window) { return window->GetActiveDocument()->GetTitle(); }
+    void Clear()
+    {
+        link->boxes().Clear();
+        link->ClearTranscript();
+    }
+    // The window's resolver check page, set to sweep from 0 to 2 degrees.
+    CRvRChkView* ResolverPage(CChildFrame* window)
+    {
+        CRvRChkView* page = Page<CRvRChkView>(window, kPageResolverCheck);
+        for (auto [id, text] : {std::pair{1071, "0"}, {1073, "2"}, {1074, "1"}})
+            SetControlText(FindDlgItem(page, id), QString::fromLatin1(text));
+        return page;
+    }
+
+private:
+    CSubDocSet::Factories m_saved;
 };

@@ -11,24 +11,17 @@
 #include "driver/SetonDlg.h"
 #include "driver/TermDlg.h"
 #include "driver/TermSession.h"
-#include "editdata/EditDataRegistration.h"
-#include "editdata/ListingViewRegistration.h"
 #include "editdata/SBookCommandIds.h"
-#include "iocheck/ResolverCheckRegistration.h"
 #include "iocheck/RvRChkDoc.h"
 #include "iocheck/RvRChkPage.h"
 #include "iocheck/RvRChkView.h"
 #include "platform/Clock.h"
 #include "platform/Dialog.h"
 #include "platform/StringTable.h"
-#include "shell/DriverDialogRegistration.h"
 #include "shell/RvSettingView.h"
 #include "support/TerminalInput.h"
 #include "waveform/RvFFTWinView.h"
-#include "waveform/RvSpdGraphNumDlg.h"
 #include "waveform/RvThuningView.h"
-#include "waveform/TestModeDlg.h"
-#include "waveform/TuningRegistration.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -41,37 +34,8 @@ namespace {
 constexpr int kElsewhere = CDriverHold::IDS_LINK_ELSEWHERE;
 const QString kError = QStringLiteral("ERROR !");
 
-class LinkOperationsTest : public IOCheckWindowsTest {
+class LinkOperationsTest : public AllPagesWindowsTest {
 protected:
-    void SetUp() override
-    {
-        // Every page a window can show, registered before the first window.
-        m_saved = CSubDocSet::GetFactories();
-        RegisterEditDataClass();
-        RegisterListingView();
-        RegisterTuningClasses();
-        RegisterResolverCheck();
-        RegisterDriverDialogs();
-        IOCheckWindowsTest::SetUp();
-        dialogs.OnEvery<CRvSpdGraphNumDlg>([](CRvSpdGraphNumDlg& d) { d.OnOK(); });
-        dialogs.OnEvery<CTestModeDlg>([](CTestModeDlg& d) { d.OnOK(); });
-    }
-    void TearDown() override
-    {
-        link->engine().SetHandler({});
-        IOCheckWindowsTest::TearDown();
-        for (int page : {kPageTuning, kPageListing, kPageResolverCheck})
-            for (int pane : {0, 1})
-                PageViews::Unregister(page, pane);
-        CSubDocSet::SetFactories(m_saved);
-    }
-
-    static QString Title(CChildFrame* window) { return window->GetActiveDocument()->GetTitle(); }
-    void Clear()
-    {
-        link->boxes().Clear();
-        link->ClearTranscript();
-    }
     std::unique_ptr<CTermDlg> Terminal() { return MakeTerminal(link->dlg()); }
     static void Send(CTermDlg& terminal, const QString& code) { SendToTerminal(terminal, code); }
     void Tick(CRvIOChkView* recorder)
@@ -99,17 +63,6 @@ protected:
         EXPECT_EQ(dialogs.Records().size(), dialogsBefore);
         Clear();
     }
-
-    // The sweep of B's resolver check page from 0 to 2 degrees.
-    CRvRChkView* ResolverPage(CChildFrame* window)
-    {
-        CRvRChkView* page = Page<CRvRChkView>(window, kPageResolverCheck);
-        for (auto [id, text] : {std::pair{1071, "0"}, {1073, "2"}, {1074, "1"}})
-            SetControlText(FindDlgItem(page, id), QString::fromLatin1(text));
-        return page;
-    }
-
-    CSubDocSet::Factories m_saved;
 };
 
 // B's operation, started and ticked as its page's timer would tick it.

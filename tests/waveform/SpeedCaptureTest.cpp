@@ -12,6 +12,7 @@
 #include <QFile>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -456,6 +457,53 @@ TEST_F(SpeedPageTest, WaveformAcquisitionThatFailsLeavesTheMainWindowEnabled)
         EXPECT_EQ(page->mainWindow, (std::vector<BOOL>{FALSE, TRUE}));
         EXPECT_TRUE(page->Status().isEmpty());
         EXPECT_FALSE(page->timers.IsSet(CSpeedCapture::kEnableTimer));
+        page.reset();
+    }
+}
+
+// The driver answers "MONITOR STOP" when its recording is complete: the
+// acquisition waits for the longest recording the length dialog sets, or a
+// longer one the page read, and the time of a reply; no longer.
+TEST_F(SpeedPageTest, WaveformAcquisitionWaitsForTheWholeRecording)
+{
+    const struct {
+        const char* name;
+        double known;     // the interval the page read (0: none)
+        DWORD stopAfter;  // 0: never
+    } cases[] = {
+        {"10 s length, the stop after 10.2 s", 0, 10200},
+        {"a 30 s interval read, the stop after 35 s", 30, 35000},
+        {"no stop: given up after 10 s and 10 s", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect(RvType::RP);
+        link->engine().SetMParam(1011, QStringLiteral("10"));
+        Speed().m_dInterval1 = c.known;
+        link->engine().SetHandler([&](const QString& command) -> std::optional<QByteArray> {
+            if (command != u"L23")
+                return std::nullopt;
+            link->backend().Inject("MONITOR START\r\n");
+            if (c.stopAfter)
+                link->backend().Inject("MONITOR STOP\r\n", c.stopAfter);
+            return QByteArray();
+        });
+        const DWORD start = GetTickCount();
+        page->capture.FetchWaveform();
+        const DWORD elapsed = GetTickCount() - start;
+        link->engine().SetHandler({});
+        if (c.stopAfter) {
+            EXPECT_TRUE(link->BoxIds().empty());
+            EXPECT_EQ(page->timers.Elapse(CSpeedCapture::kEnableTimer), 100u);
+            EXPECT_GE(elapsed, c.stopAfter);
+            EXPECT_LT(elapsed, c.stopAfter + 200);
+        } else {
+            EXPECT_EQ(link->BoxIds(), std::vector<int>({3018, CSpeedCapture::IDS_ACQUIRE_FAILED}));
+            EXPECT_EQ(page->mainWindow, (std::vector<BOOL>{FALSE, TRUE}));
+            EXPECT_GE(elapsed, 20000u);
+            EXPECT_LT(elapsed, 20200u);
+        }
+        EXPECT_TRUE(page->Status().isEmpty());
         page.reset();
     }
 }
