@@ -80,7 +80,11 @@ protected:
             // goes to an action of a window that was there before.
             return event->type() == QEvent::Shortcut;
         }
-        if (OpenedMeanwhile(widget->window()) || Keeps(widget))
+        // The box or dialog in front answers whatever was up before: the
+        // command runs inside its event loop, so its answer takes effect
+        // once the command has returned.
+        QWidget* window = widget->window();
+        if (OpenedMeanwhile(window) || window == QApplication::activeModalWidget() || Keeps(widget))
             return false;
         if (close) {
             event->ignore();

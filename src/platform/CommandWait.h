@@ -3,9 +3,11 @@
 // records) keeps the windows painted: its waits dispatch events instead of
 // sleeping. Input dispatched then would run other commands inside this one,
 // or run long after it was made, so while the command lasts key presses,
-// clicks, the wheel and requests to close a window are dropped. Three kinds
+// clicks, the wheel and requests to close a window are dropped. Four kinds
 // go through: input to the widgets the command keeps (its own Stop), input to
-// windows that opened meanwhile (a box shown then must be answerable), and a
+// windows that opened meanwhile (a box shown then must be answerable), input
+// to the modal box or dialog in front (the command runs inside its event
+// loop, so the answer takes effect once the command has returned), and a
 // request to close the main window, which is kept and carried out once the
 // command has returned.
 //

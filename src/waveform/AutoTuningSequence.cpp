@@ -286,6 +286,7 @@ void CAutoTuningSequence::Start()
     const QString alarm = Exchange(QStringLiteral("L1"));
     const QString resultCaption = LoadStringId(IsSpeedPage() ? 3072 : 3053);
     wait.Restore();
+    SetStatus(QString());
     if (IsNoAlarm(alarm)) {
         Box(3011, LoadStringId(3011), resultCaption, MB_ICONINFORMATION);
         Exchange(QStringLiteral("M1"));

@@ -8,6 +8,7 @@
 #include "support/WindowSystemInput.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
@@ -112,6 +113,33 @@ TEST_F(CommandWaitTest, InputMadeDuringTheWaitIsDroppedButTheCommandsStopAndNewW
     QueueClick(main.other);
     PumpEvents();
     EXPECT_EQ(main.others, 1);
+}
+
+// A command that runs inside a box's event loop (a timer's step while a
+// question is up) leaves the box answerable; the answer ends the box once
+// the command has returned.
+TEST_F(CommandWaitTest, TheBoxInFrontStaysAnswerableDuringAWaitInItsLoop)
+{
+    MainWindow main;
+    QDialog box(&main);
+    auto* yes = new QPushButton(QStringLiteral("Yes"), &box);
+    QObject::connect(yes, &QPushButton::clicked, &box, &QDialog::accept);
+    bool waited = false;
+    QTimer::singleShot(0, [&] {
+        CCommandWait wait;
+        QueueClick(yes);
+        QueueClick(main.other);
+        wait.Wait(100);
+        waited = true;
+        // Unanswered, the box would wait for ever.
+        QTimer::singleShot(0, &box, [&box] {
+            if (box.isVisible())
+                box.reject();
+        });
+    });
+    EXPECT_EQ(box.exec(), QDialog::Accepted);
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(main.others, 0);
 }
 
 TEST_F(CommandWaitTest, TheMainWindowsCloseIsCarriedOutOnceTheCommandIsOver)
