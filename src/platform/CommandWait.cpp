@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -82,9 +83,11 @@ protected:
         }
         // The box or dialog in front answers whatever was up before: the
         // command runs inside its event loop, so its answer takes effect
-        // once the command has returned.
+        // once the command has returned. A message box only answers, and a
+        // box left up (a refusal) is closed whenever the user likes.
         QWidget* window = widget->window();
-        if (OpenedMeanwhile(window) || window == QApplication::activeModalWidget() || Keeps(widget))
+        if (OpenedMeanwhile(window) || window == QApplication::activeModalWidget()
+            || qobject_cast<QMessageBox*>(window) || Keeps(widget))
             return false;
         if (close) {
             event->ignore();

@@ -3,13 +3,13 @@
 // records) keeps the windows painted: its waits dispatch events instead of
 // sleeping. Input dispatched then would run other commands inside this one,
 // or run long after it was made, so while the command lasts key presses,
-// clicks, the wheel and requests to close a window are dropped. Four kinds
+// clicks, the wheel and requests to close a window are dropped. These
 // go through: input to the widgets the command keeps (its own Stop), input to
-// windows that opened meanwhile (a box shown then must be answerable), input
-// to the modal box or dialog in front (the command runs inside its event
-// loop, so the answer takes effect once the command has returned), and a
-// request to close the main window, which is kept and carried out once the
-// command has returned.
+// windows that opened meanwhile and to message boxes (a box must be
+// answerable), input to the modal box or dialog in front (the command runs
+// inside its event loop, so the answer takes effect once the command has
+// returned), and a request to close the main window, which is kept and
+// carried out once the command has returned.
 //
 // One object spans the command; waits nest (an inner command's object hands
 // a kept close on to the outer one).

@@ -1,16 +1,19 @@
 // A command's wait keeps the windows alive: what waits in the event queue is
 // dispatched during the wait, on the virtual clock; input made meanwhile is
-// dropped, but for the command's own Stop and windows that opened meanwhile;
+// dropped, but for the command's own Stop, windows that opened meanwhile,
+// message boxes and the box in front;
 // the main window's close is kept and carried out once the command is over.
 #include "platform/Clock.h"
 #include "platform/CommandWait.h"
 #include "platform/EventPump.h"
 #include "support/WindowSystemInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -87,9 +90,14 @@ TEST_F(CommandWaitTest, InputMadeDuringTheWaitIsDroppedButTheCommandsStopAndNewW
     MainWindow main;
     bool boxClicked = false;
     std::unique_ptr<QPushButton> box;
+    // A refusal left up from before is closed whenever the user likes.
+    QMessageBox refusal(QMessageBox::Warning, QString(), QStringLiteral("Refused"), QMessageBox::Ok, &main);
+    refusal.setWindowModality(Qt::NonModal);
+    refusal.show();
     {
         CCommandWait wait;
         wait.Keep(main.stop);
+        QueueClick(refusal.button(QMessageBox::Ok));
         QueueClick(main.other);
         main.edit->setFocus();
         QueueKey(&main, Qt::Key_A, QStringLiteral("a"));
@@ -104,6 +112,7 @@ TEST_F(CommandWaitTest, InputMadeDuringTheWaitIsDroppedButTheCommandsStopAndNewW
     }
     EXPECT_EQ(main.stops, 1);
     EXPECT_TRUE(boxClicked);
+    EXPECT_FALSE(refusal.isVisible());
     // Nothing of the rest is carried out afterwards either.
     PumpEvents();
     EXPECT_EQ(main.others, 0);
