@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr UINT kWaitingFor = 62455;   // "Waiting for the driver (%s)..."
-
 CDriverWait*& Innermost()
 {
     static CDriverWait* innermost = nullptr;
@@ -46,7 +44,7 @@ QString CDriverWait::ReceiveLong(DWORD ms)
     return m_link->RecvLongReply(ms, [this](DWORD slice) { return Wait(slice); });
 }
 
-QString CDriverWait::StatusText() const { return Format(LoadStringId(kWaitingFor), LoadStringId(m_what)); }
+QString CDriverWait::StatusText() const { return Format(LoadStringId(IDS_WAITING_FOR), LoadStringId(m_what)); }
 
 void CDriverWait::Pause(DWORD ms)
 {

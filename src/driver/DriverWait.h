@@ -22,6 +22,9 @@ class QWidget;
 
 class CDriverWait {
 public:
+    // "Waiting for the driver (%s)...", with what the command is.
+    static constexpr UINT IDS_WAITING_FOR = 62455;
+
     // page: the widget the command runs in (its document window is the one
     // named in refusals); what: the string id naming the command
     // (CLinkOperation's ids). running: the page's operation that already has

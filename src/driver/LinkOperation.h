@@ -36,9 +36,10 @@ public:
     CLinkOperation& operator=(const CLinkOperation&) = delete;
 
     // Begins on link for page. windowName gives the title of page's window
-    // for the refusals (none: the title its document window shows); stop ends the operation as the page's Stop does; what
-    // names the operation (one of the ids above; 0: a driver operation). Begun
-    // again, it keeps its place on the link with the new details.
+    // for the refusals (none: the title its document window shows); stop
+    // ends the operation as the page's Stop does; what names the operation
+    // (one of the ids above; 0: a driver operation). Begun again, it keeps
+    // its place on the link with the new details.
     void Begin(CMSCommDlg* link, QWidget* page, std::function<QString()> windowName, std::function<void()> stop,
                UINT what = 0);
     // Lets the link go; nothing is sent.

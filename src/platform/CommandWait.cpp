@@ -61,8 +61,9 @@ public:
 
     bool Keeps(const QWidget* widget) const
     {
-        return std::any_of(m_keep.begin(), m_keep.end(),
-                           [widget](const QPointer<QWidget>& k) { return k && (k == widget || k->isAncestorOf(widget)); });
+        return std::any_of(m_keep.begin(), m_keep.end(), [widget](const QPointer<QWidget>& k) {
+            return k && (k == widget || k->isAncestorOf(widget));
+        });
     }
 
     std::vector<QPointer<QWidget>> m_keep;

@@ -7,6 +7,7 @@
 #include "IOCheckWindowsTestSupport.h"
 
 #include "driver/DriverHold.h"
+#include "driver/DriverWait.h"
 #include "driver/LinkOperation.h"
 #include "editdata/SBookCommandIds.h"
 #include "iocheck/RvRChkDoc.h"
@@ -35,8 +36,6 @@ namespace {
 
 // How far into a wait the test acts: every wait below is longer.
 constexpr DWORD kIntoTheWait = 200;
-// "Waiting for the driver (%s)...", the page's status during a wait.
-constexpr UINT kWaitingFor = 62455;
 
 class DriverWaitsTest : public AllPagesWindowsTest {
 protected:
@@ -120,7 +119,9 @@ std::vector<Wait> Waits(ScriptedDialogs& dialogs, SimLink& link)
         for (auto [id, text] : {std::pair{1071, start}, {1073, stop}, {1074, "1"}})
             SetControlText(FindDlgItem(v, id), QString::fromLatin1(text));
     };
-    const auto waiting = [](UINT what) { return Format(LoadStringId(kWaitingFor), LoadStringId(what)); };
+    const auto waiting = [](UINT what) {
+        return Format(LoadStringId(CDriverWait::IDS_WAITING_FOR), LoadStringId(what));
+    };
     const auto none = [](const QStringList& sent, const char* prefix) {
         for (const QString& c : sent)
             EXPECT_FALSE(c.startsWith(QLatin1String(prefix))) << c.toStdString();
