@@ -46,12 +46,12 @@ QString CDriverWait::ReceiveLong(DWORD ms)
 
 QString CDriverWait::StatusText() const { return Format(LoadStringId(IDS_WAITING_FOR), LoadStringId(m_what)); }
 
-void CDriverWait::Pause(DWORD ms)
+bool CDriverWait::Pause(DWORD ms)
 {
     if (CDriverWait* wait = Active())
-        wait->Wait(ms);
-    else
-        Sleep(ms);
+        return wait->Wait(ms);
+    Sleep(ms);
+    return true;
 }
 
 CDriverWait* CDriverWait::Active() { return Innermost(); }

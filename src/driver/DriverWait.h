@@ -50,9 +50,10 @@ public:
     // "Waiting for the driver (what)...", for the page's status text.
     QString StatusText() const;
 
-    // A wait of the link's own steps (a servo switch): dispatched under the
-    // innermost driver wait, else a plain sleep as it has always been.
-    static void Pause(DWORD ms);
+    // A wait of a command's own steps (a move, a servo switch): the
+    // innermost driver wait's Wait, else a plain sleep as it has always been.
+    // False once that wait's command should end (Ending).
+    static bool Pause(DWORD ms);
     static CDriverWait* Active();
 
 private:

@@ -83,15 +83,6 @@ BOOL CRvRChkPage::Ask(const QString& command, QString& answer, bool needValue)
     return !needValue || !IsFailedReply(answer);
 }
 
-bool CRvRChkPage::Pause(DWORD ms)
-{
-    if (!m_pWait) {
-        Sleep(ms);
-        return true;
-    }
-    return m_pWait->Wait(ms);
-}
-
 bool CRvRChkPage::IsDOrOldType() const
 {
     return m_doc.m_strDriverType == u"D type" || m_doc.m_strDriverType == u"Old type";
@@ -132,7 +123,6 @@ void CRvRChkPage::OnStart()
     // program's close are taken of what is pressed meanwhile.
     CDriverWait waiting(Link(), m_pOwner, CLinkOperation::IDS_SWEEP, &m_operation);
     waiting.KeepInput(m_hooks.stopButton);
-    const QScopedValueRollback<CDriverWait*> scoped(m_pWait, &waiting);
     const QScopedValueRollback<bool> starting(m_bStarting, true);
     m_nStop = 0;
     m_bStopPending = false;
@@ -220,8 +210,7 @@ void CRvRChkPage::OnTimer(quintptr id)
     {
         CDriverWait waiting(Link(), m_pOwner, CLinkOperation::IDS_SWEEP, &m_operation);
         waiting.KeepInput(m_hooks.stopButton);
-        const QScopedValueRollback<CDriverWait*> scoped(m_pWait, &waiting);
-        m_bInStep = true;
+            m_bInStep = true;
         ok = MeasureStep(m_dCurrent);
         m_bInStep = false;
         closing = waiting.Ending();
@@ -385,7 +374,7 @@ BOOL CRvRChkPage::MoveAndWaitForPosition(double target)
             return FALSE;
         const double d = Fold(target - position);
         // An actuator that never arrives can be stopped.
-        if (!Pause(500) || m_bStopPending)
+        if (!CDriverWait::Pause(500) || m_bStopPending)
             return FALSE;
         if (readings > 100)
             return FALSE;
@@ -402,11 +391,11 @@ BOOL CRvRChkPage::IsStillMoving(BOOL& moving)
 {
     double p1 = 0.0, p2 = 0.0;
     QString answer;
-    Pause(static_cast<DWORD>(std::max(0, m_nWait)));
+    CDriverWait::Pause(static_cast<DWORD>(std::max(0, m_nWait)));
     if (!Ask(QStringLiteral("L6\r\n"), answer))
         return FALSE;
     p1 = LeadingReal(answer);
-    Pause(static_cast<DWORD>(std::max(0, m_nWait)));
+    CDriverWait::Pause(static_cast<DWORD>(std::max(0, m_nWait)));
     if (!Ask(QStringLiteral("L6\r\n"), answer))
         return FALSE;
     p2 = LeadingReal(answer);
@@ -420,7 +409,7 @@ BOOL CRvRChkPage::CheckServoOffMove(QString& alarm)
     if (!Ask(QStringLiteral("M5\r\n"), answer, false))
         return FALSE;
     if (IsDOrOldType()) {
-        Pause(1000);
+        CDriverWait::Pause(1000);
     } else {
         BOOL moving = FALSE;
         if (!IsStillMoving(moving))
@@ -445,7 +434,7 @@ BOOL CRvRChkPage::CheckServoOffMove(QString& alarm)
     if (!Ask(newServoOn ? QStringLiteral("M10\r\n") : QStringLiteral("M1\r\n"), answer, false))
         return FALSE;
     if (IsDOrOldType())
-        Pause(1000);
+        CDriverWait::Pause(1000);
 
     if (!Ask(QStringLiteral("L1\r\n"), alarm, false))
         return FALSE;

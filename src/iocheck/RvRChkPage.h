@@ -25,7 +25,6 @@
 #include <QtGlobal>
 #include <functional>
 
-class CDriverWait;
 class CMSCommDlg;
 class CRvRChkDoc;
 class CRvSuiteDoc;
@@ -85,9 +84,6 @@ public:
     void CountToothOffset(int offset);
     void CountPhaseValues(int first, int second);
     QString SendCommand(const QString& text);
-    // Waits ms, with the window painted during a start or a step; false when
-    // the program is closing.
-    bool Pause(DWORD ms);
 
     // ---- identity ----
     BOOL ReadDriverIdentity();
@@ -154,6 +150,5 @@ private:
     bool m_bInStep = false;
     bool m_bStarting = false;
     bool m_bStopPending = false;
-    CDriverWait* m_pWait = nullptr;   // during a start or a step
     CLinkOperation m_operation;
 };

@@ -146,8 +146,6 @@ void CCommandWait::Keep(QWidget* widget)
         m_filter->m_keep.emplace_back(widget);
 }
 
-bool CCommandWait::Keeps(const QWidget* widget) const { return m_filter->Keeps(widget); }
-
 void CCommandWait::Wait(DWORD ms)
 {
     const DWORD start = GetTickCount();
@@ -161,5 +159,3 @@ void CCommandWait::Wait(DWORD ms)
 }
 
 bool CCommandWait::CloseAsked() const { return m_filter->m_bCloseAsked || (m_outer && m_outer->CloseAsked()); }
-
-CCommandWait* CCommandWait::Active() { return Innermost(); }

@@ -35,12 +35,6 @@ public:
     // The user asked to close the main window since the command (or one it
     // runs in) began.
     bool CloseAsked() const;
-    // Whether widget is one the command keeps (its input goes through).
-    bool Keeps(const QWidget* widget) const;
-
-    // The innermost command wait, null when none is under way.
-    static CCommandWait* Active();
-
     // Milliseconds between two dispatches of a wait.
     static constexpr DWORD kSliceMs = 20;
 

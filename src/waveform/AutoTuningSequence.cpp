@@ -71,15 +71,6 @@ bool CAutoTuningSequence::IsNVDialog() const { return dynamic_cast<CAutoThurnNVT
 
 QString CAutoTuningSequence::Exchange(const QString& command) { return LinkExchange(m_link, command); }
 
-bool CAutoTuningSequence::Pause(DWORD ms)
-{
-    if (!m_pWait) {
-        Sleep(ms);
-        return true;
-    }
-    return m_pWait->Wait(ms);
-}
-
 bool CAutoTuningSequence::Ending() const { return m_pWait && m_pWait->Ending(); }
 
 void CAutoTuningSequence::SetStatus(const QString& text)
@@ -254,7 +245,7 @@ void CAutoTuningSequence::Start()
     if (AfxMessageBox(3009, MB_OKCANCEL) != IDOK)
         return;
     Exchange(QStringLiteral("M5"));
-    if (!Pause(500) || AfxMessageBox(3010, MB_OKCANCEL) != IDOK)
+    if (!CDriverWait::Pause(500) || AfxMessageBox(3010, MB_OKCANCEL) != IDOK)
         return;
 
     CWaitCursor wait;
@@ -268,10 +259,10 @@ void CAutoTuningSequence::Start()
     const int angle = m_mng.LevelToPrm89(m_pDlg->m_nOscAngle);
     if (angle != LeadingLong(texts[89 - kFirstPrm]))
         Exchange(Format("L7 89 %d", angle));
-    if (!Pause(1500))
+    if (!CDriverWait::Pause(1500))
         return;
     Exchange(Format("L7 83 %d", m_pDlg->m_nResponse));
-    if (!Pause(6000))
+    if (!CDriverWait::Pause(6000))
         return;
 
     int further = 0;
@@ -302,14 +293,14 @@ void CAutoTuningSequence::Write()
     Exchange(Format("L7 80 %f", m_pDlg->m_dPrm80));
     Exchange(Format("L7 81 %f", m_pDlg->m_dPrm81));
     Exchange(Format("L7 82 %f", m_pDlg->m_dPrm82));
-    Pause(1000);
+    CDriverWait::Pause(1000);
 }
 
 void CAutoTuningSequence::AlarmReset()
 {
     CWaitCursor wait;
     Exchange(QStringLiteral("S7"));
-    Pause(4000);
+    CDriverWait::Pause(4000);
 }
 
 void CAutoTuningSequence::Store()
@@ -323,7 +314,7 @@ void CAutoTuningSequence::Store()
     }
     const bool g1 = CMSCommDlg::IsSuccessReply(Exchange(Format("L7 101 %d", m_pDlg->m_nG1)));
     const bool g2 = CMSCommDlg::IsSuccessReply(Exchange(Format("L7 102 %d", m_pDlg->m_nG2)));
-    const bool closing = !Pause(1000);
+    const bool closing = !CDriverWait::Pause(1000);
     wait.Restore();
     if (closing)
         return;

@@ -75,8 +75,6 @@ private:
     bool IsNVDialog() const;
     QString Exchange(const QString& command);
     int Box(UINT id, const QString& text, const QString& caption, UINT type);
-    // Waits ms with the window painted; false when the program is closing.
-    bool Pause(DWORD ms);
     bool Ending() const;
     void SetStatus(const QString& text);
     bool PrepareNVGainSwitch();

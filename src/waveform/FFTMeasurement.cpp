@@ -129,10 +129,10 @@ BOOL CFFTMeasurement::StartTestMode(CMSCommDlg& link, CRvFFTWinDoc& doc, int mod
     }
     // The test motion; a close of the program asked meanwhile is carried out
     // once the mode and the limit are back.
-    CDriverWait::Pause(2000);
+    const bool closing = !CDriverWait::Pause(2000);
     restoreLimit();
     restoreMode();
-    if (const CDriverWait* wait = CDriverWait::Active(); wait && wait->Ending())
+    if (closing)
         return FALSE;
 
     if (!link.IsPortOpen() || !link.ServoOff(1))

@@ -31,12 +31,12 @@ CMonitRangeDlg::~CMonitRangeDlg() = default;
 
 BOOL CMonitRangeDlg::OnInitDialog()
 {
-    GetDlgItemAs<CNumberSpin>(IDC_SPIN)->SetRange(1, 10);
+    GetDlgItemAs<CNumberSpin>(IDC_SPIN)->SetRange(kMinSeconds, kMaxSeconds);
     return CDialog::OnInitDialog();
 }
 
 void CMonitRangeDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, IDC_SECONDS, m_nSeconds);
-    DDV_MinMaxInt(pDX, m_nSeconds, 1, 10);
+    DDV_MinMaxInt(pDX, m_nSeconds, kMinSeconds, kMaxSeconds);
 }

@@ -6,6 +6,9 @@ class CMonitRangeDlg : public CDialog {
     Q_OBJECT
 public:
     enum { IDD = 191, IDC_SECONDS = 1217, IDC_SPIN = 1219 };
+    // The lengths the dialog takes.
+    static constexpr int kMinSeconds = 1;
+    static constexpr int kMaxSeconds = 10;
 
     explicit CMonitRangeDlg(QWidget* parent = nullptr);
     ~CMonitRangeDlg() override;

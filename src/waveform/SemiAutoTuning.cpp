@@ -115,11 +115,11 @@ void CSemiAutoTuning::StartMove(int servoGain, int angle, double seconds)
     // both, and for the mode to go back.
     if (m_pWait)
         SetStatus(m_pWait->StatusText());
-    Pause(500);
+    CDriverWait::Pause(500);
     Exchange(MoveLine(angle, seconds, false));
-    Pause(MoveWaitMs(seconds));
+    CDriverWait::Pause(MoveWaitMs(seconds));
     Exchange(MoveLine(angle, seconds, true));
-    Pause(MoveWaitMs(seconds));
+    CDriverWait::Pause(MoveWaitMs(seconds));
     SetStatus(QString());
     // Only a mode command goes back: a refused or garbled reply is not a command.
     if (IsModeCommand(mode))
@@ -128,7 +128,7 @@ void CSemiAutoTuning::StartMove(int servoGain, int angle, double seconds)
         return;
 
     const bool started = m_hooks.startMonitor ? m_hooks.startMonitor() : false;
-    Pause(500);
+    CDriverWait::Pause(500);
     const auto finished = [this] { return m_hooks.captureFinished && m_hooks.captureFinished(); };
     if (started) {
         // The speed page closes the box when the capture is in; OK before
@@ -142,14 +142,6 @@ void CSemiAutoTuning::StartMove(int servoGain, int angle, double seconds)
         }
     }
     Sleep(100);
-}
-
-void CSemiAutoTuning::Pause(DWORD ms)
-{
-    if (m_pWait)
-        m_pWait->Wait(ms);
-    else
-        Sleep(ms);
 }
 
 void CSemiAutoTuning::SetStatus(const QString& text)

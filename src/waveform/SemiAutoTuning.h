@@ -46,7 +46,6 @@ private:
     QString Exchange(const QString& command);
     void Warn(UINT id);
     void StartMove(int servoGain, int angle, double seconds);
-    void Pause(DWORD ms);
     void SetStatus(const QString& text);
 
     CMSCommDlg& m_link;

@@ -257,7 +257,7 @@ void CSpeedCapture::FetchWaveform()
     // after the recording's length, which is at most what the length dialog
     // sets unless the page read a longer one, and the time of a reply.
     const double known = std::min(m_page.GetSpeedDoc() ? m_page.GetSpeedDoc()->m_dInterval1 : 0.0, kMaxCaptureSeconds);
-    const double seconds = std::max(known, static_cast<double>(kMaxMonitorSeconds));
+    const double seconds = std::max(known, static_cast<double>(CMonitRangeDlg::kMaxSeconds));
     const DWORD limit = static_cast<DWORD>(seconds * 1000) + CMSCommDlg::kStreamLineWaitMs;
     if (link->RecvData() == u"MONITOR START" && wait.ReceiveLong(limit) == u"MONITOR STOP") {
         SetStatus(QString());

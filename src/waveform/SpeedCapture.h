@@ -53,8 +53,6 @@ public:
     // A length the driver states beyond this counts as this, so that no
     // reply can make the wait endless.
     static constexpr double kMaxCaptureSeconds = 60.0;
-    // The longest capture the length dialog sets.
-    static constexpr int kMaxMonitorSeconds = 10;
     // Controls of the page that the capture writes.
     static constexpr int IDC_STATUS = 1001;
     static constexpr int IDC_TYPE = 1002;
