@@ -1,6 +1,5 @@
 #include "platform/CommandWait.h"
 
-#include "platform/Clock.h"
 #include "platform/EventPump.h"
 
 #include <QApplication>
@@ -148,14 +147,7 @@ void CCommandWait::Keep(QWidget* widget)
 
 void CCommandWait::Wait(DWORD ms)
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        PumpEvents(QEventLoop::AllEvents);
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms)
-            return;
-        Sleep(std::min<DWORD>(ms - elapsed, kSliceMs));
-    }
+    WaitDispatching(ms, kSliceMs, [] { PumpEvents(QEventLoop::AllEvents); });
 }
 
 bool CCommandWait::CloseAsked() const { return m_filter->m_bCloseAsked || (m_outer && m_outer->CloseAsked()); }

@@ -1,7 +1,10 @@
 #include "platform/EventPump.h"
 
+#include "platform/Clock.h"
+
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,18 @@ void PumpEvents(QEventLoop::ProcessEventsFlags flags)
 }
 
 bool IsPumpingEvents() { return g_depth > 0; }
+
+void WaitDispatching(DWORD ms, DWORD sliceMs, const std::function<void()>& dispatch)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        dispatch();
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= ms)
+            return;
+        Sleep(std::min<DWORD>(ms - elapsed, sliceMs));
+    }
+}
 
 void EndEventLoop()
 {

@@ -2,6 +2,7 @@
 
 #include "driver/MSCommDlg.h"
 #include "platform/Clock.h"
+#include "platform/EventPump.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -382,18 +383,6 @@ BOOL CAIFilterTuner::WaitWhileBusy(CMSCommDlg& link, Host& host)
     return link.IsPortOpen() ? TRUE : FALSE;
 }
 
-void CAIFilterTuner::PumpFor(Host& host, DWORD ms)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        host.PumpMessages();
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms)
-            return;
-        Sleep(std::min<DWORD>(ms - elapsed, kPollMs));
-    }
-}
-
 int CAIFilterTuner::RunRounds(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
 {
     if (!host) {
@@ -407,7 +396,7 @@ int CAIFilterTuner::RunRounds(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
             break;
         }
         // The test motion; the run's pump keeps the window painted.
-        PumpFor(*host, 2000);
+        WaitDispatching(2000, kPollMs, [host] { host->PumpMessages(); });
         host->SetStatusText(kReceiving);
         if (!link.ServoOff(1)) {
             result = kFailed;

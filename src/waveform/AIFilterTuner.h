@@ -91,9 +91,6 @@ public:
     // closed on the way, or no complete line came for 10 s, which ends as a
     // reply time-out (port closed, message 3018).
     BOOL WaitWhileBusy(CMSCommDlg& link, Host& host);
-    // Waits ms on the program's clock, the host dispatching the window
-    // messages meanwhile.
-    static void PumpFor(Host& host, DWORD ms);
 
     void BuildSpectrumTable(const double* gain, Table& table) const;
     BOOL FindNotchCandidate(const Table& table, Candidate& candidate) const;

@@ -162,14 +162,7 @@ int CAIGainTuner::Pump()
 
 void CAIGainTuner::Wait(DWORD ms)
 {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        Pump();
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms)
-            return;
-        Sleep(std::min<DWORD>(ms - elapsed, kWaitSlice));
-    }
+    WaitDispatching(ms, kWaitSlice, [this] { Pump(); });
 }
 
 void CAIGainTuner::ShowCommandFailed(CMSCommDlg* comm, const QString& command, UINT icon)
