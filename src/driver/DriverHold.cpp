@@ -128,7 +128,7 @@ void CDriverHold::TellRefused(QWidget* owner, const CDriverHold* writer, const Q
         id = RunRefusalId(*run);
     } else if (const CLinkOperation* operation = OperationOutside(window)) {
         id = IDS_LINK_ELSEWHERE;
-        text = Format(LoadStringId(id), operation->WindowName(), operation->What());
+        text = Format(LoadStringId(id), operation->WindowName(), operation->What(), operation->HowToEnd());
     }
     if (text.isEmpty())
         text = LoadStringId(id);
@@ -162,7 +162,7 @@ bool CDriverHold::CheckAlone(QWidget* owner)
     const CLinkOperation* operation = owner ? OperationWithin(owner) : nullptr;
     if (!operation)
         return true;
-    Tell(owner, IDS_OWN_OPERATION, Format(LoadStringId(IDS_OWN_OPERATION), operation->What()));
+    Tell(owner, IDS_OWN_OPERATION, Format(LoadStringId(IDS_OWN_OPERATION), operation->What(), operation->HowToEnd()));
     return false;
 }
 

@@ -19,12 +19,15 @@ CDriverWait::CDriverWait(CMSCommDlg* link, QWidget* page, UINT what, CLinkOperat
     : m_link(link), m_what(what), m_outer(Innermost())
 {
     Innermost() = this;
-    if (link && !(running && running->IsRunning()))
+    const bool ownLink = link && !(running && running->IsRunning());
+    if (ownLink)
         m_operation.Begin(link, page, {}, [this] { m_bTaken = true; }, what);
+    m_mark = std::make_unique<CLinkMark>(ownLink || !running ? m_operation : *running);
 }
 
 CDriverWait::~CDriverWait()
 {
+    m_mark.reset();
     m_operation.End();
     Innermost() = m_outer;
 }

@@ -6,16 +6,20 @@
 // page's status text, the wait cursor). Meanwhile:
 //   - the link is the command's, as an operation of its window's
 //     (CLinkOperation): other windows and the driver dialogs are refused
-//     naming it, and running polls skip their turn;
+//     naming it, and running polls skip their turn; the command's own
+//     exchanges, made where the wait was made, are marked as its own
+//     (CLinkMark), what the waits dispatch is not;
 //   - input is dropped (CCommandWait), except the command's own Stop and the
 //     program's close, which the command acts on once the wait has returned:
 //     a close ends the command (Ending) and is carried out after it.
+#include "driver/LinkMark.h"
 #include "driver/LinkOperation.h"
 #include "driver/WaitCursor.h"
 #include "platform/CommandWait.h"
 #include "platform/Types.h"
 
 #include <QString>
+#include <memory>
 
 class CMSCommDlg;
 class QWidget;
@@ -61,6 +65,7 @@ private:
     UINT m_what;
     CCommandWait m_input;
     CLinkOperation m_operation;
+    std::unique_ptr<CLinkMark> m_mark;
     CWaitCursor m_cursor;
     bool m_bTaken = false;
     CDriverWait* m_outer;

@@ -1,5 +1,6 @@
 #include "driver/LinkOperation.h"
 
+#include "driver/LinkMark.h"
 #include "driver/MSCommDlg.h"
 #include "platform/StringTable.h"
 #include "platform/WindowStack.h"
@@ -9,6 +10,11 @@
 namespace {
 // "an operation on the driver", for an operation that does not say what it is.
 constexpr UINT kDriverOperation = 62456;
+// How to end one: with its Stop or by leaving its page; by leaving its page;
+// by waiting.
+constexpr UINT kEndWithStop = 62460;
+constexpr UINT kEndByLeaving = 62461;
+constexpr UINT kEndByWaiting = 62462;
 } // namespace
 
 CLinkOperation::~CLinkOperation() { End(); }
@@ -52,10 +58,28 @@ QString CLinkOperation::WindowName() const
     return window ? window->windowTitle() : QString();
 }
 
-QString CLinkOperation::What() const { return LoadStringId(m_what ? m_what : kDriverOperation); }
+QString CLinkOperation::What() const { return LoadStringId(WhatId()); }
+
+const QWidget* CLinkOperation::Page() const { return m_page.data(); }
+
+UINT CLinkOperation::WhatId() const { return m_what ? m_what : kDriverOperation; }
+
+QString CLinkOperation::HowToEnd() const { return LoadStringId(HowToEndId(m_what)); }
+
+UINT CLinkOperation::HowToEndId(UINT what)
+{
+    switch (what) {
+    case IDS_RECORDING:
+    case IDS_SWEEP: return kEndWithStop;
+    case IDS_SPEED_CAPTURE:
+    case IDS_TEST_MODE: return kEndByLeaving;
+    default: return kEndByWaiting;
+    }
+}
 
 void CLinkOperation::Stop() const
 {
+    const CLinkMark own(*this);
     // A copy runs: the stop ends the operation, which may begin it again.
     if (const std::function<void()> stop = m_stop)
         stop();

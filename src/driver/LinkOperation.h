@@ -9,7 +9,9 @@
 // again) ends it first as its Stop does.
 //
 // The operation's page owns the object: it begins with the operation's first
-// exchange and ends with its last; going away ends it too.
+// exchange and ends with its last; going away ends it too. What it sends and
+// takes is marked as its own where it runs (CLinkMark): the link refuses
+// everything else meanwhile.
 #include "platform/Types.h"
 
 #include <QPointer>
@@ -37,7 +39,9 @@ public:
 
     // Begins on link for page. windowName gives the title of page's window
     // for the refusals (none: the title its document window shows); stop
-    // ends the operation as the page's Stop does; what names the operation
+    // ends the operation at once, as the program ends it for what must have
+    // the link (a ribbon command of its window, a close, a port opened
+    // again, a give-back): no question, no judgement; what names the operation
     // (one of the ids above; 0: a driver operation). Begun again, it keeps
     // its place on the link with the new details.
     void Begin(CMSCommDlg* link, QWidget* page, std::function<QString()> windowName, std::function<void()> stop,
@@ -50,9 +54,18 @@ public:
     // (DocumentWindowOf).
     bool IsWithin(const QWidget* window) const;
     QString WindowName() const;
-    // What the operation is, in the interface's language.
+    // What the operation is, in the interface's language, and its string id.
     QString What() const;
-    // Ends the operation by its Stop.
+    UINT WhatId() const;
+    // How the user ends it, in the interface's language (its Stop where it
+    // has one, leaving its page, or waiting), and the string id of that for
+    // an operation of what.
+    QString HowToEnd() const;
+    static UINT HowToEndId(UINT what);
+    // The page the operation runs on.
+    const QWidget* Page() const;
+    // Ends the operation at once (see Begin); its exchanges meanwhile are
+    // its own.
     void Stop() const;
 
 private:

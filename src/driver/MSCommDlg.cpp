@@ -1,9 +1,12 @@
 #include "driver/MSCommDlg.h"
 
+#include "driver/DriverHold.h"
 #include "driver/DriverWait.h"
+#include "driver/LinkMark.h"
 #include "driver/LinkOperation.h"
 #include "driver/OfflineState.h"
 #include "platform/Clock.h"
+#include "platform/CommandWait.h"
 #include "platform/EventPump.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
@@ -11,12 +14,15 @@
 #include "platform/StringTable.h"
 #include "shell/common/Utilities.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcLink, "rv.link", QtWarningMsg)
@@ -36,6 +42,15 @@ constexpr UINT kOpenFailedId = 62425;
 constexpr UINT kAskAdministratorId = 62427;
 constexpr UINT kTerminalHolderId = 62428;
 constexpr UINT kTerminalId = 62429;
+
+// "Waiting for the driver to finish sending (%s)...", and what names an
+// operation that does not say what it is.
+constexpr UINT kOwedWaitId = 62457;
+constexpr UINT kDriverOperationId = 62456;
+// A streamed line with its line end, at most: a sample, an I/O monitor line.
+constexpr int kCharsPerLine = 24;
+// Lines a burst of unknown length is given time for.
+constexpr int kBurstLines = 1000;
 
 // Signed decimal at the start of a line: blanks, a sign, digits.
 std::int32_t LeadingInt(const QString& s)
@@ -132,6 +147,7 @@ void CMSCommDlg::OnDestroy() { DisConnect(); }
 
 void CMSCommDlg::Connect(int nPort)
 {
+    Settle();
     DisConnect();
     // A port number the control refuses leaves its port as it was; the
     // settings text still applies to whatever port opens next.
@@ -150,8 +166,9 @@ void CMSCommDlg::Connect(int nPort)
 void CMSCommDlg::Reset()
 {
     // An operation that had the link would go on over the port opened again
-    // as if nothing had happened, taking other replies for its own.
-    EndOperations();
+    // as if nothing had happened, taking other replies for its own; what the
+    // driver still sends would come in on the port opened again.
+    Settle();
     DisConnect();
     try {
         if (!m_comm.GetPortOpen())
@@ -176,6 +193,9 @@ void CMSCommDlg::DisConnect()
     }
     m_strRecvBuf.clear();
     m_nRecvMode = 0;
+    // Whatever a closed port was owed, nobody will see it.
+    m_owed = {};
+    m_dwNextRecording = 0;
     if (wasOpen && !m_comm.GetPortOpen())
         emit portStateChanged();
 }
@@ -215,6 +235,12 @@ void CMSCommDlg::SendData(const QString& strData)
         return;
     }
     m_bSendRefused = false;
+    if (!MayExchangeNow()) {
+        // Not the running operation's: it would cut into its exchanges.
+        qCDebug(lcLink, "send outside the operation that has the link refused: %s", qPrintable(strData.trimmed()));
+        m_bSendRefused = true;
+        return;
+    }
     try {
         // A closed port answers "Com Err" whatever the command holds.
         if (!m_comm.GetPortOpen())
@@ -224,6 +250,11 @@ void CMSCommDlg::SendData(const QString& strData)
             m_bSendRefused = true;
             return;
         }
+        // Lines still coming from before would be taken as this command's
+        // answer or as its samples; the ring of mode 2 takes them itself. A
+        // driver that stopped sending has closed the port.
+        if (m_nRecvMode != 2 && !WaitOutOwed())
+            return;
         DepthGuard busy(m_nPumpDepth);
         // Receive notices still queued are handled before the command goes
         // out, so lines nobody waited for (a reply's extra lines) are filed
@@ -237,6 +268,7 @@ void CMSCommDlg::SendData(const QString& strData)
         m_dwLastActivity = GetTickCount();
         m_dwLastLine = m_dwLastActivity;
         m_comm.SetOutput(strData);
+        OweFromCommand(strData);
 
         // Dispatch events while the command drains, within a limit: twice
         // its wire time and a second more.
@@ -260,12 +292,24 @@ void CMSCommDlg::SendData(const QString& strData)
     }
 }
 
+void CMSCommDlg::ReadInput()
+{
+    const QString input = m_comm.GetInput();
+    if (input.isEmpty())
+        return;
+    m_dwLastChar = GetTickCount();
+    m_strRecvBuf += input;
+}
+
 void CMSCommDlg::DropCompleteLines()
 {
-    m_strRecvBuf += m_comm.GetInput();
+    ReadInput();
     const qsizetype lf = m_strRecvBuf.lastIndexOf(u'\n');
-    if (lf >= 0)
-        m_strRecvBuf.remove(0, lf + 1);
+    if (lf < 0)
+        return;
+    const int lines = static_cast<int>(std::count(m_strRecvBuf.cbegin(), m_strRecvBuf.cbegin() + lf + 1, u'\n'));
+    m_owed.lines = std::max(0, m_owed.lines - lines);
+    m_strRecvBuf.remove(0, lf + 1);
 }
 
 bool CMSCommDlg::TakeLine(QString& line)
@@ -277,6 +321,8 @@ bool CMSCommDlg::TakeLine(QString& line)
     line = m_strRecvBuf.left(std::max<qsizetype>(lf - 1, 0));
     m_strRecvBuf.remove(0, lf + 1);
     m_dwLastLine = GetTickCount();
+    if (m_owed.lines > 0)
+        --m_owed.lines;
     return true;
 }
 
@@ -292,7 +338,7 @@ void CMSCommDlg::WaitPoll(DWORD ms)
         if (elapsed >= ms || !m_comm.GetPortOpen())
             return;
         m_comm.WaitForInput(ms - elapsed);
-        m_strRecvBuf += m_comm.GetInput();
+        ReadInput();
     }
 }
 
@@ -318,6 +364,10 @@ bool CMSCommDlg::ReceiveRefused(QString& reply)
         reply = QStringLiteral("*");
         return true;
     }
+    if (!MayExchangeNow()) {
+        reply = QStringLiteral("*");
+        return true;
+    }
     return false;
 }
 
@@ -328,7 +378,7 @@ QString CMSCommDlg::RecvData()
     int counter = 0;
     try {
         while (m_comm.GetPortOpen()) {
-            m_strRecvBuf += m_comm.GetInput();
+            ReadInput();
             if ((counter > 100 && m_strRecvBuf.isEmpty()) || counter > 2000) {
                 ShowTimeOut();
                 return kComErr;
@@ -358,7 +408,7 @@ QString CMSCommDlg::RecvLongReply(DWORD limitMs, const std::function<bool(DWORD)
     const DWORD start = GetTickCount();
     try {
         while (m_comm.GetPortOpen()) {
-            m_strRecvBuf += m_comm.GetInput();
+            ReadInput();
             QString line;
             if (TakeLine(line))
                 return line;
@@ -415,15 +465,15 @@ const CLinkOperation* CMSCommDlg::OperationWithin(const QWidget* window) const
     return nullptr;
 }
 
-BOOL CMSCommDlg::EndOperations()
+BOOL CMSCommDlg::EndOperations(const QWidget* window)
 {
     const BOOL recording = m_nRecvMode == 2 ? TRUE : FALSE;
     // Each stop may end others or begin again: one at a time, from a fresh
     // look at the list, and each once.
     std::vector<const CLinkOperation*> stopped;
     for (;;) {
-        const auto next = std::find_if(m_operations.begin(), m_operations.end(), [&stopped](const CLinkOperation* o) {
-            return std::find(stopped.begin(), stopped.end(), o) == stopped.end();
+        const auto next = std::find_if(m_operations.begin(), m_operations.end(), [&](const CLinkOperation* o) {
+            return (!window || o->IsWithin(window)) && std::find(stopped.begin(), stopped.end(), o) == stopped.end();
         });
         if (next == m_operations.end())
             break;
@@ -432,9 +482,124 @@ BOOL CMSCommDlg::EndOperations()
         operation->Stop();
         RemoveOperation(operation);
     }
-    if (m_nRecvMode == 2)
+    // A capture mode nobody captures in would file the next command's
+    // answer; what the driver still sends stays owed.
+    if (m_operations.empty() && (m_nRecvMode == 2 || (!stopped.empty() && !CDriverHold::IsRunning())))
         SetRecvMode(0);
     return recording;
+}
+
+void CMSCommDlg::Settle()
+{
+    EndOperations();
+    WaitOutOwed(Silent::Quietly);
+}
+
+bool CMSCommDlg::MayExchangeNow() const
+{
+    if (m_operations.empty() && !CDriverHold::IsRunning())
+        return true;
+    return CLinkMark::Admits(*this);
+}
+
+DWORD CMSCommDlg::OwedLimit() const
+{
+    // The recording, the lines' time on the wire, and a reply's time.
+    SerialSettings settings;
+    SerialSettings::Parse(m_strSettings, settings);
+    const int lines = m_owed.burst ? kBurstLines : m_owed.lines;
+    const double wireMs =
+        static_cast<double>(lines) * kCharsPerLine * settings.BitsPerCharacter() * 1000.0 / std::max(settings.baud, 1);
+    return static_cast<DWORD>(std::ceil(wireMs)) + kStreamLineWaitMs;
+}
+
+void CMSCommDlg::Owe(int lines, DWORD recordingMs)
+{
+    UINT what = 0;
+    CLinkMark::Admits(*this, &what);
+    m_owed = {std::max(lines, 0), false, GetTickCount(), 0, recordingMs, what};
+    m_owed.limitMs = recordingMs + OwedLimit();
+}
+
+void CMSCommDlg::OweFromCommand(const QString& command)
+{
+    const DWORD recording = std::exchange(m_dwNextRecording, 0);
+    if (m_nRecvMode == 1 || m_nRecvMode == 3) {
+        // Mode 1 files 1000 lines; mode 3 reads one more before it ends.
+        Owe(m_nRecvMode == 1 ? kValueCount : kValueCount + 1, recording);
+    } else if (m_nRecvMode == 2 && command == u"L81\r\n") {
+        Owe(0, recording);
+        m_owed.burst = true;
+        m_owed.limitMs = recording + OwedLimit();
+    }
+}
+
+bool CMSCommDlg::IsOwed()
+{
+    if (!m_comm.GetPortOpen()) {
+        m_owed = {};
+        return false;
+    }
+    if (m_owed.burst) {
+        // Over once nothing has come for a while since the request.
+        const DWORD since = static_cast<std::int32_t>(m_dwLastChar - m_owed.since) > 0 ? m_dwLastChar : m_owed.since;
+        if (GetTickCount() - since >= kBurstQuietMs)
+            m_owed = {};
+    } else if (m_owed.lines <= 0) {
+        m_owed = {};
+    }
+    return m_owed.burst || m_owed.lines > 0;
+}
+
+bool CMSCommDlg::WaitOutOwed(Silent silent)
+{
+    if (!IsOwed())
+        return true;
+    // Busy: polls skip and nothing else exchanges meanwhile; the windows are
+    // painted, input is dropped and a close is kept for later.
+    DepthGuard busy(m_nPumpDepth);
+    std::optional<CCommandWait> input;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        input.emplace();
+    emit waitStatusChanged(Format(LoadStringId(kOwedWaitId), LoadStringId(m_owed.what ? m_owed.what : kDriverOperationId)));
+    auto clear = qScopeGuard([this] { emit waitStatusChanged(QString()); });
+    try {
+        for (;;) {
+            if (m_nRecvMode == 0)
+                DropCompleteLines();
+            if (!IsOwed())
+                return true;
+            const DWORD now = GetTickCount();
+            const DWORD elapsed = now - m_owed.since;
+            // Silent since its recording ended or since its last line.
+            const DWORD recorded = m_owed.since + m_owed.recordingMs;
+            const DWORD quietSince =
+                static_cast<std::int32_t>(m_dwLastLine - recorded) > 0 ? m_dwLastLine : recorded;
+            const bool stalled = static_cast<std::int32_t>(now - quietSince) >= static_cast<std::int32_t>(kStreamLineWaitMs);
+            if (elapsed >= m_owed.limitMs || stalled) {
+                qCWarning(lcLink, "the driver stopped sending before it had sent what it owed");
+                m_owed = {};
+                clear.dismiss();
+                emit waitStatusChanged(QString());
+                if (silent == Silent::TimeOut)
+                    ShowTimeOut();
+                return silent == Silent::Quietly;
+            }
+            const DWORD slice = std::min<DWORD>(m_owed.limitMs - elapsed, CCommandWait::kSliceMs);
+            if (input)
+                input->Wait(slice);
+            else
+                m_comm.WaitForInput(slice);
+        }
+    } catch (const std::exception& e) {
+        ReportCommException(e, __LINE__, "CMSCommDlg::WaitOutOwed");
+        m_owed = {};
+        clear.dismiss();
+        emit waitStatusChanged(QString());
+        if (silent == Silent::TimeOut)
+            ShowTimeOut();
+    }
+    return false;
 }
 
 DWORD CMSCommDlg::GetIdleTime() const { return GetTickCount() - m_dwLastActivity; }
@@ -525,7 +690,7 @@ void CMSCommDlg::OnMscomm()
             if (!m_comm.GetPortOpen())
                 return;
             m_dwLastActivity = GetTickCount();
-            m_strRecvBuf += m_comm.GetInput();
+            ReadInput();
             // A reply awaited while events are dispatched is the waiter's.
             if (m_bAwaitingReply && m_nRecvMode == 0)
                 return;

@@ -13,6 +13,19 @@
 // open), and the outer command and its reply are untouched. User input is
 // not dispatched by the pump.
 //
+// The link is the one gate: while an operation (CLinkOperation) or a run
+// (CDriverHold) has it, SendData and the receives take only what is marked
+// as theirs (CLinkMark). Anything else is refused before a byte goes out:
+// nothing is sent and the receive answers "*", as a driver's refusal, with no
+// message. The refusal messages of the commands come first; the gate makes a
+// path they miss harmless.
+//
+// The link knows what the driver still owes: a capture's lines (modes 1 and
+// 3), the burst of an I/O monitor request, a recording's late answer. Ending
+// a page or an operation leaves that owed; the next command first waits it
+// out with the windows painted and drops it, so it is never another
+// command's answer.
+//
 // A command must be one line: CR or LF anywhere but in its final line end is
 // refused by SendData (nothing is sent) and the next RecvData answers "*", as
 // if the driver had refused it (on a closed port: "Com Err", as for any
@@ -55,7 +68,8 @@ public:
     static QString ReadSettingsText(const QString& iniPath);
 
     void Connect(int nPort);
-    // Opens the port again; the operations that had the link end first.
+    // Opens the port again; the operations that had the link end first and
+    // what the driver still owes is waited out (Settle).
     void Reset();
     void DisConnect();
     BOOL IsPortOpen();
@@ -86,10 +100,44 @@ public:
     // The first operation whose page lies in window's document window; null
     // when there is none.
     const CLinkOperation* OperationWithin(const QWidget* window) const;
-    // Ends every operation as its Stop ends it, for what must have the link
-    // all the same; a capture mode 2 that nobody records in goes back to
-    // mode 0. TRUE when the link was in capture mode 2.
-    BOOL EndOperations();
+    // Ends every operation (of window's document window only, when given) at
+    // once, as the program ends it for what must have the link all the same
+    // (CLinkOperation::Stop); a capture mode that nobody captures in any more
+    // goes back to mode 0, what the driver still sends stays owed. TRUE when
+    // the link was in capture mode 2.
+    BOOL EndOperations(const QWidget* window = nullptr);
+    // Ends every operation and waits out what the driver still owes: before
+    // the port is closed or opened again, and before the program ends. A
+    // driver that stopped sending is let go without a word here: the port
+    // closes or opens anew anyway.
+    void Settle();
+
+    // Whether an exchange may start now: no operation has the link and no
+    // run holds the driver, or the code that asks is marked as theirs
+    // (CLinkMark). Polls skip their turn when it is false.
+    bool MayExchangeNow() const;
+
+    // The driver answers from now on with lines more lines, the first after up
+    // to recordingMs (the second answer of a recording). A command sent in
+    // capture mode 1 or 3 owes its 1000 or 1001 lines and "L81" in mode 2 a
+    // burst, without being told; recordingMs of SetRecordingTime says how
+    // long the driver records before it sends them (for the next command).
+    void Owe(int lines, DWORD recordingMs = 0);
+    void SetRecordingTime(DWORD recordingMs) { m_dwNextRecording = recordingMs; }
+    // The driver still sends what nobody takes any more (complete lines are
+    // counted off as they come).
+    bool IsOwed();
+    // Waits until what is owed has come, dropping it, with the windows
+    // painted (input dropped, a close kept) and the status text
+    // "Waiting for the driver to finish sending (what)...". A driver that
+    // stops sending (nothing for 10 s after its recording or its last line,
+    // or not all of it by the recording, the wire time and 10 s from the
+    // request) ends the wait as a reply time-out: false, port closed,
+    // message 3018; with Quietly, what it owed is only forgotten.
+    enum class Silent { TimeOut, Quietly };
+    bool WaitOutOwed(Silent silent = Silent::TimeOut);
+    // Milliseconds a burst must be quiet to be over.
+    static constexpr DWORD kBurstQuietMs = 200;
     DWORD GetIdleTime() const;
     // Milliseconds since the last command went out or the last complete line
     // came in; characters without a line feed do not count. A stream whose
@@ -150,6 +198,9 @@ signals:
     // a device that went away); IsPortOpen tells which. Pages that show
     // whether the link is usable follow it.
     void portStateChanged();
+    // What the link waits for before the next command, for the status bar;
+    // empty when the wait is over.
+    void waitStatusChanged(const QString& text);
 
 private:
     void ReportCommException(const std::exception& e, int line, const char* operation) const;
@@ -159,6 +210,11 @@ private:
     bool ReceiveRefused(QString& reply);
     bool TakeLine(QString& line);
     void DropCompleteLines();
+    // Appends what the port received to the line buffer.
+    void ReadInput();
+    // What the driver owes from the command that has just gone out.
+    void OweFromCommand(const QString& command);
+    DWORD OwedLimit() const;
     void FileLine(const QString& line);
     BOOL ChangeMode(const QString& mode, int nShowMessage, UINT failId, DWORD waitMs);
 
@@ -174,4 +230,16 @@ private:
     int m_nPumpDepth = 0;
     bool m_bSendRefused = false;
     bool m_bAwaitingReply = false;   // RecvLongReply dispatches events
+    // What the driver still sends that nobody asked for any more.
+    struct Owed {
+        int lines = 0;        // complete lines still to come
+        bool burst = false;   // an answer of unknown length, over when quiet
+        DWORD since = 0;      // tick of the request
+        DWORD limitMs = 0;    // from since: the recording, the wire time, 10 s
+        DWORD recordingMs = 0; // from since: the driver records, sending nothing
+        UINT what = 0;        // string id naming what sends it
+    };
+    Owed m_owed;
+    DWORD m_dwNextRecording = 0;
+    DWORD m_dwLastChar = 0;
 };

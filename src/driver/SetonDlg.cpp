@@ -208,9 +208,10 @@ void CSetonDlg::OnTimer(UINT nIDEvent)
         return;
     // One exchange at a time: a tick that comes while another exchange is
     // draining its command, or while a run's exchanges follow each other, is
-    // skipped; the next tick polls.
+    // skipped; the next tick polls. So is one the link would refuse, while
+    // an operation or a run has it.
     CMSCommDlg* link = m_rules.Link();
-    if ((link && link->IsBusy()) || !CDriverHold::MayExchange())
+    if ((link && (link->IsBusy() || !link->MayExchangeNow())) || !CDriverHold::MayExchange())
         return;
     if (!m_rules.PollStatus(m_tab->currentIndex() == CSetonRules::kGainTab))
         StopPollTimer();

@@ -2,6 +2,7 @@
 
 #include "driver/CommDlgAccess.h"
 #include "driver/DriverHold.h"
+#include "driver/LinkMark.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/WaitCursor.h"
@@ -58,6 +59,7 @@ void CIOMonitor::OnMonitorStart()
     m_operation.Begin(link, m_host.Owner(), [this] { return m_host.WindowName(); }, [this] { OnMonitorStop(); },
                       CLinkOperation::IDS_RECORDING);
     auto letGo = qScopeGuard([this] { m_operation.End(); });
+    const CLinkMark own(m_operation);
     ReadDriverIdentity();
     ReadIOParameters(link);
 
@@ -123,6 +125,7 @@ void CIOMonitor::OnTimer(UINT nIDEvent)
         return;
     }
     m_host.DocumentChanged(true);
+    const CLinkMark own(m_operation);
     link->SendData(QStringLiteral("L81\r\n"));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/DialogRunner.h"
 #include "platform/Dialog.h"
+#include "platform/EventPump.h"
 #include "platform/ModalCursor.h"
 
 #include <QApplication>
@@ -90,6 +91,8 @@ QString DialogClassName(const QDialog& dlg)
 int RunModal(CDialog& dlg)
 {
     const CModalCursor arrow;
+    // What runs while the dialog is up is not the code that runs it.
+    const CDispatchLevelUp up;
     dlg.BeginRun();
     ScriptedDialogs* script = ScriptedDialogs::Active();
     int result = IDCANCEL;
@@ -113,6 +116,7 @@ int RunModal(QDialog& dlg)
     if (auto* c = dynamic_cast<CDialog*>(&dlg))
         return RunModal(*c);
     const CModalCursor arrow;
+    const CDispatchLevelUp up;
     ScriptedDialogs* script = ScriptedDialogs::Active();
     if (!script) {
         if (NoDisplay())

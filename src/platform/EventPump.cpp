@@ -9,6 +9,7 @@
 namespace {
 
 int g_depth = 0;
+int g_levelsUp = 0;
 
 struct Depth {
     Depth() { ++g_depth; }
@@ -22,10 +23,17 @@ struct Depth {
 void PumpEvents(QEventLoop::ProcessEventsFlags flags)
 {
     Depth depth;
+    const CDispatchLevelUp up;
     QCoreApplication::processEvents(flags);
 }
 
 bool IsPumpingEvents() { return g_depth > 0; }
+
+int DispatchLevel() { return QThread::currentThread()->loopLevel() + g_levelsUp; }
+
+CDispatchLevelUp::CDispatchLevelUp() { ++g_levelsUp; }
+
+CDispatchLevelUp::~CDispatchLevelUp() { --g_levelsUp; }
 
 void WaitDispatching(DWORD ms, DWORD sliceMs, const std::function<void()>& dispatch)
 {

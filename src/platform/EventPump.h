@@ -15,6 +15,20 @@ bool IsPumpingEvents();
 // Waits ms on the program's clock, calling dispatch first and then at least
 // every sliceMs, so the windows stay painted while a command waits in place.
 void WaitDispatching(DWORD ms, DWORD sliceMs, const std::function<void()>& dispatch);
+// How deep the code running now is nested in event dispatching: one more
+// for every event loop, PumpEvents and modal box or dialog on the stack. Code
+// that marks what it does as its own (an operation's exchanges) marks it at
+// its level; whatever is dispatched under it runs deeper and is not its own.
+int DispatchLevel();
+// One level deeper for its lifetime: a box or a dialog run by the program,
+// whose answer may come through other code (a script in tests).
+class CDispatchLevelUp {
+public:
+    CDispatchLevelUp();
+    ~CDispatchLevelUp();
+    CDispatchLevelUp(const CDispatchLevelUp&) = delete;
+    CDispatchLevelUp& operator=(const CDispatchLevelUp&) = delete;
+};
 // Ends the program's event loop, when one runs: the program is over once
 // its main window has closed, whatever other window is still open.
 void EndEventLoop();

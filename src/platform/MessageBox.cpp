@@ -2,6 +2,7 @@
 #include "platform/Dialog.h"
 #include "platform/DialogRunner.h"
 #include "platform/DialogTexts.h"
+#include "platform/EventPump.h"
 #include "platform/ModalCursor.h"
 #include "platform/StringTable.h"
 
@@ -261,6 +262,8 @@ int Show(QWidget* owner, MessageBoxRecord r)
 {
     r.caption = CaptionOf(r);
     const CModalCursor arrow;
+    // What the box's answer dispatches is not the code that shows it.
+    const CDispatchLevelUp up;
     if (ScriptedMessageBoxes* s = ActiveScript()) {
         if (!s->ShowsOnScreen(r.id))
             return s->Respond(r);

@@ -26,6 +26,8 @@
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -54,6 +56,11 @@ public:
 private:
     QLayoutItem* Front() const { return currentIndex() >= 0 ? itemAt(currentIndex()) : nullptr; }
 };
+
+// Ribbon commands that the speed page's and the FFT page's forms carry out.
+constexpr UINT kSpeedPageCommands[] = {IDC_RIBBON_BTN_GAIN_AISTART, IDM_SPD_AUTO_THURN, IDM_SGAIN_THURN,
+                                       IDC_RIBBON_BTN_GAIN_POINTMAT};
+constexpr UINT kFFTPageCommands[] = {IDC_RIBBON_BTN_FFT_AISTART, IDC_RIBBON_BTN_FFT_MANUAL};
 
 } // namespace
 
@@ -394,9 +401,9 @@ void CChildFrame::MapCommands()
     OnCommand(IDC_RIBBON_BTN_TEST_DRV, [] { CDriverOperation().TrialRunSetup(); });
     OnCommand(IDC_RIBBON_BTN_ALM_RESET, [] { CDriverOperation().AlarmReset(); });
     OnCommand(IDC_RIBBON_BTN_ROT_INIT, [] { CDriverOperation().InitializeDriver(); });
-    for (UINT id : {IDC_RIBBON_BTN_GAIN_AISTART, IDM_SPD_AUTO_THURN, IDM_SGAIN_THURN, IDC_RIBBON_BTN_GAIN_POINTMAT})
+    for (UINT id : kSpeedPageCommands)
         OnCommand(id, [this, id] { ForwardToView(id, kPageSpeed); });
-    for (UINT id : {IDC_RIBBON_BTN_FFT_AISTART, IDC_RIBBON_BTN_FFT_MANUAL})
+    for (UINT id : kFFTPageCommands)
         OnCommand(id, [this, id] { ForwardToView(id, kPageFFT); });
 
     static const struct {
@@ -431,6 +438,12 @@ void CChildFrame::ShowMonitorPage(int page)
 {
     m_nLastMonitorPage = page;
     SwitchPage(page);
+}
+
+bool CChildFrame::IsPageCommand(UINT id)
+{
+    const auto in = [id](const auto& ids) { return std::find(std::begin(ids), std::end(ids), id) != std::end(ids); };
+    return in(kSpeedPageCommands) || in(kFFTPageCommands);
 }
 
 void CChildFrame::ForwardToView(UINT id, int page)
@@ -509,6 +522,10 @@ void CChildFrame::OnConnect()
 
 void CChildFrame::OnDisconnect()
 {
-    if (CMSCommDlg* link = GetCommDlg())
+    // What runs ends and what the driver still sends is waited out first:
+    // it would come in when the port is opened again.
+    if (CMSCommDlg* link = GetCommDlg()) {
+        link->Settle();
         link->DisConnect();
+    }
 }

@@ -116,6 +116,11 @@ public:
 
     BOOL OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI) override;
 
+    // Whether the ribbon command is carried out by the form of a page (the
+    // speed page's tunings and score table, the FFT page's filter commands),
+    // which refuses it itself while that page's own operation runs.
+    static bool IsPageCommand(UINT id);
+
     // Command handlers.
     void OnPortSetting();
     void OnConnect();

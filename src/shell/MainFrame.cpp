@@ -173,6 +173,14 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
     // The one link of the program; it reads its settings and stays closed.
     m_pCommDlg = std::make_unique<CMSCommDlg>();
     m_pCommDlg->OnInitDialog();
+    // The link says what it waits for in the messages pane, and gives the
+    // pane back afterwards.
+    connect(m_pCommDlg.get(), &CMSCommDlg::waitStatusChanged, this, [this](const QString& text) {
+        if (!text.isEmpty() && !m_bLinkWaitShown)
+            m_strPaneBeforeWait = GetPaneText(0);
+        m_bLinkWaitShown = !text.isEmpty();
+        SetPaneText(0, m_bLinkWaitShown ? text : m_strPaneBeforeWait);
+    });
 
     // The fixed-pitch font of the terminal and the listing.
     // Its half-width letters are exactly half as wide as its kana and kanji,
@@ -565,11 +573,17 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
             return TRUE;
         }
         // A run, or another window's operation, has the driver: the command
-        // would share the link with it. Under the active window's own
-        // operation it runs as it would.
+        // would share the link with it.
         if (use != DriverUse::None && code == CmdCode::Command
             && !CDriverHold::CheckExchange(this, nullptr, MDIGetActive()))
             return TRUE;
+        // The active window's own operation ends at once for a driver command
+        // that is not its page's (those refuse themselves); the command runs
+        // once the driver has sent what it still owed.
+        if (use != DriverUse::None && code == CmdCode::Command && !CChildFrame::IsPageCommand(nID))
+            if (CChildFrame* child = MDIGetActive())
+                if (CMSCommDlg* link = GetCommDlg())
+                    link->EndOperations(child);
     }
     if (CChildFrame* child = MDIGetActive())
         if (child->OnCmdMsg(nID, code, pCmdUI))
@@ -926,6 +940,9 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     for (CChildFrame* child : frames)
         child->ConfirmClose();
+    // What the driver still sends is waited out while the windows are up.
+    if (CMSCommDlg* link = GetCommDlg())
+        link->Settle();
     m_pMdiArea->closeAllSubWindows();
     event->accept();
     // The program ends with its main window: nothing left open may keep it

@@ -171,6 +171,9 @@ private:
     BOOL m_bCommandLock = FALSE;
     // A close of this window or of a document window is asking its questions.
     bool m_bClosing = false;
+    // The messages pane while the link waits for what the driver still sends.
+    bool m_bLinkWaitShown = false;
+    QString m_strPaneBeforeWait;
     // A wheel passed on to a scroll area is not the user's own.
     bool m_bPassingWheel = false;
     std::map<UINT, int> m_lockExceptions;

@@ -128,6 +128,7 @@ BOOL CAIGainCommand::PrepareRun(CRvSpeedDoc& doc, CMSCommDlg& link, int& areaCho
     m_view.ResetTuneCondition();
 
     CAIGainTuneDlg start(&m_view, &doc, m_view.GetSelectedGraph());
+    start.SetRunHold(&m_hold);
     if (start.DoModal() != IDOK)
         return FALSE;
     // From here on the run writes to this driver, and to no other.

@@ -9,9 +9,11 @@
 // The engine (CAIGainTuner, CAIGainSearch) does the measuring; this class
 // strings its steps together on the page and tells the user what failed.
 #include "driver/DriverHold.h"
+#include "driver/LinkMark.h"
 #include "platform/Types.h"
 #include "waveform/AIGainScoreMatrixDlg.h"
 #include "waveform/AIGainSearch.h"
+#include "waveform/AIGainTuneDlg.h"
 #include "waveform/AIGainTuner.h"
 
 #include <QString>
@@ -131,11 +133,12 @@ private:
     // The hold follows the runs and the table.
     void UpdateDriverHold();
     // The driver is this window's alone for a run, a measurement, an Apply
-    // or a give-back; what it does words the refusals meanwhile.
+    // or a give-back; what it does words the refusals meanwhile. What the
+    // code that holds it exchanges is its own (CLinkMark).
     class RunHold {
     public:
         RunHold(CAIGainCommand& command, CDriverHold::Doing doing)
-            : m_command(command), m_previous(command.m_doing)
+            : m_command(command), m_previous(command.m_doing), m_mark(command.m_hold, CAIGainTuneDlg::IDS_AI_GAIN_TUNING)
         {
             ++command.m_nRuns;
             command.m_doing = doing;
@@ -153,6 +156,7 @@ private:
     private:
         CAIGainCommand& m_command;
         CDriverHold::Doing m_previous;
+        CLinkMark m_mark;
     };
     // Channel 1 shows its graph again once the tuning no longer shows cells.
     void ShowGraphOfChannel1(CRvSpeedDoc& doc);

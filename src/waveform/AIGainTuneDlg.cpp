@@ -1,6 +1,7 @@
 #include "waveform/AIGainTuneDlg.h"
 
 #include "driver/CommDlgAccess.h"
+#include "driver/LinkMark.h"
 #include "driver/MSCommDlg.h"
 #include "editdata/NumberSpin.h"
 #include "platform/DataExchange.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 CAIGainTuneDlg::CAIGainTuneDlg(QWidget* parent, CRvSpeedDoc* doc, int graph)
     : CDialog(IDD, parent), m_nGraph(graph), m_pDoc(doc)
@@ -221,6 +223,9 @@ void CAIGainTuneDlg::OnOK()
     CMSCommDlg* link = GetCommDlg();
     if (!link)
         return;
+    std::optional<CLinkMark> own;
+    if (m_pRunHold)
+        own.emplace(*m_pRunHold, IDS_AI_GAIN_TUNING);
     QString reply;
     if (!link->Query(QStringLiteral("L1\r\n"), reply))
         return;

@@ -8,6 +8,7 @@
 #include "platform/Dialog.h"
 
 class CAIGainTuneCondition;
+class CDriverHold;
 class CRvSpeedDoc;
 class QRadioButton;
 
@@ -31,10 +32,16 @@ public:
     static constexpr UINT IDS_ALARM_PRESENT = 6060;
     static constexpr UINT IDS_NO_AREA = 6062;
     static constexpr UINT IDS_REGISTRY_FAILED = 62410;
+    // Names the run (AI gain tuning) for the wait on what it leaves owed.
+    static constexpr UINT IDS_AI_GAIN_TUNING = 62458;
 
     // The area choice starts from the document's tuning area mode.
     CAIGainTuneDlg(QWidget* parent, CRvSpeedDoc* doc, int graph);
     ~CAIGainTuneDlg() override;
+
+    // The run that shows the dialog holds the driver: OK's alarm check is the
+    // run's own exchange.
+    void SetRunHold(const CDriverHold* hold) { m_pRunHold = hold; }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -64,6 +71,7 @@ protected:
 
 private:
     CAIGainTuneCondition* Condition() const;
+    const CDriverHold* m_pRunHold = nullptr;
     // Button 2121 is offered exactly while "area specified" is chosen.
     void UpdateAreaButton();
 };

@@ -704,13 +704,21 @@ BOOL CAIGainTuner::RunAutoTuning(CMSCommDlg* comm, CRvSpeedDoc* doc)
 void CAIGainTuner::RequestFirstTrace(CMSCommDlg* comm)
 {
     comm->SetRecvMode(3);
+    comm->SetRecordingTime(RecordingMs());
     comm->SendData(QStringLiteral("L80 66\r\n"));
 }
 
 void CAIGainTuner::RequestSecondTrace(CMSCommDlg* comm)
 {
     comm->SetRecvMode(3);
+    comm->SetRecordingTime(RecordingMs());
     comm->SendData(QStringLiteral("L80 67\r\n"));
+}
+
+DWORD CAIGainTuner::RecordingMs() const
+{
+    // The monitor interval in ms of 1000 samples is that many seconds.
+    return static_cast<DWORD>(1000 * std::max(m_condition.GetMonitorInterval(), 1));
 }
 
 BOOL CAIGainTuner::WaitWhileBusy(CMSCommDlg* comm, const QString& command)
@@ -719,7 +727,7 @@ BOOL CAIGainTuner::WaitWhileBusy(CMSCommDlg* comm, const QString& command)
     SerialSettings settings;
     SerialSettings::Parse(comm->Settings(), settings);
     const double wireMs = 1001.0 * 12 * settings.BitsPerCharacter() * 1000.0 / std::max(settings.baud, 1);
-    const double limit = 2 * wireMs + 1000.0 * std::max(m_condition.GetMonitorInterval(), 1) + 5000;
+    const double limit = 2 * wireMs + RecordingMs() + 5000;
     const DWORD start = GetTickCount();
     while (comm->GetRecvMode() != 0 && comm->IsPortOpen()) {
         if (Pump() == 1) {

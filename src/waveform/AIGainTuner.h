@@ -204,6 +204,8 @@ public:
     // ---- capture and judgement ---------------------------------------------
     void RequestFirstTrace(CMSCommDlg* comm);
     void RequestSecondTrace(CMSCommDlg* comm);
+    // How long the driver records a trace before it sends it.
+    DWORD RecordingMs() const;
     // Waits until the link has collected the trace. FALSE, with the capture
     // stopped, when it did not complete in time or the link closed (failure
     // code 1 with the command) or Cancel was confirmed (code 0).

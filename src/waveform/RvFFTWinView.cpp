@@ -2,6 +2,7 @@
 
 #include "driver/CommDlgAccess.h"
 #include "driver/DriverWait.h"
+#include "driver/LinkMark.h"
 #include "driver/MSCommDlg.h"
 #include "driver/WaitCursor.h"
 #include "platform/AppPrinter.h"
@@ -293,6 +294,7 @@ void CRvFFTWinView::OnTestMode()
         if (m_nTimerId == 0)
             m_operation.End();
     });
+    const CLinkMark own(m_operation);
     RefreshDriverInfo();
     {
         // The test motion's wait keeps the window painted.
@@ -495,6 +497,7 @@ void CRvFFTWinView::OnAIFilterStart()
     // From the first exchange of the run to its end the driver is the run's.
     m_hold.Set(CDriverHold::Kind::Run);
     const auto release = qScopeGuard([this] { m_hold.Set(CDriverHold::Kind::None); });
+    const CLinkMark own(m_hold, IDS_AI_FILTER_TUNING);
     QString alarm;
     if (!link->Query(QStringLiteral("L1\r\n"), alarm))
         return;

@@ -25,6 +25,8 @@ class CRvFFTWinView : public CView, public CAIFilterTuner::Host {
     Q_OBJECT
 public:
     enum { IDD = 136 };
+    // Names the AI filter tuning run (a wait on what it left the driver owing).
+    static constexpr UINT IDS_AI_FILTER_TUNING = 62459;
     enum : UINT { ID_DOUBLE_SCOPE = 32775, ID_SINGLE_SCOPE = 32776, ID_ABOUT = 32779, ID_FILE_PRINT_DIRECT = 57608 };
 
     explicit CRvFFTWinView(QWidget* parent = nullptr);

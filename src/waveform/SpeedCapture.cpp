@@ -3,6 +3,7 @@
 #include "driver/CommDlgAccess.h"
 #include "driver/DriverHold.h"
 #include "driver/DriverWait.h"
+#include "driver/LinkMark.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/RvTypeCodes.h"
@@ -120,6 +121,7 @@ void CSpeedCapture::OnMonitorStart()
         if (!IsCapturing())
             m_operation.End();
     });
+    const CLinkMark own(m_operation);
 
     doc->m_nGraph1 = dlg.m_nGraphNo;
     m_page.SelectGraph(dlg.m_nGraphNo);
@@ -167,7 +169,11 @@ void CSpeedCapture::StartPass(CMSCommDlg* link)
 {
     if (!link)
         return;
+    const CLinkMark own(m_operation);
     m_dwPassRequest = GetTickCount();
+    // The driver records for the capture's length before it sends; lines
+    // still coming when the capture ends stay owed to the link.
+    link->SetRecordingTime(m_dwFirstLineWait - CMSCommDlg::kStreamLineWaitMs);
     if (m_bMForm) {
         link->SetRecvMode(3);
         link->SendData(m_nPhase == 0 ? QStringLiteral("L80 66\r\n") : QStringLiteral("L80 67\r\n"));
@@ -259,7 +265,15 @@ void CSpeedCapture::FetchWaveform()
     const double known = std::min(m_page.GetSpeedDoc() ? m_page.GetSpeedDoc()->m_dInterval1 : 0.0, kMaxCaptureSeconds);
     const double seconds = std::max(known, static_cast<double>(CMonitRangeDlg::kMaxSeconds));
     const DWORD limit = static_cast<DWORD>(seconds * 1000) + CMSCommDlg::kStreamLineWaitMs;
-    if (link->RecvData() == u"MONITOR START" && wait.ReceiveLong(limit) == u"MONITOR STOP") {
+    // The second answer is owed from the first on, also to whatever comes
+    // after a wait cut short.
+    const auto started = [&] {
+        if (link->RecvData() != u"MONITOR START")
+            return false;
+        link->Owe(1, limit - CMSCommDlg::kStreamLineWaitMs);
+        return true;
+    };
+    if (started() && wait.ReceiveLong(limit) == u"MONITOR STOP") {
         SetStatus(QString());
         m_nTimer2 = m_page.SetTimer(kEnableTimer, kEnableDelayMs);
         return;
@@ -337,6 +351,10 @@ void CSpeedCapture::EndCapture(int ending)
     if (m_nTimer1 != 0) {
         m_page.KillTimer(m_nTimer1);
         m_nTimer1 = 0;
+        // Nobody takes the samples now: the link files no more of them, and
+        // what the driver still sends stays owed to it.
+        if (CMSCommDlg* link = GetCommDlg(); link && (link->GetRecvMode() == 1 || link->GetRecvMode() == 3))
+            link->SetRecvMode(0);
     }
     UnwatchLink();
     m_operation.End();

@@ -262,7 +262,9 @@ TEST_F(DriverWaitsTest, WhatComesDuringAWaitIsDispatchedInItAndAnotherWindowsRea
         EXPECT_EQ(at.readAllSent, 0);
         const UINT refusal = w.what ? CDriverHold::IDS_LINK_ELSEWHERE : CDriverHold::IDS_RUN_HOLDS;
         const QString text =
-            w.what ? Format(LoadStringId(refusal), Title(a), LoadStringId(w.what)) : LoadStringId(refusal);
+            w.what ? Format(LoadStringId(refusal), Title(a), LoadStringId(w.what),
+                            LoadStringId(CLinkOperation::HowToEndId(w.what)))
+                   : LoadStringId(refusal);
         int refusals = 0;
         for (const MessageBoxRecord& r : link->boxes().Records())
             if (r.id == static_cast<int>(refusal)) {

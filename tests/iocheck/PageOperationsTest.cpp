@@ -7,6 +7,7 @@
 #include "IOCheckWindowsTestSupport.h"
 
 #include "driver/DriverHold.h"
+#include "driver/LinkOperation.h"
 #include "iocheck/RvIOChkDoc.h"
 #include "iocheck/RvRChkDoc.h"
 #include "iocheck/RvRChkPage.h"
@@ -41,7 +42,9 @@ protected:
     {
         EXPECT_EQ(Boxes(), std::vector<int>{kOwn});
         if (!link->boxes().Records().empty()) {
-            EXPECT_EQ(link->boxes().Records().front().text, Format(LoadStringId(kOwn), LoadStringId(operation)));
+            EXPECT_EQ(link->boxes().Records().front().text,
+                      Format(LoadStringId(kOwn), LoadStringId(operation),
+                             LoadStringId(CLinkOperation::HowToEndId(operation))));
         }
         EXPECT_EQ(link->Transcript(), sentBefore);
         EXPECT_EQ(dialogs.Records().size(), dialogsBefore);

@@ -455,6 +455,13 @@ TEST_F(MeasureTest, ACaptureThatNeverCompletesEndsWithItsCommandOrWithCancel)
     EXPECT_GT(link.Slept() - before, 30000u);
     EXPECT_LT(link.Slept() - before, 40000u);
 
+    // The silent driver still owes the trace: opening the port again lets it
+    // go (the next exchange would give it up as a reply time-out).
+    EXPECT_TRUE(link.dlg().IsOwed());
+    link.dlg().Reset();
+    EXPECT_FALSE(link.dlg().IsOwed());
+    EXPECT_TRUE(link.BoxIds().empty());
+
     // Cancel confirmed while the second trace is awaited.
     Tuner().ClearFailure();
     link.engine().ForceSilence(QStringLiteral("L80 67"));

@@ -267,18 +267,24 @@ TEST_F(FFTPageTest, TestModeCutShortByATimeOutSaysSoOnceAndSendsNothingMore)
 TEST_F(FFTPageTest, LeavingThePageGivesUpTheCapture)
 {
     Open();
-    Link().engine().ForceSilence(QStringLiteral("L15"));
+    // The samples come a line every 10 ms, as on a slow line.
+    Link().backend().SetLinePacing(10);
     StartTestMode(2);
     ASSERT_NE(View().GetTimerId(), 0);
+    Link().Advance(2000);
     View().OnPageLeave(1, 0);
     EXPECT_NE(View().GetTimerId(), 0);
     View().OnPageLeave(0, 0);
     EXPECT_EQ(View().GetTimerId(), 0);
     EXPECT_TRUE(LabelText(&View(), 1001).isEmpty());
-    // Replies to later commands are not taken for samples.
+    // Later commands wait for the rest of the samples and get their own replies.
     EXPECT_EQ(Link().dlg().GetRecvMode(), 0);
+    EXPECT_TRUE(Link().dlg().IsOwed());
     QString reply;
     EXPECT_TRUE(Link().dlg().Query(QStringLiteral("L21\r\n"), reply));
+    EXPECT_EQ(reply, QStringLiteral("M5"));
+    EXPECT_FALSE(Link().dlg().IsOwed());
+    EXPECT_TRUE(Link().BoxIds().empty());
 }
 
 TEST_F(FFTPageTest, ACaptureThatFallsSilentOrLosesItsLinkWritesNothing)

@@ -123,26 +123,25 @@ TEST_F(SpeedPageTest, APassIsTakenWhenItsLastLineArrivesNotAtTheNextTick)
     EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::Received});
 }
 
-TEST_F(SpeedPageTest, APassThatEndsDuringAnotherExchangeGoesOnAfterIt)
+TEST_F(SpeedPageTest, AnExchangeThatIsNotTheCapturesIsRefusedByTheLinkAndThePassGoesOn)
 {
     Connect(RvType::RP);
     link->backend().SetReplyDelay(500);
     ChooseGraph(1);
     page->capture.OnMonitorStart();
-    // The first pass is readable, but its notice is dispatched inside the
-    // next exchange, which the capture must not interrupt (a command sent
-    // from inside would be lost and the capture would never end).
+    // The first pass is readable when an exchange the capture did not ask
+    // for (a path no refusal message caught) comes: the link sends nothing
+    // of it and answers it as refused, without a message.
     link->clock().Advance(600);
     link->backend().SetReplyDelay(0);
     QString reply;
-    EXPECT_TRUE(link->dlg().Query(QStringLiteral("L21\r\n"), reply));
-    EXPECT_EQ(reply, QStringLiteral("M1"));
-    EXPECT_EQ(link->dlg().GetRecvMode(), 0);
-    EXPECT_EQ(page->capture.GetCapturePhase(), 0);
-    EXPECT_EQ(link->Transcript().last(), QStringLiteral("L21\r\n"));
+    EXPECT_FALSE(link->dlg().Query(QStringLiteral("L21\r\n"), reply));
+    EXPECT_EQ(reply, QStringLiteral("*"));
+    EXPECT_EQ(link->Transcript().last(), QStringLiteral("L80 66\r\n"));
+    EXPECT_TRUE(link->BoxIds().empty());
     link->Pump();
     EXPECT_EQ(page->capture.GetCapturePhase(), 1);
-    EXPECT_EQ(link->Transcript().mid(link->Transcript().size() - 2), (QStringList{"L21\r\n", "L80 67\r\n"}));
+    EXPECT_EQ(link->Transcript().last(), QStringLiteral("L80 67\r\n"));
     link->Advance(1000);
     EXPECT_EQ(page->endings, std::vector<int>{CSpeedCapture::Received});
 }
@@ -180,8 +179,9 @@ TEST_F(SpeedPageTest, LeavingThePageStopsTheCaptureAndShowsTheStoredGraph)
     EXPECT_EQ(link->Transcript(), sent);
     EXPECT_TRUE(link->BoxIds().empty());
     EXPECT_FALSE(QFile::exists(Speed().GetWaveFilePath(4)));
-    // The link is left in its capture mode.
-    EXPECT_EQ(link->dlg().GetRecvMode(), 3);
+    // The link files no more samples; what the driver did not send stays owed.
+    EXPECT_EQ(link->dlg().GetRecvMode(), 0);
+    EXPECT_TRUE(link->dlg().IsOwed());
 }
 
 TEST_F(SpeedPageTest, ACaptureTheDriverLeavesUnfinishedEndsAsAReplyTimeOut)
