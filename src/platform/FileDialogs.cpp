@@ -219,6 +219,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defaultExt, const 
 int CFileDialog::DoModal()
 {
     m_paths.clear();
+    m_written.clear();
     FileDialogRequest request;
     request.open = m_bOpen;
     request.defaultExt = m_defaultExt;
@@ -275,6 +276,7 @@ int CFileDialog::DoModal()
         const QString ext = chosenExt.isEmpty() ? m_defaultExt : chosenExt;
 
         QStringList paths;
+        QStringList allWritten;
         bool again = false;
         for (const QString& p : chosen) {
             const QFileInfo typed(p);
@@ -317,10 +319,12 @@ int CFileDialog::DoModal()
                 break;
             }
             paths << path;
+            allWritten << written;
         }
         if (again)
             continue;
         m_paths = paths;
+        m_written = allWritten;
         LastFolder() = QFileInfo(m_paths.front()).absolutePath();
         return IDOK;
     }
