@@ -7,9 +7,11 @@
 #include "platform/UserFiles.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+Q_LOGGING_CATEGORY(lcPrint, "rv.platform.print")
 
 namespace {
 // "PDF File(*.pdf)|*.pdf||"
@@ -96,16 +100,29 @@ bool PrintWithDialog(QWidget* owner, const PrintPages& print)
     return true;
 }
 
-// The preview's Print runs the program's printing instead of the toolkit's
-// own print dialog, which would print to any file typed into it.
-void TakeOverPreviewPrint(QPrintPreviewDialog& dlg, const std::function<void()>& print)
-{
-    for (QAction* action : dlg.findChildren<QAction*>())
-        if (QObject::disconnect(action, SIGNAL(triggered(bool)), &dlg, SLOT(_q_print())))
-            QObject::connect(action, &QAction::triggered, &dlg, print);
-}
-
 } // namespace
+
+bool TakeOverPreviewPrint(QPrintPreviewDialog& dlg, const std::function<void()>& print)
+{
+    bool taken = false;
+    for (QAction* action : dlg.findChildren<QAction*>())
+        if (QObject::disconnect(action, SIGNAL(triggered(bool)), &dlg, SLOT(_q_print()))) {
+            QObject::connect(action, &QAction::triggered, &dlg, print);
+            taken = true;
+        }
+    if (taken)
+        return true;
+    // The toolkit wires its Print otherwise: better no Print than one that
+    // writes to any file typed.
+    qCCritical(lcPrint, "print preview: the toolkit's Print could not be taken over; the preview offers none");
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dlg.findChildren<QAction*>())
+        if (action->text() == printText) {
+            action->setEnabled(false);
+            action->setVisible(false);
+        }
+    return false;
+}
 
 QPrinter& AppPrinter()
 {

@@ -13,6 +13,7 @@
 // the program's printer never keeps a file to print into.
 #include <functional>
 
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -28,6 +29,12 @@ void PrintOnAppPrinter(const PrintPages& print);
 // The pages in the print preview; its Print button prints as
 // PrintAskingPrinter does.
 void ShowPrintPreview(QWidget* owner, const PrintPages& print);
+
+// The preview's Print runs print instead of the toolkit's own print dialog,
+// which would print to any file typed into it. False when the toolkit's Print
+// could not be found by its wiring: then an error is logged and the preview
+// offers no Print at all.
+bool TakeOverPreviewPrint(QPrintPreviewDialog& dlg, const std::function<void()>& print);
 
 // Asks for a PDF file in the save dialog and writes the pages into it, on the
 // paper page setup chose. False when the user cancelled, or when the file

@@ -56,13 +56,18 @@ bool IsPattern(const QString& path, const QString& defaultExt)
 // and to open, refuses a name that does not exist with its own message. So a
 // typed folder is entered here first ("data" would become "data.rva" and be
 // saved beside the folder), and a pattern, or a name that exists only as
-// typed, goes back to DoModal as typed.
+// typed, goes back to DoModal as typed. To open, a name that exists only with
+// the extension of the file type chosen goes back with it ("doc1" opens
+// "doc1.rva"), as a save adds it.
 class ToolkitFileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
-    // The path typed when it went back as typed, else empty.
+    // The path typed when it went back as typed (or with the extension
+    // added to open), else empty.
     QString TypedPath() const { return m_typed; }
+    // The caller's filter text, whose entries are the first name filters.
+    void SetFilter(const QString& filter) { m_filter = filter; }
 
 protected:
     void accept() override
@@ -82,12 +87,28 @@ protected:
                 QDialog::accept();
                 return;
             }
+            if (acceptMode() == AcceptOpen) {
+                const QString withExt = ApplyDefaultExtension(typed.absoluteFilePath(), ChosenExtension());
+                if (withExt != typed.absoluteFilePath() && QFileInfo::exists(withExt)) {
+                    m_typed = withExt;
+                    QDialog::accept();
+                    return;
+                }
+            }
         }
         QFileDialog::accept();
     }
 
 private:
+    // The extension of the file type chosen, else the default suffix.
+    QString ChosenExtension() const
+    {
+        const QString ext = FilterExtension(m_filter, static_cast<int>(nameFilters().indexOf(selectedNameFilter())));
+        return ext.isEmpty() ? defaultSuffix() : ext;
+    }
+
     QString m_typed;
+    QString m_filter;
 };
 
 } // namespace
@@ -156,7 +177,9 @@ QString FilterExtension(const QString& filter, int index)
 
 std::unique_ptr<QFileDialog> CreateFileDialog(const FileDialogRequest& request, QWidget* parent)
 {
-    std::unique_ptr<QFileDialog> dlg = std::make_unique<ToolkitFileDialog>(parent, QString(), request.directory);
+    auto toolkit = std::make_unique<ToolkitFileDialog>(parent, QString(), request.directory);
+    toolkit->SetFilter(request.filter);
+    std::unique_ptr<QFileDialog> dlg = std::move(toolkit);
     // Straight after construction: the toolkit asks the provider from the
     // event loop, and selectFile below asks it about the proposed file at once.
     auto* owner = new IconProviderOwner(dlg.get());
@@ -196,6 +219,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const QString& defaultExt, const 
 int CFileDialog::DoModal()
 {
     m_paths.clear();
+    m_written.clear();
     FileDialogRequest request;
     request.open = m_bOpen;
     request.defaultExt = m_defaultExt;
@@ -252,6 +276,7 @@ int CFileDialog::DoModal()
         const QString ext = chosenExt.isEmpty() ? m_defaultExt : chosenExt;
 
         QStringList paths;
+        QStringList allWritten;
         bool again = false;
         for (const QString& p : chosen) {
             const QFileInfo typed(p);
@@ -294,10 +319,12 @@ int CFileDialog::DoModal()
                 break;
             }
             paths << path;
+            allWritten << written;
         }
         if (again)
             continue;
         m_paths = paths;
+        m_written = allWritten;
         LastFolder() = QFileInfo(m_paths.front()).absolutePath();
         return IDOK;
     }

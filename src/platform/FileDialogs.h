@@ -75,6 +75,10 @@ public:
     }
 
     QString GetPathName() const { return m_paths.isEmpty() ? QString() : m_paths.first(); }
+    // The files the save chosen writes, as the question named them: what
+    // SetWrittenPaths gave for the path chosen, else that path alone. The
+    // caller writes these, not a list made again after the question.
+    QStringList GetWrittenPaths() const { return m_written; }
     // Every chosen path, in the dialog's order (several with OFN_ALLOWMULTISELECT).
     QStringList GetPathNames() const { return m_paths; }
     QString GetFileName() const;   // name with extension
@@ -94,6 +98,7 @@ private:
     std::function<QString(const QString&)> m_finalPath;
     std::function<QStringList(const QString&)> m_writtenPaths;
     QStringList m_paths;
+    QStringList m_written;
     int m_nFilterIndex = 0;
 };
 

@@ -9,8 +9,11 @@ public:
     QString m_strDriverType;
     // Applies m_strDriverType to the FFT type manager.
     virtual void RefreshTypeMng() = 0;
-    // Saves the ten slots as numbered files beside path ("fft(1).rvf").
-    virtual BOOL SaveNumberedFiles(const QString& path) = 0;
+    // Saves the ten slots as numbered files beside path ("fft(1).rvf"), those
+    // of them in files only (the files a question named before the save).
+    virtual BOOL SaveNumberedFiles(const QString& path, const QStringList& files) = 0;
+    // All the files NumberedFilePaths names.
+    BOOL SaveNumberedFiles(const QString& path) { return SaveNumberedFiles(path, NumberedFilePaths(path)); }
     // The files SaveNumberedFiles would write for path, so that the save
     // dialog can ask about them first; none by default.
     virtual QStringList NumberedFilePaths(const QString& path) const

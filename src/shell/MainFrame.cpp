@@ -221,7 +221,9 @@ BOOL CMainFrame::Create(const QString& ribbonDescription)
                                       dlg.SetWrittenPaths([&doc, pageKind](const QString& path) {
                                           return doc.SaveAsPaths(path, pageKind);
                                       });
-                                      return dlg.DoModal() == IDOK ? dlg.GetPathName() : QString();
+                                      if (dlg.DoModal() != IDOK)
+                                          return CRvSuiteDoc::SaveAsChoice{};
+                                      return CRvSuiteDoc::SaveAsChoice{dlg.GetPathName(), dlg.GetWrittenPaths()};
                                   }});
     resize(kClientWidth, kClientHeight);
     UpdateTitle();

@@ -198,19 +198,21 @@ void CRvSuiteDoc::OnFileSaveAs()
 {
     const SaveAsPrompt& prompt = ThePrompt();
     const int pageKind = prompt.activePageKind ? prompt.activePageKind() : -1;
-    const QString path = prompt.askPath ? prompt.askPath(*this, pageKind) : QString();
-    if (!path.isEmpty())
-        SaveAsPath(path, pageKind);
+    const SaveAsChoice choice = prompt.askPath ? prompt.askPath(*this, pageKind) : SaveAsChoice{};
+    // The files asked about are the files written, whatever a capture that
+    // ended during the question added.
+    if (!choice.path.isEmpty())
+        SaveAsPath(choice.path, pageKind, &choice.written);
 }
 
-void CRvSuiteDoc::SaveAsPath(const QString& path, int pageKind)
+void CRvSuiteDoc::SaveAsPath(const QString& path, int pageKind, const QStringList* written)
 {
     if (IsSettingFile(path)) {
         SaveContainerAs(path);
     } else if (IsTextFile(path)) {
-        m_subDocs.SaveAsTextForPage(path, pageKind);
+        m_subDocs.SaveAsTextForPage(path, pageKind, written);
     } else {
-        m_subDocs.SaveSubDocument(path, GetDocKindFromExt(path));
+        m_subDocs.SaveSubDocument(path, GetDocKindFromExt(path), written);
     }
 }
 

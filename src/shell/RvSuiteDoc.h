@@ -12,11 +12,17 @@ class CView;
 
 class CRvSuiteDoc : public CDocument {
 public:
+    // The path the user chose for Save As (empty when cancelled) and the
+    // files the question before it was about (SaveAsPaths then).
+    struct SaveAsChoice {
+        QString path;
+        QStringList written;
+    };
     // What the main window supplies for Save As: the page in front (-1 for
-    // none) and the path the user chose (empty when cancelled).
+    // none) and the choice of the user.
     struct SaveAsPrompt {
         std::function<int()> activePageKind;
-        std::function<QString(CRvSuiteDoc& doc, int pageKind)> askPath;
+        std::function<SaveAsChoice(CRvSuiteDoc& doc, int pageKind)> askPath;
     };
     static void SetSaveAsPrompt(SaveAsPrompt prompt);
 
@@ -42,8 +48,10 @@ public:
     // Yes to the question before closing: the container under its path, or
     // under a container path the user chooses; FALSE when nothing was saved.
     BOOL DoFileSave() override;
-    // Saves under path as Save As does, by the kind of path and the page in front.
-    void SaveAsPath(const QString& path, int pageKind);
+    // Saves under path as Save As does, by the kind of path and the page in
+    // front; of the numbered files, those of written only when it is given
+    // (the files a question named), else all that SaveAsPaths names now.
+    void SaveAsPath(const QString& path, int pageKind, const QStringList* written = nullptr);
     // The files SaveAsPath writes for path: the path itself, the numbered
     // files of the speed or FFT page, or none for a name of no known kind.
     QStringList SaveAsPaths(const QString& path, int pageKind) const;

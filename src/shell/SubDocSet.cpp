@@ -132,19 +132,19 @@ BOOL CSubDocSet::OpenSubDocument(const QString& path, int kind)
     return GetSection(kind)->OnOpenDocument(path);
 }
 
-BOOL CSubDocSet::SaveSubDocument(const QString& path, int kind)
+BOOL CSubDocSet::SaveSubDocument(const QString& path, int kind, const QStringList* numbered)
 {
     switch (kind) {
     case 1: return m_pEditData->OnSaveDocument(path);
-    case 2: return SaveSpeedWaves(path);
-    case 3: return SaveFFTWaves(path);
+    case 2: return SaveSpeedWaves(path, numbered);
+    case 3: return SaveFFTWaves(path, numbered);
     case 4: return m_pIOCheck->OnSaveDocument(path);
     case 5: return m_pResolverCheck->OnSaveDocument(path);
     default: return FALSE;
     }
 }
 
-BOOL CSubDocSet::SaveAsTextForPage(const QString& path, int pageKind)
+BOOL CSubDocSet::SaveAsTextForPage(const QString& path, int pageKind, const QStringList* numbered)
 {
     switch (pageKind) {
     case 0:
@@ -155,26 +155,26 @@ BOOL CSubDocSet::SaveAsTextForPage(const QString& path, int pageKind)
     case 3:
         m_pEditData->m_bTextExport = 1;
         return m_pEditData->OnSaveDocument(path);
-    case 4: return SaveSpeedWaves(path);
-    case 5: return SaveFFTWaves(path);
+    case 4: return SaveSpeedWaves(path, numbered);
+    case 5: return SaveFFTWaves(path, numbered);
     case 6: return m_pIOCheck->OnSaveDocument(path);
     case 7: return m_pResolverCheck->OnSaveDocument(path);
     default: return FALSE;
     }
 }
 
-BOOL CSubDocSet::SaveSpeedWaves(const QString& path)
+BOOL CSubDocSet::SaveSpeedWaves(const QString& path, const QStringList* numbered)
 {
     if (IsSettingFile(path))
         return m_pSpeed->OnSaveDocument(path);
-    return m_pSpeed->SaveNumberedFiles(path);
+    return numbered ? m_pSpeed->SaveNumberedFiles(path, *numbered) : m_pSpeed->SaveNumberedFiles(path);
 }
 
-BOOL CSubDocSet::SaveFFTWaves(const QString& path)
+BOOL CSubDocSet::SaveFFTWaves(const QString& path, const QStringList* numbered)
 {
     if (IsSettingFile(path))
         return m_pFFT->OnSaveDocument(path);
-    return m_pFFT->SaveNumberedFiles(path);
+    return numbered ? m_pFFT->SaveNumberedFiles(path, *numbered) : m_pFFT->SaveNumberedFiles(path);
 }
 
 // These follow the saves above case by case.

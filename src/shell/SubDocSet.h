@@ -70,10 +70,12 @@ public:
     BOOL ResetSection(int sectionId);
 
     BOOL OpenSubDocument(const QString& path, int kind);
-    BOOL SaveSubDocument(const QString& path, int kind);
-    BOOL SaveAsTextForPage(const QString& path, int pageKind);
-    BOOL SaveSpeedWaves(const QString& path);
-    BOOL SaveFFTWaves(const QString& path);
+    // numbered, when given, are the numbered waveform files to write, as a
+    // question named them (SubDocumentPaths when it was asked); else all.
+    BOOL SaveSubDocument(const QString& path, int kind, const QStringList* numbered = nullptr);
+    BOOL SaveAsTextForPage(const QString& path, int pageKind, const QStringList* numbered = nullptr);
+    BOOL SaveSpeedWaves(const QString& path, const QStringList* numbered = nullptr);
+    BOOL SaveFFTWaves(const QString& path, const QStringList* numbered = nullptr);
     // The files that SaveSubDocument and SaveAsTextForPage write for path:
     // the path itself, the numbered waveform files beside it, or none.
     QStringList SubDocumentPaths(const QString& path, int kind) const;

@@ -228,10 +228,12 @@ QStringList CRvFFTWinDoc::NumberedFilePaths(const QString& path) const
     return paths;
 }
 
-BOOL CRvFFTWinDoc::SaveNumberedFiles(const QString& path)
+BOOL CRvFFTWinDoc::SaveNumberedFiles(const QString& path, const QStringList& files)
 {
     BOOL result = TRUE;
     for (int n = 1; n <= kSlots; ++n) {
+        if (!files.contains(NumberedPath(path, n)))
+            continue;
         m_nSaveSlot = n;
         result = OnSaveDocument(NumberedPath(path, n));
         if (!result)

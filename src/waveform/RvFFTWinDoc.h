@@ -55,9 +55,11 @@ public:
     // never asks to be saved on its own.
     BOOL SaveModified() override;
     void RefreshTypeMng() override;
-    // Saves slots 1 to 10 as path with "(n)" before its extension, stopping at
-    // the first failure; display 1 then shows its own slot again.
-    BOOL SaveNumberedFiles(const QString& path) override;
+    // Saves slots 1 to 10 as path with "(n)" before its extension, those
+    // whose file is one of files, stopping at the first failure; display 1
+    // then shows its own slot again.
+    BOOL SaveNumberedFiles(const QString& path, const QStringList& files) override;
+    using CFFTSubDoc::SaveNumberedFiles;
     // "fft(1).rvf" to "fft(10).rvf".
     QStringList NumberedFilePaths(const QString& path) const override;
 

@@ -264,9 +264,12 @@ QStringList CRvSpeedDoc::NumberedFilePaths(const QString& path) const
     return paths;
 }
 
-BOOL CRvSpeedDoc::SaveNumberedFiles(const QString& path)
+BOOL CRvSpeedDoc::SaveNumberedFiles(const QString& path, const QStringList& files)
 {
-    const std::vector<int> stored = StoredGraphs();
+    // A graph captured after the files were chosen is not written: its file
+    // may be one the user was never asked about.
+    std::vector<int> stored = StoredGraphs();
+    std::erase_if(stored, [&](int n) { return !files.contains(NumberedPath(path, n)); });
     if (stored.empty()) {
         // Writing nothing is no save.
         AfxMessageBox(IDS_NO_CAPTURED_WAVE, MB_OK | MB_ICONWARNING);

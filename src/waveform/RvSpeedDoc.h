@@ -44,10 +44,12 @@ public:
     void SetWorkFolder(const QString& folder) override;
     void RefreshTypeMng() override;
     // Saves each stored graph n as path with "(n)" before its extension,
-    // stopping at the first failure; then graph N1 is shown in channel 1
-    // again. The last result; with no graph stored (only the sample wave)
-    // the user is told there is no captured wave to save, and 0.
-    BOOL SaveNumberedFiles(const QString& path) override;
+    // where that file is one of files, stopping at the first failure; then
+    // graph N1 is shown in channel 1 again. The last result; with no such
+    // graph stored (only the sample wave) the user is told there is no
+    // captured wave to save, and 0.
+    BOOL SaveNumberedFiles(const QString& path, const QStringList& files) override;
+    using CSpeedSubDoc::SaveNumberedFiles;
     // "wave(2).rvs" and so on, for each stored graph.
     QStringList NumberedFilePaths(const QString& path) const override;
 

@@ -299,3 +299,41 @@ TEST_F(Printing, ThePreviewsPrintRunsTheProgramsPrintAndClosesThePreview)
     EXPECT_EQ(script.Records().back().className, QStringLiteral("QPrintPreviewDialog"));
     EXPECT_EQ(script.Records().back().result, IDOK);
 }
+
+// The preview's Print is found by the toolkit's wiring. Wired otherwise, the
+// takeover says so, logs an error and leaves the preview with no Print, never
+// the toolkit's own.
+TEST_F(Printing, TakingOverThePreviewsPrintSaysWhetherItDidAndLeavesNoToolkitPrint)
+{
+    static QStringList errors;
+    errors.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtCriticalMsg && context.category && QByteArray(context.category) == "rv.platform.print")
+                errors << text;
+        });
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (const bool wiredOtherwise : {false, true}) {
+        SCOPED_TRACE(wiredOtherwise ? "wired otherwise" : "the toolkit's wiring");
+        errors.clear();
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        QPrintPreviewDialog preview(&pdf);
+        if (wiredOtherwise)
+            for (QAction* a : preview.findChildren<QAction*>())
+                QObject::disconnect(a, SIGNAL(triggered(bool)), &preview, SLOT(_q_print()));
+        int ours = 0;
+        EXPECT_EQ(TakeOverPreviewPrint(preview, [&ours] { ++ours; }), !wiredOtherwise);
+        EXPECT_EQ(errors.size(), wiredOtherwise ? 1 : 0);
+
+        int offered = 0;
+        for (QAction* a : preview.findChildren<QAction*>())
+            if (a->text() == printText && a->isEnabled() && a->isVisible()) {
+                ++offered;
+                a->trigger();
+            }
+        EXPECT_EQ(offered, wiredOtherwise ? 0 : 1);
+        EXPECT_EQ(ours, offered);
+    }
+    qInstallMessageHandler(previous);
+}

@@ -167,3 +167,44 @@ TEST_F(ToolkitFileDialogTest, ANameIsThatFileWhateverCharactersItHolds)
     }
     EXPECT_FALSE(QFile::exists(At("new[2].rva")));   // choosing writes nothing
 }
+
+// File > Open: a name typed without extension that names nothing opens the
+// file with the extension of the file type chosen, as a save adds it; a name
+// that exists as typed opens as typed.
+TEST_F(ToolkitFileDialogTest, OpenAddsTheExtensionOfTheFileTypeChosenOnlyWhereTheNameAloneIsNoFile)
+{
+    const struct {
+        const char* name;
+        QStringList files;
+        int filterIndex;
+        const char* typed;
+        const char* opened;
+    } cases[] = {
+        {"only with the extension", {"doc1.rva"}, 0, "doc1", "doc1.rva"},
+        {"as typed", {"doc1", "doc1.rva"}, 0, "doc1", "doc1"},
+        {"the other file type", {"doc1.rva", "doc1.txt"}, 1, "doc1", "doc1.txt"},
+    };
+    const QString filter = QStringLiteral("RvSuite(*.rva)|*.rva|Text(*.txt)|*.txt||");
+    int folder = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDir sub(At("open") + QString::number(++folder));
+        ASSERT_TRUE(QDir().mkpath(sub.path()));
+        for (const QString& name : c.files) {
+            QFile f(sub.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        toolkitBoxes.clear();
+        ToolkitFileDialogDriver driver;
+        driver.Then([&](QFileDialog& dlg) {
+            dlg.selectNameFilter(FileFilterToNameFilters(filter).at(c.filterIndex));
+            Enter(dlg, QString::fromUtf8(c.typed));
+        });
+        CFileDialog dlg(TRUE, QString(), sub.filePath(QStringLiteral("NoName")),
+                        OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_ALLOWMULTISELECT | OFN_EXPLORER, filter);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(toolkitBoxes.join(u'|').toStdString(), "");
+        EXPECT_EQ(dlg.GetPathNames().join(u'|').toStdString(),
+                  sub.filePath(QString::fromUtf8(c.opened)).toStdString());
+    }
+}

@@ -311,7 +311,7 @@ public:
             AfxThrowArchiveException(CArchiveException::badIndex);
     }
     void RefreshTypeMng() override {}
-    BOOL SaveNumberedFiles(const QString&) override { return TRUE; }
+    BOOL SaveNumberedFiles(const QString&, const QStringList&) override { return TRUE; }
 
 private:
     QStringList* m_seen;

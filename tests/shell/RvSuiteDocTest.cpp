@@ -63,7 +63,7 @@ class FakeSpeed : public CSpeedSubDoc {
 public:
     BOOL HasContainerRecord() const override { return FALSE; }
     void RefreshTypeMng() override { Log(QStringLiteral("1:") + m_strDriverType); }
-    BOOL SaveNumberedFiles(const QString& path) override
+    BOOL SaveNumberedFiles(const QString& path, const QStringList&) override
     {
         Log(QStringLiteral("numbered speed ") + path);
         return TRUE;
@@ -74,7 +74,7 @@ class FakeFFT : public CFFTSubDoc {
 public:
     BOOL HasContainerRecord() const override { return FALSE; }
     void RefreshTypeMng() override { Log(QStringLiteral("2:") + m_strDriverType); }
-    BOOL SaveNumberedFiles(const QString& path) override
+    BOOL SaveNumberedFiles(const QString& path, const QStringList&) override
     {
         Log(QStringLiteral("numbered fft ") + path);
         return TRUE;
@@ -336,7 +336,7 @@ TEST_F(SuiteDocTest, SaveWithoutAContainerPathAsksForOne)
     CRvSuiteDoc::SetSaveAsPrompt({[] { return 3; }, [&](CRvSuiteDoc&, int page) {
                                       ++asked;
                                       askedPage = page;
-                                      return QString();
+                                      return CRvSuiteDoc::SaveAsChoice{};
                                   }});
     doc.OnFileSave();
     EXPECT_EQ(asked, 1);

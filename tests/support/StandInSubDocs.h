@@ -50,7 +50,7 @@ class CStandInSpeedDoc : public CStandIn<CSpeedSubDoc> {
 public:
     void RefreshTypeMng() override { m_typeMng.SetTypeByName(m_strDriverType); }
     // No graphs: nothing to save.
-    BOOL SaveNumberedFiles(const QString&) override { return TRUE; }
+    BOOL SaveNumberedFiles(const QString&, const QStringList&) override { return TRUE; }
 
     CRvTypeSpeedMng m_typeMng;
 };
@@ -58,7 +58,7 @@ public:
 class CStandInFFTDoc : public CStandIn<CFFTSubDoc> {
 public:
     void RefreshTypeMng() override { m_typeMng.SetTypeByName(m_strDriverType); }
-    BOOL SaveNumberedFiles(const QString&) override { return FALSE; }
+    BOOL SaveNumberedFiles(const QString&, const QStringList&) override { return FALSE; }
 
     CRvTypeFFTMng m_typeMng;
 };

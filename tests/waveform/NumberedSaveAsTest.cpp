@@ -84,3 +84,30 @@ TEST_F(NumberedSaveAsTest, OneQuestionNamesTheNumberedFilesThatExistAndNoBringsT
         }
     }
 }
+
+// A capture that ends while the question is up stores a graph whose file the
+// question did not name: the save writes the files asked about, not that one.
+TEST_F(NumberedSaveAsTest, AGraphCapturedDuringTheQuestionIsNotWritten)
+{
+    for (int n : {2, 5})
+        ASSERT_TRUE(Speed().StoreWave(n, 1));
+    const QDir dir(Path(QStringLiteral("during")));
+    ASSERT_TRUE(QDir().mkpath(dir.path()));
+    for (const char* name : {"wave(2).rvs", "wave(7).rvs"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+    }
+    child->SwitchPage(kPageSpeed);
+    dialogs.ReplyFile(dir.filePath(QStringLiteral("wave.rvs")));
+    link->boxes().Clear();
+    link->boxes().OnBox([this](const MessageBoxRecord&) { ASSERT_TRUE(Speed().StoreWave(7, 1)); });
+    link->boxes().Answer(IDYES);
+    main->Commands().Execute(ID_FILE_SAVE_AS);
+    link->boxes().OnBox({});
+
+    EXPECT_EQ(link->boxes().Ids(), std::vector<int>{62440});   // about wave(2).rvs alone
+    EXPECT_NE(ReadAll(dir.filePath(QStringLiteral("wave(2).rvs"))).toStdString(), "old");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("wave(5).rvs"))));
+    EXPECT_EQ(ReadAll(dir.filePath(QStringLiteral("wave(7).rvs"))).toStdString(), "old");
+    EXPECT_EQ(dir.entryList(QDir::Files).join(u' ').toStdString(), "wave(2).rvs wave(5).rvs wave(7).rvs");
+}
