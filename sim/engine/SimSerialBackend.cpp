@@ -10,6 +10,10 @@ void SimSerialBackend::Open(int commPort, const SerialSettings& settings)
 {
     if (m_openFails)
         throw CCommException("the port does not exist");
+    // What the driver sent while the port was closed is lost; what it still
+    // sends from now on arrives, as on a real line.
+    while (!m_chunks.empty() && IsDue(m_chunks.front()))
+        m_chunks.pop_front();
     m_open = true;
     ++m_openCount;
     m_lastPort = commPort;
@@ -18,8 +22,9 @@ void SimSerialBackend::Open(int commPort, const SerialSettings& settings)
 
 void SimSerialBackend::Close()
 {
+    // The driver goes on sending what it was sending; a line that arrives
+    // while the port is closed is lost (Open drops it).
     m_open = false;
-    m_chunks.clear();
     m_held.clear();
     m_outputPending = 0;
     m_drainLeft = 0;
@@ -33,6 +38,8 @@ bool SimSerialBackend::IsDue(const Chunk& c) const
 QByteArray SimSerialBackend::ReadAvailable()
 {
     QByteArray out;
+    if (!m_open)
+        return out;
     while (!m_chunks.empty() && IsDue(m_chunks.front())) {
         out += m_chunks.front().bytes;
         m_chunks.pop_front();
@@ -127,6 +134,8 @@ void SimSerialBackend::InjectError(short event)
 
 void SimSerialBackend::Tick()
 {
+    if (!m_open)
+        return;
     bool fresh = false;
     for (Chunk& c : m_chunks) {
         if (!IsDue(c))

@@ -44,6 +44,9 @@ public:
     // Announces replies that have fallen due (clock hook).
     void Tick();
 
+    // Bytes the driver has sent (or will send) that the host has not read.
+    bool HasUnreadOutput() const { return !m_chunks.empty() || !m_held.empty(); }
+
     int OpenCount() const { return m_openCount; }
     int LastPort() const { return m_lastPort; }
     SerialSettings LastSettings() const { return m_lastSettings; }

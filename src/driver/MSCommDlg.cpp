@@ -442,7 +442,7 @@ void CMSCommDlg::AddOperation(CLinkOperation* operation)
         m_operations.push_back(operation);
 }
 
-void CMSCommDlg::RemoveOperation(const CLinkOperation* operation) { std::erase(m_operations, operation); }
+void CMSCommDlg::RemoveOperation(const CLinkOperation* operation) { std::erase(m_operations, operation);}
 
 bool CMSCommDlg::HasOperation(const CLinkOperation* operation) const
 {

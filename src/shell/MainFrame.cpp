@@ -584,7 +584,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
         // once the driver has sent what it still owed.
         if (use != DriverUse::None && code == CmdCode::Command && !CChildFrame::IsPageCommand(nID))
             if (CChildFrame* child = MDIGetActive())
-                if (CMSCommDlg* link = GetCommDlg())
+                if (CMSCommDlg* link = ::GetCommDlg())
                     link->EndOperations(child);
     }
     if (CChildFrame* child = MDIGetActive())
@@ -943,7 +943,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     for (CChildFrame* child : frames)
         child->ConfirmClose();
     // What the driver still sends is waited out while the windows are up.
-    if (CMSCommDlg* link = GetCommDlg())
+    if (CMSCommDlg* link = ::GetCommDlg())
         link->Settle();
     m_pMdiArea->closeAllSubWindows();
     event->accept();

@@ -214,26 +214,27 @@ TEST_F(LinkOperationsTest, TheProgramsCloseEndsTheOperationThatHasTheLink)
     }
 }
 
-// B's own ribbon commands keep their way during B's sweep, and a tick of the
-// sweep that comes while one of them drains its command waits for the next.
-TEST_F(LinkOperationsTest, ASweepsTickThatMeetsAnotherExchangeWaitsForTheNextTick)
+// A ribbon command of B that reaches the driver ends B's sweep at once,
+// between its exchanges (a tick due while the command drains its first line
+// sends nothing), and then runs with its own replies.
+TEST_F(LinkOperationsTest, ARibbonDriverCommandOfTheSweepingWindowEndsTheSweepAndRuns)
 {
     CRvRChkView* sweep = ResolverPage(child);
     sweep->Page().OnStart();
     ASSERT_TRUE(sweep->Page().IsSweeping());
     Clear();
-    // The tick is due while Servo on/off sends its first command.
     QMetaObject::invokeMethod(
         qApp, [sweep] { sweep->Page().OnTimer(CRvRChkPage::kTimerId); }, Qt::QueuedConnection);
     main->Commands().Execute(IDC_RIBBON_BTN_SRV_ONOFF);
-    EXPECT_TRUE(sweep->Page().IsSweeping());
-    EXPECT_EQ(Count(kElsewhere), 0);
-    for (int i = 0; i < 100 && sweep->Page().IsSweeping(); ++i)
-        sweep->Page().OnTimer(CRvRChkPage::kTimerId);
     EXPECT_FALSE(sweep->Page().IsSweeping());
+    EXPECT_EQ(Count(kElsewhere), 0);
     for (const MessageBoxRecord& r : link->boxes().Records())
         EXPECT_NE(r.text, kError);
-    EXPECT_EQ(sweep->Page().Doc().m_nRowCount, 3);
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_TRUE(Boxes().back() == 3109 || Boxes().back() == 3110) << Boxes().back();
+    const QStringList sent = link->Transcript();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.front(), QStringLiteral("L21\r\n"));
 }
 
 // While B records, every read and write A or a driver dialog starts is
