@@ -196,6 +196,36 @@ TEST_F(AIGainCommandTest, CancelInTheProgressBoxDuringTheScanRestoresAndShowsNoT
     EXPECT_EQ(link->engine().MParam(81), p81);
 }
 
+// Cancel while the driver sends a trace: the run stops taking samples, and the
+// values it gives back go out once the driver has sent the rest, so each
+// write gets its own answer.
+TEST_F(AIGainCommandTest, CancelDuringATraceGivesTheValuesBackOnceTheDriverHasSentIt)
+{
+    StartWith(0);
+    link->backend().SetLinePacing(10);
+    const QStringList before = DriverValues();
+    bool asked = false;
+    QStringList late;
+    link->engine().SetHandler([&](const QString& c) -> std::optional<QByteArray> {
+        if (asked && link->backend().HasUnreadOutput())
+            late << c;
+        if (!asked && c == u"L80 66") {
+            asked = true;
+            CAIGainProgressDlg* box = &view->ProgressDlg();
+            QMetaObject::invokeMethod(box, [box] { box->OnBnClickedCancel(); }, Qt::QueuedConnection);
+        }
+        return std::nullopt;
+    });
+    view->OnAIGainTuning();
+    link->engine().SetHandler(nullptr);
+
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(late.isEmpty()) << late.join(u',').toStdString();
+    EXPECT_EQ(DriverValues(), before);
+    EXPECT_FALSE(link->dlg().IsOwed());
+    EXPECT_EQ(Boxes(), std::vector<int>({CAIGainTuneDlg::IDS_CONFIRM_START, 6031}));
+}
+
 TEST_F(AIGainCommandTest, AlarmsBeforeTheRunAreResetOnceOrStopIt)
 {
     struct Case {
