@@ -582,9 +582,11 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
         // The active window's own operation ends at once for a driver command
         // that is not its page's (those refuse themselves); the command runs
         // once the driver has sent what it still owed.
+        // The link the pages exchange on (the program's accessor, which a
+        // test may point at a simulated driver).
         if (use != DriverUse::None && code == CmdCode::Command && !CChildFrame::IsPageCommand(nID))
             if (CChildFrame* child = MDIGetActive())
-                if (CMSCommDlg* link = GetCommDlg())
+                if (CMSCommDlg* link = ::GetCommDlg())
                     link->EndOperations(child);
     }
     if (CChildFrame* child = MDIGetActive())
@@ -943,7 +945,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     for (CChildFrame* child : frames)
         child->ConfirmClose();
     // What the driver still sends is waited out while the windows are up.
-    if (CMSCommDlg* link = GetCommDlg())
+    if (CMSCommDlg* link = ::GetCommDlg())
         link->Settle();
     m_pMdiArea->closeAllSubWindows();
     event->accept();
