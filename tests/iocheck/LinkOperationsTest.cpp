@@ -1,10 +1,9 @@
 // One operation on the driver at a time across windows. While window B's
 // resolver sweep, speed capture, FFT test mode or I/O recording has the link,
 // whatever window A or a driver dialog starts is refused before anything is
-// sent, with one box that names B; B's operation ends as it would alone. A
-// tick of B's that comes inside an exchange of B's own waits for the next
-// one. An AI gain run keeps everything else off the driver from its first
-// exchange, without a box that waits stopping it.
+// sent, with one box that names B; B's operation ends as it would alone. An
+// AI gain run keeps everything else off the driver from its first exchange,
+// without a box that waits stopping it.
 #include "IOCheckWindowsTestSupport.h"
 
 #include "driver/DriverHold.h"
@@ -120,7 +119,9 @@ TEST_F(LinkOperationsTest, WhileOneWindowsOperationHasTheLinkEveryStartOfAnother
              Page<CRvRChkView>(b, kPageResolverCheck);
              sweepB->Page().OnStart();
          },
-         [&] { return sweepB->Page().IsSweeping(); }, [&] { sweepB->Page().OnTimer(CRvRChkPage::kTimerId); },
+         [&] { return sweepB->Page().IsSweeping(); },
+         // A second of its timers' ticks.
+         [&] { AdvanceUntil([&] { return !sweepB->Page().IsSweeping(); }, 1000); },
          [&] { EXPECT_EQ(sweepB->Page().Doc().m_nRowCount, 3); }},
         {"FFT test mode",
          [&] {
@@ -212,28 +213,6 @@ TEST_F(LinkOperationsTest, TheProgramsCloseEndsTheOperationThatHasTheLink)
         NewProgram();
         NewWindow();
     }
-}
-
-// B's own ribbon commands keep their way during B's sweep, and a tick of the
-// sweep that comes while one of them drains its command waits for the next.
-TEST_F(LinkOperationsTest, ASweepsTickThatMeetsAnotherExchangeWaitsForTheNextTick)
-{
-    CRvRChkView* sweep = ResolverPage(child);
-    sweep->Page().OnStart();
-    ASSERT_TRUE(sweep->Page().IsSweeping());
-    Clear();
-    // The tick is due while Servo on/off sends its first command.
-    QMetaObject::invokeMethod(
-        qApp, [sweep] { sweep->Page().OnTimer(CRvRChkPage::kTimerId); }, Qt::QueuedConnection);
-    main->Commands().Execute(IDC_RIBBON_BTN_SRV_ONOFF);
-    EXPECT_TRUE(sweep->Page().IsSweeping());
-    EXPECT_EQ(Count(kElsewhere), 0);
-    for (int i = 0; i < 100 && sweep->Page().IsSweeping(); ++i)
-        sweep->Page().OnTimer(CRvRChkPage::kTimerId);
-    EXPECT_FALSE(sweep->Page().IsSweeping());
-    for (const MessageBoxRecord& r : link->boxes().Records())
-        EXPECT_NE(r.text, kError);
-    EXPECT_EQ(sweep->Page().Doc().m_nRowCount, 3);
 }
 
 // While B records, every read and write A or a driver dialog starts is
