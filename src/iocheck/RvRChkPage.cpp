@@ -3,7 +3,7 @@
 #include "driver/CommDlgAccess.h"
 #include "driver/ControlView.h"
 #include "driver/DriverHold.h"
-#include "driver/DriverWait.h"
+#include "driver/LinkMark.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/WaitCursor.h"
@@ -52,6 +52,12 @@ constexpr int kEdits[] = {1074, 1071, 1073, kWaitEdit};
 
 const QString kNoAlarm = QStringLiteral("NO ALARM");
 
+// "Waiting for the driver (%s)...", with the sweep's name.
+constexpr UINT kWaitingFor = 62455;
+// A pause that ends while another exchange is under way, or while a run has
+// the driver, ends this much later.
+constexpr DWORD kRetryMs = 100;
+
 QString Now() { return GetTimeStampText(1); }
 
 // A position difference beyond three quarters of a turn is the short way round.
@@ -72,7 +78,13 @@ CRvRChkPage::~CRvRChkPage() = default;
 
 CMSCommDlg* CRvRChkPage::Link() const { return GetCommDlg(); }
 
-QString CRvRChkPage::SendCommand(const QString& text) { return SendAndReceive(Link(), text); }
+QString CRvRChkPage::SendCommand(const QString& text)
+{
+    // Ended at once from inside a state: the state sends nothing more.
+    if (m_bEndNow)
+        return QStringLiteral("Com Err");
+    return SendAndReceive(Link(), text);
+}
 
 BOOL CRvRChkPage::Ask(const QString& command, QString& answer, bool needValue)
 {
@@ -98,7 +110,8 @@ bool CRvRChkPage::IsServoOffMoveModel(const QString& model)
 
 void CRvRChkPage::OnStart()
 {
-    if (m_bInStep || m_bStarting || !CDriverHold::CheckWrite(m_pOwner))
+    // A second start would run a sweep over the one under way.
+    if (IsSweeping() || m_bInState || !CDriverHold::CheckWrite(m_pOwner))
         return;
     for (;;) {
         CMSCommDlg* link = Link();
@@ -111,21 +124,18 @@ void CRvRChkPage::OnStart()
     }
 
     // From the first exchange the link is the sweep's; a start that ends
-    // before the sweep runs lets go.
+    // before the sweep runs lets go. What must have the link ends it at once.
     m_operation.Begin(
-        Link(), m_pOwner, [this] { return m_pSettings ? m_pSettings->GetTitle() : QString(); },
-        [this] { OnStopRequest(0, 0); }, CLinkOperation::IDS_SWEEP);
+        Link(), m_pOwner, [this] { return m_pSettings ? m_pSettings->GetTitle() : QString(); }, [this] { EndNow(); },
+        CLinkOperation::IDS_SWEEP);
     auto letGo = qScopeGuard([this] {
-        if (m_nTimerId == 0)
+        if (!IsSweeping())
             m_operation.End();
     });
-    // The waits keep the window painted; only the Stop of the page and the
-    // program's close are taken of what is pressed meanwhile.
-    CDriverWait waiting(Link(), m_pOwner, CLinkOperation::IDS_SWEEP, &m_operation);
-    waiting.KeepInput(m_hooks.stopButton);
-    const QScopedValueRollback<bool> starting(m_bStarting, true);
+    const CLinkMark own(m_operation);
     m_nStop = 0;
     m_bStopPending = false;
+    m_bEndNow = false;
     CWaitCursor wait;
     ReadDriverIdentity();
     if (m_doc.m_typeMng.IsTypeYP()) {
@@ -156,34 +166,45 @@ void CRvRChkPage::OnStart()
     for (const char* command : {"M3\r\n", "L7M 1 5\r\n", "L7M 2 1\r\n", "S3 G105G10\r\n", "S3 G92.1A0\r\n"})
         SendCommand(QString::fromLatin1(command));
 
-    BOOL placed = TRUE;
     if (m_dStart != -180.0) {
         SendCommand(Format("S3 G90.1A%5.3fF2\r\n", m_dStart));
-        placed = MoveAndWaitForPosition(m_dStart);
-    } else {
-        // The first step comes to -180 from -170, from the same side every time.
-        double position = 0.0;
-        placed = ReadPosition(position);
-        if (placed && std::fabs(position - -170.0) > 5.0) {
-            SendCommand(QStringLiteral("S3 G90A-170F2\r\n"));
-            placed = MoveAndWaitForPosition(-170.0);
-        }
-    }
-    if (!placed) {
-        wait.Restore();
-        if (m_bStopPending) {
-            // Stopped on the way to the start angle: nothing was measured.
-            m_bStopPending = false;
-            m_doc.m_strStopTime = Now();
-            m_controls.SetText(kStopTime, m_doc.m_strStopTime);
-        } else if (!waiting.Ending()) {
-            ShowError();
-        }
+        BeginStartMove(m_dStart);
         return;
     }
-
+    // The first step comes to -180 from -170, from the same side every time.
+    double position = 0.0;
+    if (!ReadPosition(position)) {
+        wait.Restore();
+        ShowError();
+        return;
+    }
+    if (std::fabs(position - -170.0) > 5.0) {
+        SendCommand(QStringLiteral("S3 G90A-170F2\r\n"));
+        BeginStartMove(-170.0);
+        return;
+    }
     SendCommand(QStringLiteral("L7M 2 0.3\r\n"));
+    StartSweep();
+}
+
+void CRvRChkPage::BeginStartMove(double target)
+{
+    m_bStarting = true;
     EnableEdits(false);
+    m_controls.SetText(kStatus, Format(LoadStringId(kWaitingFor), LoadStringId(CLinkOperation::IDS_SWEEP)));
+    m_dTarget = target;
+    m_controls.SetText(kTarget, Format("%5.3f", target));
+    m_nReadings = 0;
+    m_state = State::Reading;
+    RunStates();
+}
+
+void CRvRChkPage::StartSweep()
+{
+    m_bStarting = false;
+    m_state = State::None;
+    EnableEdits(false);
+    m_controls.SetText(kStatus, Format(LoadStringId(kWaitingFor), LoadStringId(CLinkOperation::IDS_SWEEP)));
     m_dCurrent = m_dStart;
     m_nStop = 0;
     m_nAlarmCount = 0;
@@ -191,77 +212,57 @@ void CRvRChkPage::OnStart()
     m_bStopPending = false;
     m_doc.m_fCogMax = 0.0f;
     m_doc.m_nRowCount = 0;
-    if (m_hooks.startTimer)
-        m_hooks.startTimer(static_cast<UINT>(m_nInterval));
+    if (m_hooks.setTimer)
+        m_hooks.setTimer(kTimerId, static_cast<UINT>(m_nInterval));
     m_nTimerId = kTimerId;
+}
+
+bool CRvRChkPage::IsLinkTaken() const
+{
+    // Inside another exchange each command would be refused as nested; a
+    // run has the driver to itself.
+    CMSCommDlg* link = Link();
+    return (link && link->IsBusy()) || CDriverHold::IsRunning();
 }
 
 void CRvRChkPage::OnTimer(quintptr id)
 {
-    if (id != m_nTimerId || m_nTimerId == 0 || m_bInStep)
-        return;
-    // Inside another exchange each command would be refused as nested; a
-    // run has the driver to itself.
-    if (CMSCommDlg* link = Link(); (link && link->IsBusy()) || CDriverHold::IsRunning())
-        return;
-    CWaitCursor wait;
-    BOOL ok = FALSE;
-    bool closing = false;
-    {
-        CDriverWait waiting(Link(), m_pOwner, CLinkOperation::IDS_SWEEP, &m_operation);
-        waiting.KeepInput(m_hooks.stopButton);
-            m_bInStep = true;
-        ok = MeasureStep(m_dCurrent);
-        m_bInStep = false;
-        closing = waiting.Ending();
-    }
-    if (!ok && m_bStopPending) {
-        // Stopped while the actuator went to its angle: the step is not counted.
-        wait.Restore();
-        StopSweep();
+    if (id == kPauseTimerId) {
+        if (!m_bPaused)
+            return;
+        if (m_hooks.killTimer)
+            m_hooks.killTimer(kPauseTimerId);
+        m_bPaused = false;
+        if (m_bInState || IsLinkTaken()) {
+            Pause(kRetryMs);
+            return;
+        }
+        RunStates();
         return;
     }
-    if (!ok && closing) {
-        // The window goes: the step is measured again if it stays.
+    if (id != kTimerId || m_nTimerId == 0 || IsInStep() || m_bInState || IsLinkTaken())
         return;
-    }
-    if (!ok) {
-        wait.Restore();
-        FailSweep();
-        return;
-    }
-    if (m_nRow < CRvRChkDoc::kStoredRows) {
-        ++m_nRow;
-        m_doc.m_nRowCount = m_nRow;
-    }
-    const QString now = Now();
-    m_controls.SetText(kStopTime, now);
-    m_dCurrent += m_dStep;
-    if (m_dCurrent > m_dStop) {
-        m_bStopPending = false;
-        EndSweep(now);
-        wait.Restore();
-        CRvRChkJudge::JudgeAndReport(m_controls, m_doc, m_nAlarmCount, m_pOwner);
-        return;
-    }
-    if (m_bStopPending) {
-        wait.Restore();
-        StopSweep();
-    }
+    BeginStep(m_dCurrent);
+}
+
+void CRvRChkPage::Pause(DWORD ms)
+{
+    m_bPaused = true;
+    if (m_hooks.setTimer)
+        m_hooks.setTimer(kPauseTimerId, ms);
 }
 
 void CRvRChkPage::OnStop()
 {
-    if (m_bInStep || m_bStarting) {
-        // The step in progress ends first; the sweep ends when it returns.
-        m_nStop = 1;
+    if (!IsSweeping())
+        return;
+    if (IsInStep()) {
+        // The actuator completes the move it was given; the step counts.
         m_bStopPending = true;
+        m_controls.SetText(kStatus, LoadStringId(IDS_STOPPING));
         return;
     }
-    // Without a sweep there is nothing to end, and a stored result is not judged again.
-    if (m_nTimerId == 0)
-        return;
-    StopSweep();
+    StopSweep(false);
 }
 
 qintptr CRvRChkPage::OnStopRequest(quintptr wParam, qintptr)
@@ -271,53 +272,95 @@ qintptr CRvRChkPage::OnStopRequest(quintptr wParam, qintptr)
     return 0;
 }
 
-void CRvRChkPage::OnWindowEnd()
+void CRvRChkPage::EndNow()
 {
-    if (m_nTimerId == 0 || m_bInStep)
+    if (!IsSweeping())
         return;
-    m_bStopPending = false;
-    m_nStop = 1;
-    EndSweep(Now());
+    if (m_bInState) {
+        // The state under way sends nothing more; the sweep ends when it returns.
+        m_bEndNow = true;
+        return;
+    }
+    EndAtOnce();
 }
 
-void CRvRChkPage::StopSweep()
+void CRvRChkPage::OnWindowEnd() { EndNow(); }
+
+void CRvRChkPage::EndAtOnce()
 {
-    m_bStopPending = false;
+    m_bEndNow = false;
+    if (m_bServoOff) {
+        // The actuator is not left without its servo.
+        m_bServoOff = false;
+        const CLinkMark own(m_operation);
+        SendCommand(ServoOnCommand());
+    }
     const QString now = Now();
     m_controls.SetText(kStopTime, now);
     m_nStop = 1;
     EndSweep(now);
+}
+
+void CRvRChkPage::StopSweep(bool notReached)
+{
+    const QString now = Now();
+    m_controls.SetText(kStopTime, now);
+    m_nStop = 1;
+    EndSweep(now);
+    if (notReached)
+        ShowNotReached();
     CRvRChkJudge::JudgeAndReport(m_controls, m_doc, m_nAlarmCount, m_pOwner);
 }
 
 void CRvRChkPage::FailSweep()
 {
-    m_bStopPending = false;
     EndSweep(m_controls.GetText(kStopTime));
     ShowError();
 }
 
+void CRvRChkPage::EndStart()
+{
+    KillSweepTimers();
+    EnableEdits(true);
+    m_controls.SetText(kStatus, QString());
+}
+
 void CRvRChkPage::EndSweep(const QString& stopTime)
 {
-    KillSweepTimer();
+    KillSweepTimers();
     EnableEdits(true);
     m_controls.Show(kMoveCaption, false);
     m_controls.Show(kMove, false);
+    m_controls.SetText(kStatus, QString());
     m_doc.m_strStopTime = stopTime;
     CRvRChkJudge::StoreHistogramText(m_controls, m_doc);
 }
 
-void CRvRChkPage::KillSweepTimer()
+void CRvRChkPage::KillSweepTimers()
 {
-    if (m_hooks.stopTimer)
-        m_hooks.stopTimer();
+    if (m_hooks.killTimer) {
+        m_hooks.killTimer(kTimerId);
+        m_hooks.killTimer(kPauseTimerId);
+    }
     m_nTimerId = 0;
+    m_bPaused = false;
+    m_bStarting = false;
+    m_bStopPending = false;
+    m_bEndNow = false;
+    m_bServoOff = false;
+    m_state = State::None;
     m_operation.End();
 }
 
 void CRvRChkPage::ShowError()
 {
     RvMessageBox(m_pOwner, QStringLiteral("ERROR !"), LoadStringId(3072), MB_OK | MB_ICONERROR);
+}
+
+void CRvRChkPage::ShowNotReached()
+{
+    RvMessageBoxId(m_pOwner, IDS_NOT_REACHED, Format(LoadStringId(IDS_NOT_REACHED), Format("%5.3f", m_dTarget)),
+                   LoadStringId(3072), MB_OK | MB_ICONWARNING);
 }
 
 void CRvRChkPage::EnableEdits(bool enable)
@@ -329,30 +372,206 @@ void CRvRChkPage::EnableEdits(bool enable)
 // ---------------------------------------------------------------------------
 // One step
 
-BOOL CRvRChkPage::MeasureStep(double angle)
+void CRvRChkPage::BeginStep(double angle)
 {
-    if (m_nStop)
-        return FALSE;
-    QString answer;
-    if (!Ask(QStringLiteral("M3\r\n"), answer, false)
-        || !Ask(Format("S3 G90.1A%5.3fF2\r\n", angle), answer, false))
-        return FALSE;
-    if (!MoveAndWaitForPosition(angle))
-        return FALSE;
-    QString alarm;
-    if (!CheckServoOffMove(alarm))
-        return FALSE;
-    if (!IsNoAlarm(alarm)) {
-        ++m_nAlarmCount;
-        m_controls.SetText(kAlarmCount, Format("%d", m_nAlarmCount));
+    m_dTarget = angle;
+    m_state = State::Move;
+    RunStates();
+}
+
+void CRvRChkPage::EndStep(StepEnd end)
+{
+    m_state = State::None;
+    if (end == StepEnd::NotReached && m_bStopPending) {
+        // Stopped while the actuator did not arrive: the step does not count.
+        StopSweep(true);
+        return;
     }
-    if (!Ask(QStringLiteral("L6\r\n"), answer))
-        return FALSE;
-    if (m_doc.m_nResolverKind == 2)
-        return ReadKind2();
-    if (m_doc.m_nResolverKind == 3)
-        return ReadKind3();
-    return TRUE;
+    if (end != StepEnd::Done) {
+        FailSweep();
+        return;
+    }
+    if (m_nRow < CRvRChkDoc::kStoredRows) {
+        ++m_nRow;
+        m_doc.m_nRowCount = m_nRow;
+    }
+    const QString now = Now();
+    m_controls.SetText(kStopTime, now);
+    m_dCurrent += m_dStep;
+    if (m_dCurrent > m_dStop) {
+        EndSweep(now);
+        CRvRChkJudge::JudgeAndReport(m_controls, m_doc, m_nAlarmCount, m_pOwner);
+        return;
+    }
+    if (m_bStopPending)
+        StopSweep(false);
+}
+
+void CRvRChkPage::RunStates()
+{
+    // A box a state shows dispatches ticks: the state under way goes on.
+    if (m_bInState || m_state == State::None)
+        return;
+    {
+        const QScopedValueRollback<bool> inState(m_bInState, true);
+        // Marked here, where the state runs: whatever a box dispatches
+        // meanwhile is not the sweep's.
+        const CLinkMark own(m_operation);
+        CWaitCursor wait;
+        while (!m_bEndNow) {
+            const Next next = RunState(m_state);
+            m_state = next.state;
+            if (m_state >= State::StepDone)
+                break;
+            if (next.pause) {
+                Pause(next.pauseMs);
+                break;
+            }
+        }
+    }
+    if (m_bEndNow) {
+        EndAtOnce();
+        return;
+    }
+    switch (m_state) {
+    case State::Started: StartSweep(); break;
+    case State::StartStopped: StopSweep(false); break;
+    case State::StepDone: EndStep(StepEnd::Done); break;
+    case State::StepFailed:
+    case State::StepNotReached:
+        if (!m_bStarting) {
+            EndStep(m_state == State::StepFailed ? StepEnd::Failed : StepEnd::NotReached);
+        } else if (m_state == State::StepNotReached && m_bStopPending) {
+            StopSweep(true);
+        } else {
+            EndStart();
+            ShowError();
+        }
+        break;
+    default: break;
+    }
+}
+
+CRvRChkPage::Next CRvRChkPage::RunState(State state)
+{
+    const auto then = [](State s) { return Next{s}; };
+    const auto after = [](DWORD ms, State s) { return Next{s, true, ms}; };
+    const Next failed{State::StepFailed};
+    const DWORD wait = static_cast<DWORD>(std::max(0, m_nWait));
+    const int row = std::clamp(m_nRow, 0, CRvRChkDoc::kRows - 1);
+    QString answer;
+    switch (state) {
+    case State::Move:
+        if (!Ask(QStringLiteral("M3\r\n"), answer, false)
+            || !Ask(Format("S3 G90.1A%5.3fF2\r\n", m_dTarget), answer, false))
+            return failed;
+        m_controls.SetText(kTarget, Format("%5.3f", m_dTarget));
+        m_nReadings = 0;
+        return then(State::Reading);
+
+    case State::Reading:
+        if (!ReadPosition(m_dPosition))
+            return failed;
+        m_dDifference = Fold(m_dTarget - m_dPosition);
+        ++m_nReadings;
+        return after(500, State::ReadingChecked);
+
+    case State::ReadingChecked:
+        // The 101st reading is not looked at: 100 readings may arrive.
+        if (m_nReadings > 100)
+            return then(State::StepNotReached);
+        if (std::fabs(m_dDifference) > 0.05)
+            return then(State::Reading);
+        m_doc.m_pTarget[row] = m_dTarget;
+        m_doc.m_pMeasured[row] = m_dPosition;
+        return then(m_bStarting ? State::StartEnd : State::ServoOff);
+
+    case State::StartEnd:
+        // Stopped on the way to the start angle: nothing more is sent.
+        if (m_bStopPending)
+            return then(State::StartStopped);
+        SendCommand(QStringLiteral("L7M 2 0.3\r\n"));
+        return then(State::Started);
+
+    case State::ServoOff:
+        m_bServoOff = true;
+        if (!Ask(QStringLiteral("M5\r\n"), answer, false))
+            return failed;
+        if (IsDOrOldType())
+            return after(1000, State::ServoOn);
+        m_nMovingChecks = 0;
+        return after(wait, State::MovingFirst);
+
+    case State::MovingFirst:
+        if (!Ask(QStringLiteral("L6\r\n"), answer))
+            return failed;
+        m_dFirstMoving = LeadingReal(answer);
+        return after(wait, State::MovingSecond);
+
+    case State::MovingSecond: {
+        if (!Ask(QStringLiteral("L6\r\n"), answer))
+            return failed;
+        const bool moving = std::fabs(m_dFirstMoving - LeadingReal(answer)) > 0.01;
+        ++m_nMovingChecks;
+        // The first check, and at most 100 more while it says moving.
+        if (moving && m_nMovingChecks <= 100)
+            return after(wait, State::MovingFirst);
+        return then(State::ServoOn);
+    }
+
+    case State::ServoOn: {
+        double position = 0.0;
+        if (!ReadPosition(position))
+            return failed;
+        const double move = Fold(m_doc.m_pMeasured[row] - position);
+        m_doc.m_pMeasured[row] = position;
+        m_doc.m_pMove[row] = Format("%5.3f", move);
+        m_controls.SetText(kMove, m_doc.m_pMove[row]);
+        m_doc.m_fCogMax = std::max(m_doc.m_fCogMax, static_cast<float>(std::fabs(move)));
+        m_controls.SetText(kMoveMax, Format("%5.3f", m_doc.m_fCogMax));
+        m_bServoOff = false;
+        if (!Ask(ServoOnCommand(), answer, false))
+            return failed;
+        if (IsDOrOldType())
+            return after(1000, State::Readings);
+        return then(State::Readings);
+    }
+
+    case State::Readings: {
+        QString alarm;
+        if (!Ask(QStringLiteral("L1\r\n"), alarm, false))
+            return failed;
+        if (!IsDOrOldType()) {
+            if (!Ask(QStringLiteral("L9m 90\r\n"), answer, false))
+                return failed;
+            if (LeadingInt(answer) != 0)
+                alarm = QStringLiteral("ALM F");
+        }
+        m_controls.SetText(kAlarmText, alarm);
+        if (alarm == u"ALM7 ")
+            alarm = kNoAlarm;
+        m_doc.m_pAlarm[row] = alarm;
+        if (!alarm.isEmpty() && !IsNoAlarm(alarm)) {
+            ++m_nAlarmCount;
+            m_controls.SetText(kAlarmCount, Format("%d", m_nAlarmCount));
+        }
+        if (!Ask(QStringLiteral("L6\r\n"), answer))
+            return failed;
+        if (m_doc.m_nResolverKind == 2 && !ReadKind2())
+            return failed;
+        if (m_doc.m_nResolverKind == 3 && !ReadKind3())
+            return failed;
+        return then(State::StepDone);
+    }
+
+    default: return then(State::None);
+    }
+}
+
+QString CRvRChkPage::ServoOnCommand() const
+{
+    const bool newServoOn = m_doc.m_strDriverType.contains(QLatin1String("FY")) || m_doc.m_typeMng.CheckNewGenType(0);
+    return newServoOn ? QStringLiteral("M10\r\n") : QStringLiteral("M1\r\n");
 }
 
 BOOL CRvRChkPage::ReadPosition(double& position)
@@ -362,94 +581,6 @@ BOOL CRvRChkPage::ReadPosition(double& position)
         return FALSE;
     position = LeadingReal(answer);
     m_controls.SetText(kPosition, Format("%5.3f", position));
-    return TRUE;
-}
-
-BOOL CRvRChkPage::MoveAndWaitForPosition(double target)
-{
-    m_controls.SetText(kTarget, Format("%5.3f", target));
-    for (int readings = 1;; ++readings) {
-        double position = 0.0;
-        if (!ReadPosition(position))
-            return FALSE;
-        const double d = Fold(target - position);
-        // An actuator that never arrives can be stopped.
-        if (!CDriverWait::Pause(500) || m_bStopPending)
-            return FALSE;
-        if (readings > 100)
-            return FALSE;
-        if (std::fabs(d) <= 0.05) {
-            const int row = std::clamp(m_nRow, 0, CRvRChkDoc::kRows - 1);
-            m_doc.m_pTarget[row] = target;
-            m_doc.m_pMeasured[row] = position;
-            return TRUE;
-        }
-    }
-}
-
-BOOL CRvRChkPage::IsStillMoving(BOOL& moving)
-{
-    double p1 = 0.0, p2 = 0.0;
-    QString answer;
-    CDriverWait::Pause(static_cast<DWORD>(std::max(0, m_nWait)));
-    if (!Ask(QStringLiteral("L6\r\n"), answer))
-        return FALSE;
-    p1 = LeadingReal(answer);
-    CDriverWait::Pause(static_cast<DWORD>(std::max(0, m_nWait)));
-    if (!Ask(QStringLiteral("L6\r\n"), answer))
-        return FALSE;
-    p2 = LeadingReal(answer);
-    moving = std::fabs(p1 - p2) > 0.01;
-    return TRUE;
-}
-
-BOOL CRvRChkPage::CheckServoOffMove(QString& alarm)
-{
-    QString answer;
-    if (!Ask(QStringLiteral("M5\r\n"), answer, false))
-        return FALSE;
-    if (IsDOrOldType()) {
-        CDriverWait::Pause(1000);
-    } else {
-        BOOL moving = FALSE;
-        if (!IsStillMoving(moving))
-            return FALSE;
-        for (int again = 0; moving && again < 100; ++again)
-            if (!IsStillMoving(moving))
-                return FALSE;
-    }
-    double position = 0.0;
-    if (!ReadPosition(position))
-        return FALSE;
-
-    const int row = std::clamp(m_nRow, 0, CRvRChkDoc::kRows - 1);
-    const double move = Fold(m_doc.m_pMeasured[row] - position);
-    m_doc.m_pMeasured[row] = position;
-    m_doc.m_pMove[row] = Format("%5.3f", move);
-    m_controls.SetText(kMove, m_doc.m_pMove[row]);
-    m_doc.m_fCogMax = std::max(m_doc.m_fCogMax, static_cast<float>(std::fabs(move)));
-    m_controls.SetText(kMoveMax, Format("%5.3f", m_doc.m_fCogMax));
-
-    const bool newServoOn = m_doc.m_strDriverType.contains(QLatin1String("FY")) || m_doc.m_typeMng.CheckNewGenType(0);
-    if (!Ask(newServoOn ? QStringLiteral("M10\r\n") : QStringLiteral("M1\r\n"), answer, false))
-        return FALSE;
-    if (IsDOrOldType())
-        CDriverWait::Pause(1000);
-
-    if (!Ask(QStringLiteral("L1\r\n"), alarm, false))
-        return FALSE;
-    if (!IsDOrOldType()) {
-        if (!Ask(QStringLiteral("L9m 90\r\n"), answer, false))
-            return FALSE;
-        if (LeadingInt(answer) != 0)
-            alarm = QStringLiteral("ALM F");
-    }
-    m_controls.SetText(kAlarmText, alarm);
-    if (alarm == u"ALM7 ")
-        alarm = kNoAlarm;
-    m_doc.m_pAlarm[row] = alarm;
-    if (alarm.isEmpty())
-        alarm = kNoAlarm;
     return TRUE;
 }
 

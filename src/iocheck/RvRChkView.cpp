@@ -39,6 +39,8 @@ CRvRChkView::CRvRChkView(QWidget* parent) : CView(parent), m_controls(this)
     setObjectName(QStringLiteral("rvRChkView"));
     BuildForm();
     connect(&m_timer, &QTimer::timeout, this, [this] { Page().OnTimer(CRvRChkPage::kTimerId); });
+    m_pauseTimer.setSingleShot(true);
+    connect(&m_pauseTimer, &QTimer::timeout, this, [this] { Page().OnTimer(CRvRChkPage::kPauseTimerId); });
     qApp->installEventFilter(this);
 
     OnCommand(ID_RCHK_ABOUT, [this] { OnAbout(); });
@@ -52,6 +54,7 @@ CRvRChkView::~CRvRChkView()
 {
     qApp->removeEventFilter(this);
     m_timer.stop();
+    m_pauseTimer.stop();
     BlankTypePaneAfterLastWindow();
 }
 
@@ -257,18 +260,42 @@ CRvRChkPage& CRvRChkView::Page()
         m_pPage = std::move(page);
         CRvRChkPage::Hooks hooks;
         hooks.takeSettings = [this] { return UpdateData(TRUE); };
-        hooks.startTimer = [this](UINT ms) { m_timer.start(static_cast<int>(ms)); };
-        hooks.stopTimer = [this] { m_timer.stop(); };
+        hooks.setTimer = [this](quintptr id, UINT ms) { SetTimer(id, ms); };
+        hooks.killTimer = [this](quintptr id) { KillTimer(id); };
         hooks.updateViews = [this] {
             if (CRvSuiteDoc* doc = GetDocument())
                 doc->UpdateAllViews(this, 0);
         };
-        hooks.stopButton = FindDlgItem(this, 1093);
         m_pPage->SetHooks(std::move(hooks));
         m_pPage->SetOwner(this);
     }
     m_pPage->SetSettingsDoc(GetDocument());
     return *m_pPage;
+}
+
+void CRvRChkView::UseTimers(SetTimerFn set, KillTimerFn kill)
+{
+    m_setTimer = std::move(set);
+    m_killTimer = std::move(kill);
+}
+
+void CRvRChkView::SetTimer(quintptr id, UINT ms)
+{
+    if (m_setTimer) {
+        m_setTimer(id, ms);
+        return;
+    }
+    QTimer& timer = id == CRvRChkPage::kPauseTimerId ? m_pauseTimer : m_timer;
+    timer.start(static_cast<int>(ms));
+}
+
+void CRvRChkView::KillTimer(quintptr id)
+{
+    if (m_killTimer) {
+        m_killTimer(id);
+        return;
+    }
+    (id == CRvRChkPage::kPauseTimerId ? m_pauseTimer : m_timer).stop();
 }
 
 void CRvRChkView::Reconnect() { Page().Reconnect(); }
@@ -293,7 +320,18 @@ void CRvRChkView::OnPageLeave(quintptr wParam, qintptr lParam)
     CView::OnPageLeave(wParam, lParam);
 }
 
-void CRvRChkView::OnWindowEnd() { Page().OnWindowEnd(); }
+BOOL CRvRChkView::SettleBeforeClose()
+{
+    if (m_pPage)
+        m_pPage->EndNow();
+    return TRUE;
+}
+
+void CRvRChkView::OnWindowEnd()
+{
+    if (m_pPage)
+        m_pPage->OnWindowEnd();
+}
 
 void CRvRChkView::OnDriverHold(BOOL held) { m_controls.Enable(kStartButton, held == FALSE); }
 
@@ -347,7 +385,7 @@ void CRvRChkView::OnAbout()
 
 bool CRvRChkView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Close && m_pPage && m_pPage->IsInStep()) {
+    if (event->type() == QEvent::Close && m_pPage && m_pPage->IsInState()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isAncestorOf(this)) {
             event->ignore();

@@ -9,6 +9,7 @@
 #include "shell/View.h"
 
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class CDataExchange;
@@ -33,7 +34,9 @@ public:
     void OnInitialUpdate() override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnPageLeave(quintptr wParam, qintptr lParam) override;
-    // A sweep still running ends with its window, unjudged.
+    // A close ends a running sweep at once, unjudged, before the close asks
+    // anything.
+    BOOL SettleBeforeClose() override;
     void OnWindowEnd() override;
     // START sweeps the actuator: disabled while a run or a score table holds
     // the driver. STOP and the display settings stay.
@@ -53,15 +56,27 @@ public:
     CRvRChkPage& Page();
     bool IsTimerActive() const { return m_timer.isActive(); }
 
+    // The page's timers (CRvRChkPage::Hooks); tests run them on a virtual
+    // clock. Empty functions: the form's own.
+    using SetTimerFn = std::function<void(quintptr id, UINT ms)>;
+    using KillTimerFn = std::function<void(quintptr id)>;
+    void UseTimers(SetTimerFn set, KillTimerFn kill);
+
 protected:
-    // Keeps the window open while a step is running.
+    // Keeps the window open while a state of the sweep exchanges.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildForm();
+    void SetTimer(quintptr id, UINT ms);
+    void KillTimer(quintptr id);
 
     DialogControlView m_controls;
+    // Timer 1, one step per tick, and timer 2, the end of a pause.
     QTimer m_timer;
+    QTimer m_pauseTimer;
+    SetTimerFn m_setTimer;
+    KillTimerFn m_killTimer;
     std::unique_ptr<CRvRChkDoc> m_pOwnDoc;
     std::unique_ptr<CRvRChkPage> m_pPage;
 };

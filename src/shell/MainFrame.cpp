@@ -581,7 +581,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, CmdCode code, CCmdUI* pCmdUI)
             return TRUE;
         // The active window's own operation ends at once for a driver command
         // that is not its page's (those refuse themselves); the command runs
-        // once the driver has sent what it still owed.
+        // once the driver has sent what it still owed. The link is the one
+        // the pages exchange on (the program's accessor, which a test may
+        // point at a simulated driver).
         if (use != DriverUse::None && code == CmdCode::Command && !CChildFrame::IsPageCommand(nID))
             if (CChildFrame* child = MDIGetActive())
                 if (CMSCommDlg* link = ::GetCommDlg())

@@ -1,17 +1,15 @@
 // A command that waits on the driver in place keeps its window alive: what
 // is posted during the wait is dispatched in it, before the next exchange;
 // another window's command meanwhile is refused naming the waiting window and
-// sends nothing; the page's Stop ends the resolver check's first move; a close
-// of the main window asked meanwhile ends the command at its next step that
-// may end and is carried out once the command has returned.
+// sends nothing; a close of the main window asked meanwhile ends the command
+// at its next step that may end and is carried out once the command has
+// returned. (The resolver check waits in no place: SweepWindowsTest.)
 #include "IOCheckWindowsTestSupport.h"
 
 #include "driver/DriverHold.h"
 #include "driver/DriverWait.h"
 #include "driver/LinkOperation.h"
 #include "editdata/SBookCommandIds.h"
-#include "iocheck/RvRChkDoc.h"
-#include "iocheck/RvRChkPage.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
@@ -114,11 +112,6 @@ std::vector<Wait> Waits(ScriptedDialogs& dialogs, SimLink& link)
 {
     const auto speed = [](CView* v) { return dynamic_cast<CRvSpeedView*>(v); };
     const auto fft = [](CView* v) { return dynamic_cast<CRvFFTWinView*>(v); };
-    const auto sweep = [](CView* v) { return dynamic_cast<CRvRChkView*>(v); };
-    const auto range = [](CView* v, const char* start, const char* stop) {
-        for (auto [id, text] : {std::pair{1071, start}, {1073, stop}, {1074, "1"}})
-            SetControlText(FindDlgItem(v, id), QString::fromLatin1(text));
-    };
     const auto waiting = [](UINT what) {
         return Format(LoadStringId(CDriverWait::IDS_WAITING_FOR), LoadStringId(what));
     };
@@ -135,25 +128,6 @@ std::vector<Wait> Waits(ScriptedDialogs& dialogs, SimLink& link)
              EXPECT_LT(elapsed, 2000u);
              EXPECT_TRUE(link.boxes().Records().empty());
              EXPECT_TRUE(ControlText(FindDlgItem(v, 1001)).isEmpty());
-         }},
-        {"the resolver check's start", kPageResolverCheck, [range](CView* v) { range(v, "90", "91"); },
-         [sweep](CView* v) { sweep(v)->Page().OnStart(); }, "S3 G90.1A90.000", 1, CLinkOperation::IDS_SWEEP, {},
-         [sweep, none](CView* v, const QStringList& sent, DWORD) {
-             none(sent, "L7M 2 0.3");
-             EXPECT_FALSE(sweep(v)->Page().IsSweeping());
-         }},
-        {"a resolver check step",
-         kPageResolverCheck,
-         [range, sweep](CView* v) {
-             range(v, "0", "2");
-             sweep(v)->Page().OnStart();
-             EXPECT_TRUE(sweep(v)->Page().IsSweeping());
-         },
-         [sweep](CView* v) { sweep(v)->Page().OnTimer(CRvRChkPage::kTimerId); }, "S3 G90.1A", 1,
-         CLinkOperation::IDS_SWEEP, {},
-         [sweep, none](CView* v, const QStringList& sent, DWORD) {
-             none(sent, "M5");
-             EXPECT_EQ(sweep(v)->Page().Doc().m_nRowCount, 0);
          }},
         {"auto tuning's Start", kPageSpeed,
          [&dialogs](CView*) {
@@ -306,32 +280,6 @@ TEST_F(DriverWaitsTest, AQueuedCloseOfTheMainWindowIsCarriedOutOnceTheWaitingCom
         NewProgram();
         NewWindow();
     }
-}
-
-// The page's Stop, pressed while the start's first move is under way, ends
-// the sweep before it began: no step, no error, the move's wait not waited.
-TEST_F(DriverWaitsTest, TheResolverChecksStopDuringTheFirstMoveEndsTheSweep)
-{
-    CRvRChkView* page = ResolverPage(child);
-    SetControlText(FindDlgItem(page, 1071), QStringLiteral("90"));
-    SetControlText(FindDlgItem(page, 1073), QStringLiteral("92"));
-    Clear();
-    DuringTheWaitAfter(QStringLiteral("S3 G90.1A90.000"), [page] { QueueClick(FindDlgItem(page, 1093)); });
-    page->Page().OnStart();
-    link->engine().SetHandler({});
-
-    EXPECT_FALSE(page->Page().IsSweeping());
-    EXPECT_EQ(page->Page().Doc().m_nRowCount, 0);
-    EXPECT_FALSE(page->Page().Doc().m_strStopTime.isEmpty());
-    EXPECT_TRUE(Boxes().empty());
-    // One position reading after the move, then nothing more.
-    EXPECT_EQ(AfterTrigger(), QStringList{"L6"});
-    EXPECT_FALSE(link->dlg().HasOperations());
-    // The sweep can start again.
-    link->Advance(60000);
-    page->Page().OnStart();
-    EXPECT_TRUE(page->Page().IsSweeping());
-    page->Page().OnStop();
 }
 
 } // namespace

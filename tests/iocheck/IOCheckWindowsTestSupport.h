@@ -10,14 +10,20 @@
 #include "iocheck/IOCheckRegistration.h"
 #include "iocheck/ResolverCheckRegistration.h"
 #include "iocheck/RvIOChkView.h"
+#include "iocheck/RvRChkPage.h"
 #include "iocheck/RvRChkView.h"
 #include "iocheck/SetIORepeatDlg.h"
 #include "platform/Dialog.h"
 #include "shell/DriverDialogRegistration.h"
+#include "support/VirtualTimers.h"
 #include "waveform/RvSpdGraphNumDlg.h"
 #include "waveform/TestModeDlg.h"
 #include "waveform/TuningRegistration.h"
 
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
 #include <utility>
 
 class IOCheckWindowsTest : public ProgramWindowsTest {
@@ -79,6 +85,7 @@ protected:
     {
         link->engine().SetHandler({});
         IOCheckWindowsTest::TearDown();
+        m_sweepTimers.clear();
         for (int page : {kPageTuning, kPageListing, kPageResolverCheck})
             for (int pane : {0, 1})
                 PageViews::Unregister(page, pane);
@@ -91,15 +98,51 @@ protected:
         link->boxes().Clear();
         link->ClearTranscript();
     }
-    // The window's resolver check page, set to sweep from 0 to 2 degrees.
+    // The window's resolver check page, set to sweep from 0 to 2 degrees;
+    // its timers tick as the driver's virtual clock moves on.
     CRvRChkView* ResolverPage(CChildFrame* window)
     {
         CRvRChkView* page = Page<CRvRChkView>(window, kPageResolverCheck);
         for (auto [id, text] : {std::pair{1071, "0"}, {1073, "2"}, {1074, "1"}})
             SetControlText(FindDlgItem(page, id), QString::fromLatin1(text));
+        const QPointer<CRvRChkView> view(page);
+        page->UseTimers(
+            [this, view](quintptr id, UINT ms) {
+                SweepTimers(view).Set(static_cast<UINT>(id), ms, [view](UINT tick) {
+                    if (view)
+                        view->Page().OnTimer(tick);
+                });
+            },
+            [this, view](quintptr id) { SweepTimers(view).Kill(static_cast<UINT>(id)); });
         return page;
+    }
+    // A driver of its own: the pages' timers tick on its clock.
+    void NewDriver()
+    {
+        m_sweepTimers.clear();
+        IOCheckWindowsTest::NewDriver();
+    }
+    // Moves the driver's clock on 100 ms at a time until done (true), or
+    // until limitMs have passed.
+    bool AdvanceUntil(const std::function<bool()>& done, DWORD limitMs = 600000)
+    {
+        for (DWORD passed = 0; !done(); passed += 100) {
+            if (passed >= limitMs)
+                return false;
+            link->Advance(100);
+        }
+        return true;
     }
 
 private:
+    VirtualTimers& SweepTimers(const CRvRChkView* view)
+    {
+        std::unique_ptr<VirtualTimers>& timers = m_sweepTimers[view];
+        if (!timers)
+            timers = std::make_unique<VirtualTimers>(link->clock());
+        return *timers;
+    }
+
     CSubDocSet::Factories m_saved;
+    std::map<const CRvRChkView*, std::unique_ptr<VirtualTimers>> m_sweepTimers;
 };

@@ -1,10 +1,9 @@
 // One operation on the driver at a time across windows. While window B's
 // resolver sweep, speed capture, FFT test mode or I/O recording has the link,
 // whatever window A or a driver dialog starts is refused before anything is
-// sent, with one box that names B; B's operation ends as it would alone. A
-// tick of B's that comes inside an exchange of B's own waits for the next
-// one. An AI gain run keeps everything else off the driver from its first
-// exchange, without a box that waits stopping it.
+// sent, with one box that names B; B's operation ends as it would alone. An
+// AI gain run keeps everything else off the driver from its first exchange,
+// without a box that waits stopping it.
 #include "IOCheckWindowsTestSupport.h"
 
 #include "driver/DriverHold.h"
@@ -120,7 +119,9 @@ TEST_F(LinkOperationsTest, WhileOneWindowsOperationHasTheLinkEveryStartOfAnother
              Page<CRvRChkView>(b, kPageResolverCheck);
              sweepB->Page().OnStart();
          },
-         [&] { return sweepB->Page().IsSweeping(); }, [&] { sweepB->Page().OnTimer(CRvRChkPage::kTimerId); },
+         [&] { return sweepB->Page().IsSweeping(); },
+         // A second of its timers' ticks.
+         [&] { AdvanceUntil([&] { return !sweepB->Page().IsSweeping(); }, 1000); },
          [&] { EXPECT_EQ(sweepB->Page().Doc().m_nRowCount, 3); }},
         {"FFT test mode",
          [&] {
@@ -212,29 +213,6 @@ TEST_F(LinkOperationsTest, TheProgramsCloseEndsTheOperationThatHasTheLink)
         NewProgram();
         NewWindow();
     }
-}
-
-// A ribbon command of B that reaches the driver ends B's sweep at once,
-// between its exchanges (a tick due while the command drains its first line
-// sends nothing), and then runs with its own replies.
-TEST_F(LinkOperationsTest, ARibbonDriverCommandOfTheSweepingWindowEndsTheSweepAndRuns)
-{
-    CRvRChkView* sweep = ResolverPage(child);
-    sweep->Page().OnStart();
-    ASSERT_TRUE(sweep->Page().IsSweeping());
-    Clear();
-    QMetaObject::invokeMethod(
-        qApp, [sweep] { sweep->Page().OnTimer(CRvRChkPage::kTimerId); }, Qt::QueuedConnection);
-    main->Commands().Execute(IDC_RIBBON_BTN_SRV_ONOFF);
-    EXPECT_FALSE(sweep->Page().IsSweeping());
-    EXPECT_EQ(Count(kElsewhere), 0);
-    for (const MessageBoxRecord& r : link->boxes().Records())
-        EXPECT_NE(r.text, kError);
-    ASSERT_FALSE(Boxes().empty());
-    EXPECT_TRUE(Boxes().back() == 3109 || Boxes().back() == 3110) << Boxes().back();
-    const QStringList sent = link->Transcript();
-    ASSERT_FALSE(sent.isEmpty());
-    EXPECT_EQ(sent.front(), QStringLiteral("L21\r\n"));
 }
 
 // While B records, every read and write A or a driver dialog starts is

@@ -270,7 +270,9 @@ TEST_F(PageOperationsTest, AnOperationsTickWaitsWhileARunHoldsTheDriver)
               child->SwitchPage(kPageResolverCheck);
               sweep->Page().OnStart();
           },
-          [&] { return sweep->Page().IsSweeping(); }, [&] { sweep->Page().OnTimer(CRvRChkPage::kTimerId); }},
+          [&] { return sweep->Page().IsSweeping(); },
+          // Ten seconds of its timers' ticks.
+          [&] { AdvanceUntil([] { return false; }, 10000); }},
          [&] { return QString::number(sweep->Page().Doc().m_nRowCount); }},
     };
     for (const auto& c : cases) {
@@ -320,6 +322,9 @@ TEST_F(PageOperationsTest, TheRibbonsAIGainStartEndsTheSweepOrRecordingOfThePage
          [&] {
              child->SwitchPage(kPageResolverCheck);
              sweep->Page().OnStart();
+             // Between the start's move and the first step: leaving the
+             // page ends the sweep at once.
+             AdvanceUntil([&] { return sweep->Page().m_nTimerId != 0 || !sweep->Page().IsSweeping(); });
          },
          [&] { return sweep->Page().IsSweeping(); },
          // What was measured is judged.

@@ -1,13 +1,16 @@
 // The resolver check sweep against the simulated driver on the virtual
-// clock: start, steps, readings, kind detection, the end of a sweep, stop
-// and link failures.
+// clock: start, steps through their states and pauses, readings, kind
+// detection, the end of a sweep, stop, the end at once and link failures.
 #include "RChkTestSupport.h"
 
+#include "driver/MSCommDlg.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+#include "shell/common/Utilities.h"
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -20,25 +23,26 @@ QStringList Lines(std::initializer_list<const char*> commands)
     return out;
 }
 
-// The commands of one tick.
-QStringList TickTranscript(SweepRig& rig)
-{
-    rig.link.ClearTranscript();
-    rig.page.OnTimer(CRvRChkPage::kTimerId);
-    return rig.link.Transcript();
-}
-
-// A page whose steps only record their angle.
+// A page whose steps only record their angle, and end at once.
 class CountingPage : public CRvRChkPage {
 public:
     using CRvRChkPage::CRvRChkPage;
-    BOOL MeasureStep(double angle) override
+    void BeginStep(double angle) override
     {
         angles.push_back(angle);
-        return TRUE;
+        EndStep(StepEnd::Done);
     }
     std::vector<double> angles;
 };
+
+// The commands from the first that starts with trigger on.
+QStringList From(const QStringList& sent, const QString& trigger)
+{
+    for (qsizetype i = 0; i < sent.size(); ++i)
+        if (sent[i].startsWith(trigger))
+            return sent.mid(i);
+    return {};
+}
 
 } // namespace
 
@@ -49,7 +53,7 @@ TEST(RChkSweep, StartAndStepsByDriverType)
         int kind;
         QStringList identityAndKind;   // before "L89"
         QStringList step;              // one step where the actuator stands at its target
-        DWORD stepSleep;
+        DWORD stepPauses;              // from its first command to its last
     } cases[] = {
         {RvType::P, 2,
          Lines({"L88", "L9M 1006", "L9 26", "L88", "L2 0203FF8", "L2 0203FFE"}),
@@ -77,7 +81,14 @@ TEST(RChkSweep, StartAndStepsByDriverType)
         SweepRig rig(c.type);
         rig.Range(10, 11, 1);
         rig.page.OnStart();
-        ASSERT_EQ(rig.page.m_nTimerId, CRvRChkPage::kTimerId) << c.type;
+        // The start's move is waited for from the timer: the edits are
+        // disabled from here, and nothing is waited for in place.
+        EXPECT_TRUE(rig.page.IsSweeping()) << c.type;
+        EXPECT_FALSE(rig.controls.IsEnabled(1071));
+        EXPECT_EQ(rig.controls.GetText(1001),
+                  Format(LoadStringId(62455), LoadStringId(62450)));
+        EXPECT_EQ(rig.link.Slept(), 0u) << c.type;
+        ASSERT_TRUE(rig.Started()) << c.type;
         EXPECT_EQ(rig.timerMs, 500u);
         EXPECT_EQ(rig.doc.m_nResolverKind, c.kind) << c.type;
         EXPECT_EQ(rig.link.Transcript(),
@@ -88,13 +99,24 @@ TEST(RChkSweep, StartAndStepsByDriverType)
         for (int id : {1074, 1071, 1073, 1162})
             EXPECT_FALSE(rig.controls.IsEnabled(id));
 
-        const DWORD slept = rig.link.Slept();
-        EXPECT_EQ(TickTranscript(rig), c.step) << c.type;
-        EXPECT_EQ(rig.link.Slept() - slept, c.stepSleep) << c.type;
+        std::vector<DWORD> times;
+        EXPECT_EQ(rig.Step(&times), c.step) << c.type;
+        ASSERT_EQ(times.size(), static_cast<size_t>(c.step.size()));
+        EXPECT_EQ(times.back() - times.front(), c.stepPauses) << c.type;
+        // The step began on a tick of the step timer.
+        EXPECT_EQ((times.front() - rig.timerSetAt) % 500, 0u);
+        EXPECT_EQ(rig.link.Slept(), 0u) << c.type;
         EXPECT_EQ(rig.doc.m_nRowCount, 1);
         EXPECT_EQ(rig.controls.GetText(1078), QStringLiteral("10.000"));
 
-        rig.Tick();
+        // The next step begins on the first tick after this one ended.
+        const DWORD firstEnded = times.back();
+        rig.Step(&times);
+        ASSERT_FALSE(times.empty());
+        EXPECT_GT(times.front(), firstEnded);
+        EXPECT_LE(times.front() - firstEnded, 500u);
+        EXPECT_EQ((times.front() - rig.timerSetAt) % 500, 0u);
+        EXPECT_FALSE(rig.page.IsSweeping());
         EXPECT_EQ(rig.doc.m_nRowCount, 2);
         EXPECT_EQ(rig.doc.m_pTarget[0], 10.0);
         EXPECT_EQ(rig.doc.m_pTarget[1], 11.0);
@@ -106,6 +128,7 @@ TEST(RChkSweep, StartAndStepsByDriverType)
             EXPECT_TRUE(rig.controls.IsEnabled(id));
         EXPECT_FALSE(rig.controls.IsShown(1155));
         EXPECT_FALSE(rig.controls.IsShown(1157));
+        EXPECT_TRUE(rig.controls.GetText(1001).isEmpty());
         EXPECT_EQ(rig.BoxTexts(), QStringList({"Good !"})) << c.type;
         EXPECT_EQ(rig.doc.m_strJudgement, QStringLiteral("Good !"));
         EXPECT_FALSE(rig.doc.m_strStartTime.isEmpty());
@@ -113,6 +136,7 @@ TEST(RChkSweep, StartAndStepsByDriverType)
         EXPECT_EQ(rig.doc.m_strStopTime, rig.controls.GetText(1044));
         EXPECT_FALSE(rig.doc.m_strStopTime.isEmpty());
         EXPECT_EQ(rig.doc.m_strSerialNo, rig.controls.GetText(1021));
+        EXPECT_FALSE(rig.link.dlg().HasOperations());
     }
 }
 
@@ -136,7 +160,7 @@ TEST(RChkSweep, FullTurnIs361StepsComingFromMinus170)
     EXPECT_EQ(rig.doc.m_strHistogram, counts.join(QStringLiteral("  ")));
     EXPECT_EQ(counted + rig.controls.GetText(1094).toLongLong(), 361);
 
-    // Already near -170: no approach move.
+    // Already near -170: no approach move, the steps' timer runs at once.
     SweepRig near(RvType::P);
     near.link.engine().ForceReply(QStringLiteral("L6"), QStringLiteral("-166.000"));
     near.Range(-180, -179, 1);
@@ -152,64 +176,101 @@ TEST(RChkSweep, StepCountsFollowTheDoubleAngle)
         int steps;
     } cases[] = {{-180, 180, 1, 361}, {-180, 180, 0.1, 3601}, {-360, 360, 0.1, 7200}, {10, 10, 1, 1}, {5, -5, 1, 1}};
     for (const auto& c : cases) {
-        SimLink link(RvType::P);
-        ScopedCommDlg comm(&link.dlg());
-        CRvRChkDoc doc;
-        doc.OnNewDocument();
-        ControlTextMap controls;
-        CountingPage page(doc, controls);
-        page.m_dStart = c.start;
-        page.m_dStop = c.stop;
-        page.m_dStep = c.step;
-        page.OnStart();
-        ASSERT_EQ(page.m_nTimerId, CRvRChkPage::kTimerId);
-        while (page.m_nTimerId != 0)
-            page.OnTimer(CRvRChkPage::kTimerId);
-        EXPECT_EQ(static_cast<int>(page.angles.size()), c.steps) << c.start << " " << c.step;
+        BasicSweepRig<CountingPage> rig(RvType::P);
+        rig.Range(c.start, c.stop, c.step);
+        rig.page.OnStart();
+        ASSERT_TRUE(rig.Started());
+        while (rig.page.m_nTimerId != 0)
+            rig.page.OnTimer(CRvRChkPage::kTimerId);
+        EXPECT_EQ(static_cast<int>(rig.page.angles.size()), c.steps) << c.start << " " << c.step;
         // 999 rows at most: from the 1000th step on the last row is rewritten and not counted.
-        EXPECT_EQ(doc.m_nRowCount, std::min(c.steps, 999));
-        EXPECT_EQ(page.m_nRow, std::min(c.steps, 999));
-        EXPECT_LE(page.angles.back(), c.stop == -5 ? 5.0 : c.stop);
+        EXPECT_EQ(rig.doc.m_nRowCount, std::min(c.steps, 999));
+        EXPECT_EQ(rig.page.m_nRow, std::min(c.steps, 999));
+        EXPECT_LE(rig.page.angles.back(), c.stop == -5 ? 5.0 : c.stop);
     }
 }
 
-TEST(RChkSweep, StopOrPageLeaveDuringAStepEndsTheSweepOnceTheStepReturns)
+// No command stops a move: Stop, or leaving the page, while a step is under
+// way sends nothing; the step completes and counts, "Stopping..." is shown
+// meanwhile, and then the sweep ends with its judgement.
+TEST(RChkSweep, StopOrPageLeaveDuringAStepLetsTheStepCompleteAndCount)
 {
-    for (const bool leave : {false, true}) {
+    const struct {
+        const char* name;
+        bool leave;
+        const char* during;   // the step's command the stop follows
+    } cases[] = {
+        {"stop during the move", false, "S3 G90.1A11.000F2"},
+        {"page leave during the move", true, "S3 G90.1A11.000F2"},
+        {"stop with the servo off", false, "M5"},
+        {"page leave with the servo off", true, "M5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         SweepRig rig(RvType::P);
         rig.Range(10, 20, 1);
         rig.page.OnStart();
-        rig.page.OnTimer(CRvRChkPage::kTimerId);
-        int m5 = 0;
-        rig.link.engine().SetHandler([&](const QString& command) -> std::optional<QByteArray> {
-            if (command == u"M5" && ++m5 == 1) {
-                // A tick and the user's stop arrive while the step runs.
-                rig.page.OnTimer(CRvRChkPage::kTimerId);
-                if (leave)
-                    rig.page.OnStopRequest(0, 0);
-                else
-                    rig.page.OnStop();
-                EXPECT_TRUE(rig.BoxTexts().isEmpty());
-            }
-            return std::nullopt;
-        });
+        rig.Step();
+        ASSERT_EQ(rig.doc.m_nRowCount, 1);
         rig.link.ClearTranscript();
-        rig.page.OnTimer(CRvRChkPage::kTimerId);
-        // The step ran to its end, once, and the sweep ended with its verdict.
-        EXPECT_EQ(rig.link.Transcript().count(QStringLiteral("M3\r\n")), 1);
-        EXPECT_EQ(rig.link.Transcript().last(), QStringLiteral("L9M 95\r\n"));
+        const QString during = QString::fromLatin1(c.during);
+        ASSERT_TRUE(rig.AdvanceUntil([&] { return !From(rig.link.Transcript(), during).isEmpty(); }));
+        const qsizetype sent = rig.link.Transcript().size();
+        if (c.leave)
+            rig.page.OnStopRequest(0, 0);
+        else
+            rig.page.OnStop();
+        EXPECT_EQ(rig.link.Transcript().size(), sent);
+        EXPECT_TRUE(rig.page.IsSweeping());
+        EXPECT_TRUE(rig.page.IsStopping());
+        EXPECT_EQ(rig.controls.GetText(1001), LoadStringId(CRvRChkPage::IDS_STOPPING));
+        EXPECT_TRUE(rig.BoxTexts().isEmpty());
+
+        rig.Finish();
+        // The step ran to its end, once, and counts.
+        const QStringList step = rig.link.Transcript();
+        EXPECT_EQ(step.count(QStringLiteral("M3\r\n")), 1);
+        EXPECT_TRUE(step.contains(QStringLiteral("M1\r\n")));
+        EXPECT_EQ(step.last(), QStringLiteral("L9M 95\r\n"));
         EXPECT_EQ(rig.doc.m_nRowCount, 2);
-        EXPECT_EQ(rig.page.m_nTimerId, 0u);
+        EXPECT_EQ(rig.doc.m_pTarget[1], 11.0);
         EXPECT_FALSE(rig.timerRunning);
         EXPECT_EQ(rig.page.m_nStop, 1);
         EXPECT_EQ(rig.BoxTexts(), QStringList({"Good !"}));
+        EXPECT_TRUE(rig.controls.GetText(1001).isEmpty());
+        EXPECT_EQ(rig.doc.m_strStopTime, GetTimeStampText(1));
         // Later ticks and stops find no sweep.
         rig.link.ClearTranscript();
-        rig.page.OnTimer(CRvRChkPage::kTimerId);
+        rig.Advance(2000);
         rig.page.OnStop();
         EXPECT_TRUE(rig.link.Transcript().isEmpty());
         EXPECT_EQ(rig.BoxTexts().size(), 1);
     }
+}
+
+// Stop while the actuator still goes to the start angle sends nothing new:
+// the move completes, and the sweep ends with the judgement of nothing
+// measured.
+TEST(RChkSweep, StopDuringTheStartsMoveEndsOnceThePositionIsReached)
+{
+    SweepRig rig(RvType::P);
+    rig.Range(90, 92, 1);
+    rig.page.OnStart();
+    ASSERT_TRUE(rig.page.IsInStep());
+    const qsizetype sent = rig.link.Transcript().size();
+    rig.page.OnStop();
+    EXPECT_EQ(rig.controls.GetText(1001), LoadStringId(CRvRChkPage::IDS_STOPPING));
+    rig.Finish();
+    const QStringList after = rig.link.Transcript().mid(sent);
+    ASSERT_FALSE(after.isEmpty());
+    for (const QString& c : after)
+        EXPECT_EQ(c, QStringLiteral("L6\r\n"));
+    EXPECT_NEAR(rig.controls.GetText(1077).toDouble(), 90.0, 0.05);
+    EXPECT_EQ(rig.BoxTexts(), QStringList({"NG !"}));
+    EXPECT_EQ(rig.doc.m_nRowCount, 0);
+    EXPECT_EQ(rig.doc.m_strStopTime, GetTimeStampText(1));
+    EXPECT_TRUE(rig.controls.IsEnabled(1071));
+    EXPECT_FALSE(rig.link.dlg().HasOperations());
 }
 
 TEST(RChkSweep, StopBeforeTheFirstStepIsNoGoodResult)
@@ -217,7 +278,10 @@ TEST(RChkSweep, StopBeforeTheFirstStepIsNoGoodResult)
     SweepRig rig(RvType::P);
     rig.Range(10, 20, 1);
     rig.page.OnStart();
+    ASSERT_TRUE(rig.Started());
+    // Between steps Stop ends the sweep at once.
     rig.page.OnStop();
+    EXPECT_FALSE(rig.page.IsSweeping());
     EXPECT_EQ(rig.BoxTexts(), QStringList({"NG !"}));
     EXPECT_EQ(rig.link.boxes().Records().back().Icon(), static_cast<UINT>(MB_ICONERROR));
     EXPECT_EQ(rig.doc.m_strJudgement, QStringLiteral("NG !"));
@@ -236,14 +300,82 @@ TEST(RChkSweep, StopButtonJudgesWhatWasMeasured)
     SweepRig rig(RvType::RP);
     rig.Range(10, 20, 1);
     rig.page.OnStart();
-    rig.page.OnTimer(CRvRChkPage::kTimerId);
-    rig.page.OnTimer(CRvRChkPage::kTimerId);
+    rig.Step();
+    rig.Step();
+    ASSERT_FALSE(rig.page.IsInStep());
     rig.page.OnStop();
     EXPECT_EQ(rig.doc.m_nRowCount, 2);
     EXPECT_EQ(rig.BoxTexts(), QStringList({"Good !"}));
     EXPECT_EQ(rig.doc.m_strHistogram.count(u'\n'), 1);
     EXPECT_NE(rig.doc.m_strMean[1], QStringLiteral("-"));
     EXPECT_EQ(rig.controls.GetText(1129), rig.doc.m_strMean[1]);
+}
+
+// What must have the link ends the sweep at once, after the exchange under
+// way: the servo comes on again when the step had switched it off, and
+// nothing is judged.
+TEST(RChkSweep, AnEndAtOnceSwitchesTheServoOnAgainAndJudgesNothing)
+{
+    const struct {
+        const char* name;
+        const char* after;    // the command the end follows
+        bool inState;         // asked inside that command's exchange
+        QStringList sent;     // from that command on
+        int rows;
+    } cases[] = {
+        {"during the start's move", "S3 G90.1A10.000F2", false, Lines({"S3 G90.1A10.000F2", "L6"}), 0},
+        {"during a step's move", "S3 G90.1A11.000F2", false, Lines({"S3 G90.1A11.000F2", "L6"}), 1},
+        {"with the servo off", "M5", false, Lines({"M5", "M1"}), 1},
+        {"in the moving check", "M5", true, Lines({"M5", "M1"}), 1},
+        {"in the readings", "L9m 90", true, Lines({"L9m 90"}), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SweepRig rig(RvType::P);
+        rig.Range(10, 20, 1);
+        const QString after = QString::fromLatin1(c.after);
+        bool ended = false;
+        // As the program ends it for what must have the link.
+        const auto end = [&] {
+            ended = true;
+            rig.link.dlg().EndOperations();
+        };
+        rig.page.OnStart();
+        if (c.rows > 0) {
+            rig.Step();
+            rig.link.ClearTranscript();
+        }
+        if (c.inState) {
+            // The command drains for a while: what is queued meanwhile is
+            // dispatched inside the exchange.
+            rig.link.backend().SetDrainPolls(2);
+            rig.link.engine().SetHandler([&](const QString& command) -> std::optional<QByteArray> {
+                if (!ended && command == after.trimmed())
+                    QMetaObject::invokeMethod(&rig.link.dlg(), end, Qt::QueuedConnection);
+                return std::nullopt;
+            });
+            rig.AdvanceUntil([&] { return ended; });
+        } else {
+            ASSERT_TRUE(rig.AdvanceUntil([&] { return !From(rig.link.Transcript(), after).isEmpty(); }));
+            end();
+        }
+        ASSERT_TRUE(ended);
+        EXPECT_FALSE(rig.page.IsSweeping());
+        rig.Advance(5000);
+        EXPECT_EQ(From(rig.link.Transcript(), after), c.sent);
+        EXPECT_TRUE(rig.BoxTexts().isEmpty());
+        EXPECT_TRUE(rig.doc.m_strJudgement.isEmpty());
+        EXPECT_EQ(rig.doc.m_nRowCount, c.rows);
+        EXPECT_FALSE(rig.timerRunning);
+        EXPECT_FALSE(rig.timers.IsSet(CRvRChkPage::kPauseTimerId));
+        EXPECT_TRUE(rig.controls.IsEnabled(1071));
+        EXPECT_TRUE(rig.controls.GetText(1001).isEmpty());
+        EXPECT_FALSE(rig.doc.m_strStopTime.isEmpty());
+        EXPECT_EQ(rig.doc.m_strStopTime, rig.controls.GetText(1044));
+        EXPECT_EQ(rig.doc.m_strHistogram, QStringLiteral("0  0  0  0  %1  0  0  0").arg(c.rows));
+        EXPECT_NE(rig.link.engine().Mode(), 5);
+        EXPECT_FALSE(rig.link.dlg().HasOperations());
+    }
 }
 
 TEST(RChkSweep, NoAnswerEndsTheSweepWithErrorAndNoVerdict)
@@ -263,12 +395,13 @@ TEST(RChkSweep, NoAnswerEndsTheSweepWithErrorAndNoVerdict)
         SweepRig rig(RvType::P);
         rig.Range(10, 20, 1);
         rig.page.OnStart();
-        rig.page.OnTimer(CRvRChkPage::kTimerId);
-        rig.page.OnTimer(CRvRChkPage::kTimerId);
+        rig.Step();
+        rig.Step();
         const QString lastGood = rig.controls.GetText(1044);
-        rig.link.Advance(60000);   // the stop time differs from the last good step's
+        // The stop time differs from the last good step's.
+        rig.link.clock().SetNow(rig.link.clock().Now().addSecs(60));
         c.fail(rig.link.engine());
-        rig.page.OnTimer(CRvRChkPage::kTimerId);
+        rig.Finish();
         EXPECT_EQ(rig.BoxTexts(), c.boxes) << c.name;
         EXPECT_EQ(rig.link.boxes().Records().back().caption, QStringLiteral("Message"));
         EXPECT_EQ(rig.link.boxes().Records().back().Icon(), static_cast<UINT>(MB_ICONERROR));
@@ -293,9 +426,11 @@ TEST(RChkSweep, NoAnswerAtTheStartStartsNothing)
         rig.Range(10, 20, 1);
         rig.page.OnStart();
         EXPECT_EQ(rig.BoxTexts(), QStringList({"ERROR !"})) << c.refused;
-        EXPECT_EQ(rig.page.m_nTimerId, 0u);
+        EXPECT_FALSE(rig.page.IsSweeping());
         EXPECT_FALSE(rig.timerRunning);
         EXPECT_FALSE(rig.link.Transcript().contains(QStringLiteral("L7M 2 0.3\r\n")));
+        EXPECT_TRUE(rig.controls.IsEnabled(1071));
+        EXPECT_FALSE(rig.link.dlg().HasOperations());
     }
 }
 
@@ -396,27 +531,84 @@ TEST(RChkSweep, AlarmTexts)
     }
 }
 
-TEST(RChkSweep, PositionWaitFoldsAndGivesUpAfter100Readings)
+TEST(RChkSweep, PositionWaitFoldsTheDifference)
 {
+    // 359.98 for a target of 0 is 0.02 away: in position.
     SweepRig rig(RvType::P);
-    rig.link.engine().ForceReply(QStringLiteral("L6"), QStringLiteral("359.980"));
-    EXPECT_TRUE(rig.page.MoveAndWaitForPosition(0.0));
+    rig.link.engine().ForceReply(QStringLiteral("L6"), QStringLiteral("359.980"), -1);
+    EXPECT_EQ(rig.Run(0, 0, 1), 1);
     EXPECT_EQ(rig.doc.m_pTarget[0], 0.0);
     EXPECT_EQ(rig.doc.m_pMeasured[0], 359.98);
     EXPECT_EQ(rig.controls.GetText(1077), QStringLiteral("359.980"));
+    EXPECT_EQ(rig.doc.m_strJudgement, QStringLiteral("Good !"));
+}
 
-    rig.link.engine().ForceReply(QStringLiteral("L6"), QStringLiteral("0.051"), -1);
-    rig.link.ClearTranscript();
-    const DWORD slept = rig.link.Slept();
-    EXPECT_FALSE(rig.page.MoveAndWaitForPosition(0.0));
-    EXPECT_EQ(rig.link.Transcript().size(), 101);
-    EXPECT_EQ(rig.link.Slept() - slept, 101u * 500u);
-
-    // A start position that is never reached starts nothing.
-    rig.Range(10, 20, 1);
-    rig.page.OnStart();
-    EXPECT_EQ(rig.BoxTexts(), QStringList({"ERROR !"}));
-    EXPECT_EQ(rig.page.m_nTimerId, 0u);
+// A position never reached: 101 readings half a second apart, then the
+// sweep ends. Without Stop that is an error; under Stop the move does not
+// count, a message says the position was not reached, and the steps done
+// are judged.
+TEST(RChkSweep, APositionNeverReachedEndsAfter101Readings)
+{
+    const auto notReached = [](const char* target) {
+        return Format(LoadStringId(CRvRChkPage::IDS_NOT_REACHED), target);
+    };
+    const struct {
+        const char* name;
+        bool inStep;
+        bool stop;
+        QStringList boxes;
+        int rows;
+    } cases[] = {
+        {"the start's move", false, false, {"ERROR !"}, 0},
+        {"the start's move under Stop", false, true, {notReached("0.000"), "NG !"}, 0},
+        {"a step's move", true, false, {"ERROR !"}, 1},
+        {"a step's move under Stop", true, true, {notReached("1.000"), "Good !"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SweepRig rig(RvType::P);
+        rig.Range(0, 5, 1);
+        const QString move = c.inStep ? QStringLiteral("S3 G90.1A1.000F2") : QStringLiteral("S3 G90.1A0.000F2");
+        std::optional<DWORD> movedAt;
+        std::optional<DWORD> boxAt;
+        rig.link.engine().SetHandler([&](const QString& command) -> std::optional<QByteArray> {
+            if (command == move && !movedAt)
+                movedAt = GetTickCount();
+            return std::nullopt;
+        });
+        rig.link.boxes().OnBox([&](const MessageBoxRecord&) {
+            if (!boxAt)
+                boxAt = GetTickCount();
+        });
+        if (!c.inStep)
+            rig.link.engine().ForceReply(QStringLiteral("L6"), QStringLiteral("0.051"), -1);
+        rig.page.OnStart();
+        if (c.inStep) {
+            ASSERT_TRUE(rig.Started());
+            rig.AdvanceUntil([&] { return rig.doc.m_nRowCount == 1 && !rig.page.IsInStep(); });
+            rig.link.engine().ForceReply(QStringLiteral("L6"), QStringLiteral("0.051"), -1);
+            rig.AdvanceUntil([&] { return movedAt.has_value(); });
+        }
+        ASSERT_TRUE(movedAt.has_value());
+        if (c.stop)
+            rig.page.OnStop();
+        rig.Finish();
+        const QStringList readings = From(rig.link.Transcript(), move).mid(1);
+        EXPECT_EQ(readings.size(), 101);
+        for (const QString& command : readings)
+            EXPECT_EQ(command, QStringLiteral("L6\r\n"));
+        ASSERT_TRUE(boxAt.has_value());
+        EXPECT_EQ(*boxAt - *movedAt, 101u * 500u);
+        EXPECT_EQ(rig.BoxTexts(), c.boxes);
+        EXPECT_EQ(rig.doc.m_nRowCount, c.rows);
+        EXPECT_FALSE(rig.page.IsSweeping());
+        EXPECT_TRUE(rig.controls.IsEnabled(1071));
+        EXPECT_FALSE(rig.link.dlg().HasOperations());
+        if (c.stop) {
+            EXPECT_EQ(rig.link.BoxIds().front(), static_cast<int>(CRvRChkPage::IDS_NOT_REACHED));
+            EXPECT_EQ(rig.link.boxes().Records().front().Icon(), static_cast<UINT>(MB_ICONWARNING));
+        }
+    }
 }
 
 TEST(RChkSweep, YpTypeIsRefusedBeforeAnythingMoves)
@@ -443,7 +635,7 @@ TEST(RChkSweep, ClosedLinkAsksToOpenIt)
     // OK opens the link, identifies the driver and starts.
     rig.page.OnStart();
     EXPECT_EQ(rig.link.BoxIds(), std::vector<int>({3000, 3000}));
-    EXPECT_EQ(rig.page.m_nTimerId, CRvRChkPage::kTimerId);
+    EXPECT_TRUE(rig.Started());
     EXPECT_EQ(rig.controls.GetText(1002), QStringLiteral("RV3116[P type]"));
 }
 
@@ -460,7 +652,7 @@ TEST(RChkSweep, ServoOffMovementOfTheModelsThatNeedIt)
     EXPECT_EQ(rig.doc.m_nShowServoOffMove, 1);
     for (int id : {1000, 1155, 1156, 1157, 1158})
         EXPECT_TRUE(rig.controls.IsShown(id)) << id;
-    rig.Tick();
+    rig.Finish();
     EXPECT_GE(rig.doc.m_fCogMax, 1.0f);
     EXPECT_EQ(rig.controls.GetText(1156), Format("%5.3f", rig.doc.m_fCogMax));
     EXPECT_EQ(rig.doc.m_strJudgement, QStringLiteral("NG !\r\nMovement at servo off"));

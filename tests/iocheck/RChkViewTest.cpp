@@ -1,6 +1,7 @@
 // The resolver check page as a form: its data exchange, a stored result on
-// opening, the display options, the page-leave notice, the window held open
-// under a running step, and its registration.
+// opening, the display options, the page-leave notice, what acts during a
+// sweep, the window held open while a state of the sweep exchanges, and its
+// registration.
 #include "RChkRecordSupport.h"
 #include "RChkTestSupport.h"
 
@@ -10,9 +11,11 @@
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
 #include "platform/DialogRunner.h"
+#include "platform/StringTable.h"
 #include "shell/PageViews.h"
 #include "shell/RvSuiteDoc.h"
 #include "shell/SubDocSet.h"
+#include "support/VirtualTimers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -40,6 +45,7 @@ protected:
     void TearDown() override
     {
         m_view.reset();
+        m_timers.reset();
         m_suite.reset();
         CSubDocSet::SetFactories(m_saved);
     }
@@ -51,6 +57,22 @@ protected:
         m_view->OnInitialUpdate();
         return *m_view;
     }
+    // The view's timers tick on link's virtual clock.
+    void VirtualTimersOn(SimLink& link)
+    {
+        m_timers = std::make_unique<VirtualTimers>(link.clock());
+        CRvRChkView* view = m_view.get();
+        m_view->UseTimers(
+            [this, view](quintptr id, UINT ms) {
+                m_timers->Set(static_cast<UINT>(id), ms, [view](UINT tick) { view->Page().OnTimer(tick); });
+            },
+            [this](quintptr id) { m_timers->Kill(static_cast<UINT>(id)); });
+    }
+    static void AdvanceUntil(SimLink& link, const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 10000 && !done(); ++i)
+            link.Advance(100);
+    }
     QString Text(int id) const { return ControlText(FindDlgItem(m_view.get(), id)); }
     void SetText(int id, const QString& text) { SetControlText(FindDlgItem(m_view.get(), id), text); }
     bool Visible(int id) const { return FindDlgItem(m_view.get(), id)->isVisibleTo(m_view.get()); }
@@ -58,6 +80,7 @@ protected:
     CSubDocSet::Factories m_saved;
     std::unique_ptr<CRvSuiteDoc> m_suite;
     std::unique_ptr<CRvRChkView> m_view;
+    std::unique_ptr<VirtualTimers> m_timers;
 };
 
 } // namespace
@@ -99,18 +122,60 @@ TEST_F(ViewTest, StartRunsTheTimerAndThePageLeaveNoticeJudges)
     EXPECT_EQ(Text(1002), QStringLiteral("RV3116[P type]"));
     SetText(1071, QStringLiteral("10"));
     SetText(1073, QStringLiteral("20"));
+    VirtualTimersOn(link);
     view.OnStart();
-    ASSERT_TRUE(view.IsTimerActive());
-    EXPECT_FALSE(FindDlgItem(&view, 1074)->isEnabled());
     EXPECT_EQ(view.Page().m_dStart, 10.0);
-    view.Page().OnTimer(CRvRChkPage::kTimerId);
+    AdvanceUntil(link, [&] { return Doc().m_nRowCount == 1 && !view.Page().IsInStep(); });
+    ASSERT_EQ(Doc().m_nRowCount, 1);
+    EXPECT_TRUE(m_timers->IsSet(CRvRChkPage::kTimerId));
+    EXPECT_FALSE(FindDlgItem(&view, 1074)->isEnabled());
 
     view.OnPageLeave(0, 0);
-    EXPECT_FALSE(view.IsTimerActive());
+    EXPECT_FALSE(view.Page().IsSweeping());
+    EXPECT_FALSE(m_timers->IsSet(CRvRChkPage::kTimerId));
     EXPECT_TRUE(FindDlgItem(&view, 1074)->isEnabled());
     ASSERT_EQ(link.boxes().Records().size(), 1u);
     EXPECT_EQ(link.boxes().Records()[0].text, QStringLiteral("Good !"));
     EXPECT_EQ(Doc().m_nRowCount, 1);
+}
+
+// While a step is under way the sweep's edits stay disabled; STOP, the
+// display settings and the movement option act at once.
+TEST_F(ViewTest, DuringAStepStopAndTheDisplayOptionsAct)
+{
+    SimLink link(RvType::P);
+    ScopedCommDlg comm(&link.dlg());
+    CRvRChkView& view = MakeView();
+    VirtualTimersOn(link);
+    SetText(1071, QStringLiteral("10"));
+    SetText(1073, QStringLiteral("20"));
+    view.OnStart();
+    AdvanceUntil(link, [&] { return link.Transcript().contains(QStringLiteral("M5\r\n")); });
+    ASSERT_TRUE(view.Page().IsInStep());
+    for (int id : {1071, 1073, 1074, 1162})
+        EXPECT_FALSE(FindDlgItem(&view, id)->isEnabled()) << id;
+
+    ScriptedDialogs script;
+    script.On<CRvRChkDispSetDlg>([](CRvRChkDispSetDlg& d) {
+        d.CheckDlgButton(2114, 1);
+        d.OnOK();
+    });
+    qobject_cast<QPushButton*>(FindDlgItem(&view, 2112))->click();
+    EXPECT_TRUE(Visible(1162));
+    ASSERT_TRUE(view.ExecuteCommand(CRvRChkView::ID_RCHK_COGGING));
+    EXPECT_TRUE(Visible(1000));
+    EXPECT_FALSE(FindDlgItem(&view, 1162)->isEnabled());
+
+    const qsizetype sent = link.Transcript().size();
+    qobject_cast<QPushButton*>(FindDlgItem(&view, 1093))->click();
+    EXPECT_EQ(link.Transcript().size(), sent);
+    EXPECT_EQ(Text(1001), LoadStringId(CRvRChkPage::IDS_STOPPING));
+    AdvanceUntil(link, [&] { return !view.Page().IsSweeping(); });
+    EXPECT_EQ(Doc().m_nRowCount, 1);
+    ASSERT_EQ(link.boxes().Records().size(), 1u);
+    EXPECT_EQ(link.boxes().Records()[0].text, QStringLiteral("Good !"));
+    EXPECT_TRUE(Text(1001).isEmpty());
+    EXPECT_TRUE(FindDlgItem(&view, 1162)->isEnabled());
 }
 
 TEST_F(ViewTest, StartIsHeldWhileAScoreTableHoldsTheProgram)
@@ -225,27 +290,33 @@ TEST_F(ViewTest, DisplaySettingsAndTheMovementCommand)
     EXPECT_EQ(script.Count(QStringLiteral("CRvRChkDispSetDlg")), 2);
 }
 
-TEST_F(ViewTest, WindowStaysOpenWhileAStepRuns)
+// A close that comes while a state of the sweep exchanges (from a pump
+// inside its exchange) waits: the window stays. Between the states the
+// close goes through.
+TEST_F(ViewTest, WindowStaysOpenWhileAStateOfTheSweepExchanges)
 {
     SimLink link(RvType::P);
     ScopedCommDlg comm(&link.dlg());
     QWidget frame;
     CRvRChkView& view = MakeView();
+    VirtualTimersOn(link);
     view.setParent(&frame);
     SetText(1071, QStringLiteral("10"));
     view.OnStart();
-    bool acceptedDuringStep = true;
+    std::optional<bool> acceptedDuringState;
     link.engine().SetHandler([&](const QString& command) -> std::optional<QByteArray> {
-        if (command == u"M5") {
+        if (command == u"M5" && !acceptedDuringState) {
             QCloseEvent close;
             QCoreApplication::sendEvent(&frame, &close);
-            acceptedDuringStep = close.isAccepted();
+            acceptedDuringState = close.isAccepted();
         }
         return std::nullopt;
     });
-    view.Page().OnTimer(CRvRChkPage::kTimerId);
-    EXPECT_FALSE(acceptedDuringStep);
+    AdvanceUntil(link, [&] { return acceptedDuringState.has_value(); });
+    link.engine().SetHandler({});
+    EXPECT_EQ(acceptedDuringState, std::optional<bool>(false));
 
+    ASSERT_TRUE(view.Page().IsInStep());
     QCloseEvent after;
     QCoreApplication::sendEvent(&frame, &after);
     EXPECT_TRUE(after.isAccepted());
