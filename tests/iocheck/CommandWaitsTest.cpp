@@ -1,6 +1,7 @@
 // The tuning commands hold the driver only while their own work runs: the
 // dialog that waits for the user leaves the polls and the other windows their
-// exchanges; the semi-automatic test's capture runs as the test's own.
+// exchanges; the semi-automatic test's capture runs as the test's own; and a
+// wait keeps the window the command runs in in front.
 #include "IOCheckWindowsTestSupport.h"
 
 #include "driver/CommDlgAccess.h"
@@ -11,6 +12,8 @@
 #include "waveform/AutoThurnRPTypeDlg.h"
 #include "waveform/SGainThurnDlg.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <functional>
 #include <optional>
 
@@ -141,6 +144,42 @@ TEST_F(CommandWaitsTest, TheSemiAutomaticTestsCaptureCompletesUnderTheGate)
     EXPECT_FALSE(speed->Capture().IsCapturing());
     EXPECT_EQ(link->BoxIds(), std::vector<int>({3004, static_cast<int>(CSpeedCapture::IDS_GOT_SPEED_DATA), 3005}));
     EXPECT_FALSE(link->dlg().HasOperations());
+}
+
+// The focus can land in a window behind while a command waits (a box that
+// closes, a control that had it disabled): the window the command runs in
+// stays the active one, with its page.
+TEST_F(CommandWaitsTest, TheActiveDocumentWindowDoesNotChangeDuringAWait)
+{
+    CChildFrame* a = child;
+    NewWindow();
+    CChildFrame* b = child;
+    Page<CView>(b, kPageListing);
+    Front(a);
+    auto* speed = Page<CRvSpeedView>(a, kPageSpeed);
+    QWidget* behind = nullptr;
+    for (QWidget* w : b->GetCurrentPageWindow()->findChildren<QWidget*>())
+        if (!behind && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            behind = w;
+    ASSERT_TRUE(behind);
+    Clear();
+
+    SemiAutoStart();
+    CChildFrame* activeInTheWait = nullptr;
+    InTheWaitAfter(QStringLiteral("S3 G91.1"), [&] {
+        behind->setFocus(Qt::OtherFocusReason);
+        link->Pump();
+        activeInTheWait = main->MDIGetActive();
+    });
+    speed->OnSemiAutoTuning();
+    link->Pump();
+
+    EXPECT_EQ(activeInTheWait, a);
+    EXPECT_EQ(main->MDIGetActive(), a);
+    EXPECT_EQ(main->findChild<QMdiArea*>()->activeSubWindow(), a->parentWidget());
+    EXPECT_EQ(a->GetCurrentPageKind(), kPageSpeed);
+    // The command ran as always.
+    EXPECT_TRUE(Sent().contains(QStringLiteral("S3 G91.1G105G11A90f0.5")));
 }
 
 } // namespace
