@@ -5,6 +5,8 @@
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 
+#include <QApplication>
+
 namespace {
 
 CDriverWait*& Innermost()
@@ -49,12 +51,19 @@ QString CDriverWait::ReceiveLong(DWORD ms)
 
 QString CDriverWait::StatusText() const { return Format(LoadStringId(IDS_WAITING_FOR), LoadStringId(m_what)); }
 
-bool CDriverWait::Pause(DWORD ms)
+bool CDriverWait::Pause(DWORD ms, CMSCommDlg* link)
 {
     if (CDriverWait* wait = Active())
         return wait->Wait(ms);
-    Sleep(ms);
-    return true;
+    if (link)
+        return link->Pause(ms);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        Sleep(ms);
+        return true;
+    }
+    CCommandWait input;
+    input.Wait(ms);
+    return !input.CloseAsked();
 }
 
 CDriverWait* CDriverWait::Active() { return Innermost(); }

@@ -54,10 +54,12 @@ public:
     // "Waiting for the driver (what)...", for the page's status text.
     QString StatusText() const;
 
-    // A wait of a command's own steps (a move, a servo switch): the
-    // innermost driver wait's Wait, else a plain sleep as it has always been.
-    // False once that wait's command should end (Ending).
-    static bool Pause(DWORD ms);
+    // A wait of a command's own steps (a move, a servo switch, a write that
+    // settles): the innermost driver wait's Wait, else a wait with the
+    // windows painted that keeps link busy (CMSCommDlg::Pause). False once
+    // the command should end (Ending; outside a driver wait: the program's
+    // close was asked).
+    static bool Pause(DWORD ms, CMSCommDlg* link = nullptr);
     static CDriverWait* Active();
 
 private:

@@ -551,6 +551,18 @@ bool CMSCommDlg::IsOwed()
     return m_owed.burst || m_owed.lines > 0;
 }
 
+bool CMSCommDlg::Pause(DWORD ms)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        Sleep(ms);
+        return true;
+    }
+    DepthGuard busy(m_nPumpDepth);
+    CCommandWait input;
+    input.Wait(ms);
+    return !input.CloseAsked();
+}
+
 bool CMSCommDlg::WaitOutOwed(Silent silent)
 {
     if (!IsOwed())
@@ -768,7 +780,7 @@ BOOL CMSCommDlg::ChangeMode(const QString& mode, int nShowMessage, UINT failId, 
     QString command = mode + QStringLiteral("\r\n");
     if (QueryInPlace(command)) {
         if (waitMs)
-            CDriverWait::Pause(waitMs);
+            CDriverWait::Pause(waitMs, this);
         return TRUE;
     }
     if (nShowMessage == 1) {

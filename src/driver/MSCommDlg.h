@@ -161,6 +161,12 @@ public:
     int AskToOpen(QWidget* owner = nullptr, UINT type = MB_OKCANCEL) const;
     // TRUE while an exchange is draining its command (see above).
     BOOL IsBusy() const { return m_nPumpDepth > 0; }
+    // Waits ms between a command's exchanges (a servo switch, a write that
+    // settles) with the windows painted: busy meanwhile, as during an
+    // exchange, so polls skip and nothing else exchanges; input made meanwhile
+    // is dropped and a close of the program kept for later (CCommandWait).
+    // False when that close was asked.
+    bool Pause(DWORD ms);
 
     // --- command operations ---
     BOOL Query(const QString& strCommand, QString& strReply);

@@ -1,5 +1,6 @@
 #include "editdata/EditDataCompare.h"
 
+#include "driver/DriverWait.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
 #include "driver/RvTypeSBookMng.h"
@@ -12,7 +13,6 @@
 #include "editdata/SBookWinDoc.h"
 #include "generators/codec/EqualSegmentRecogniser.h"
 #include "generators/codec/PointTableRow.h"
-#include "platform/Clock.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -386,7 +386,7 @@ int CEditDataCompare::TransferPrograms(CMSCommDlg* link, const CopyList* list, i
             if (!WriteProgram(*link, n, src[n]))
                 error = true;
         }
-        Sleep(kWriteSettleMs);
+        CDriverWait::Pause(kWriteSettleMs, link);
     } else {
         for (const int n : *list)
             if (n >= 0 && n < kProgramSlots && src[n].isEmpty())
@@ -464,7 +464,7 @@ int CEditDataCompare::TransferPointTable(CMSCommDlg* link, const CopyList* list,
         bool confirmed = true;
         if (toDriver && m_nCommonRowMark == Differ) {
             confirmed = WritePointTableHeader(*link, *srcCommon) == 1;
-            Sleep(kWriteSettleMs);
+            CDriverWait::Pause(kWriteSettleMs, link);
             _STPOINTTBL answer = *srcCommon;
             if (ReadPointTableHeader(*link, &answer) == 1) {
                 if (confirmed)
@@ -491,7 +491,7 @@ int CEditDataCompare::TransferPointTable(CMSCommDlg* link, const CopyList* list,
                 if (!WritePointTableRow(*link, k, srcRows[k], *dstCommon))
                     failed[static_cast<size_t>(k)] = true;
             }
-        Sleep(kWriteSettleMs);
+        CDriverWait::Pause(kWriteSettleMs, link);
         for (const int k : written) {
             _STPOINTTBL answer = srcRows[k];
             if (!ReadPointTableRow(*link, k, &answer, *dstCommon))
@@ -564,7 +564,7 @@ int CEditDataCompare::WriteParameter(CMSCommDlg& link, int number, const QString
         Format(QStringLiteral("L7 %d %s\r\n"), number, Format(QStringLiteral("%.4f"), LeadingDouble(value)));
     if (!Exchange(link, command))
         return 0;
-    Sleep(kWriteSettleMs);
+    CDriverWait::Pause(kWriteSettleMs, &link);
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "params/FieldbusCommands.h"
 
 #include "driver/DriverOperation.h"
+#include "driver/DriverWait.h"
 #include "driver/MSCommDlg.h"
 #include "editdata/SBookLinkPrep.h"
 #include "editdata/SBookViewServices.h"
@@ -11,7 +12,6 @@
 #include "params/EtherNetIPSetDlg.h"
 #include "params/FieldbusCodec.h"
 #include "params/PROFIBUS_SetDlg.h"
-#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "shell/RvSuiteDoc.h"
@@ -56,7 +56,7 @@ QString CFieldbusCommands::ReadParam(int number)
 BOOL CFieldbusCommands::WriteParam(int number, std::uint32_t value)
 {
     const QString reply = Exchange(Format("L7 %d %lu\r\n", number, value));
-    Sleep(kRegisterWaitMs);
+    CDriverWait::Pause(kRegisterWaitMs, &m_link);
     if (!IsFailedReply(reply))
         return TRUE;
     QString text;

@@ -5,11 +5,20 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
 int g_depth = 0;
 int g_levelsUp = 0;
+std::vector<std::function<void()>> g_afterPumping;
+
+void QueueAfterPumping()
+{
+    for (std::function<void()>& f : std::exchange(g_afterPumping, {}))
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(f), Qt::QueuedConnection);
+}
 
 struct Depth {
     Depth() { ++g_depth; }
@@ -22,12 +31,23 @@ struct Depth {
 
 void PumpEvents(QEventLoop::ProcessEventsFlags flags)
 {
-    Depth depth;
-    const CDispatchLevelUp up;
-    QCoreApplication::processEvents(flags);
+    {
+        Depth depth;
+        const CDispatchLevelUp up;
+        QCoreApplication::processEvents(flags);
+    }
+    if (g_depth == 0)
+        QueueAfterPumping();
 }
 
 bool IsPumpingEvents() { return g_depth > 0; }
+
+void AfterPumping(std::function<void()> f)
+{
+    g_afterPumping.push_back(std::move(f));
+    if (g_depth == 0)
+        QueueAfterPumping();
+}
 
 int DispatchLevel() { return QThread::currentThread()->loopLevel() + g_levelsUp; }
 

@@ -12,6 +12,10 @@
 void PumpEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 // Whether a PumpEvents is on the stack (a command is running).
 bool IsPumpingEvents();
+// Queues f for the event loop once the outermost PumpEvents on the stack has
+// returned (at once when none is on it): what must wait until the command
+// that dispatches has returned tries again then.
+void AfterPumping(std::function<void()> f);
 // Waits ms on the program's clock, calling dispatch first and then at least
 // every sliceMs, so the windows stay painted while a command waits in place.
 void WaitDispatching(DWORD ms, DWORD sliceMs, const std::function<void()>& dispatch);

@@ -5,6 +5,7 @@
 #include "driver/MSCommDlg.h"
 #include "driver/PollingDialog.h"
 #include "driver/WaitCursor.h"
+#include "platform/CommandWait.h"
 #include "platform/DialogRunner.h"
 #include "platform/EventPump.h"
 #include "platform/FileDialogs.h"
@@ -37,6 +38,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
@@ -413,6 +415,7 @@ CChildFrame* CMainFrame::CreateChildFrame(CRvSuiteDoc* doc)
         });
     });
     // Document windows are always shown maximised.
+    const QScopedValueRollback<bool> asked(m_bActivating, true);
     sub->showMaximized();
     m_pMdiArea->setActiveSubWindow(sub);
     OnSubWindowActivated(sub);
@@ -424,6 +427,7 @@ void CMainFrame::MDIActivate(CChildFrame* child)
     auto* sub = child ? qobject_cast<QMdiSubWindow*>(child->parentWidget()) : nullptr;
     if (!sub)
         return;
+    const QScopedValueRollback<bool> asked(m_bActivating, true);
     if (sub->isMinimized())
         sub->showNormal();
     m_pMdiArea->setActiveSubWindow(sub);
@@ -526,6 +530,20 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
     auto* child = window ? qobject_cast<CChildFrame*>(window->widget()) : nullptr;
     if (!child || child == m_pActiveChild)
         return;   // the area reports no window when the main window loses focus
+    if (m_pActiveChild && !m_bActivating && CCommandWait::IsWaiting()) {
+        // Input is dropped while a command waits and the program did not ask
+        // for it: the focus went to a widget of a window behind (when a box
+        // closed, or a control that had it was disabled). The window the
+        // command runs in stays in front, with its page.
+        QMetaObject::invokeMethod(
+            this,
+            [this, sub = QPointer<QMdiSubWindow>(qobject_cast<QMdiSubWindow*>(m_pActiveChild->parentWidget()))] {
+                if (sub && m_pMdiArea->activeSubWindow() != sub)
+                    m_pMdiArea->setActiveSubWindow(sub);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     CChildFrame* old = m_pActiveChild.data();
     m_pActiveChild = child;
     if (old)

@@ -201,6 +201,8 @@ private:
     // The windows were arranged side by side, stacked or cascaded: activating
     // one keeps the arrangement instead of maximising it.
     bool m_bArranged = false;
+    // The program activates a document window itself (MDIActivate, a new one).
+    bool m_bActivating = false;
     CCmdTarget* m_pAppTarget = nullptr;
 };
 

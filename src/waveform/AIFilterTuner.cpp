@@ -1,8 +1,7 @@
 #include "waveform/AIFilterTuner.h"
 
 #include "driver/MSCommDlg.h"
-#include "platform/Clock.h"
-#include "platform/EventPump.h"
+#include "platform/CommandWait.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -367,7 +366,7 @@ void CAIFilterTuner::RequestWaveform(CMSCommDlg& link)
     link.SendData(QStringLiteral("L15\r\n"));
 }
 
-BOOL CAIFilterTuner::WaitWhileBusy(CMSCommDlg& link, Host& host)
+BOOL CAIFilterTuner::WaitWhileBusy(CMSCommDlg& link, CCommandWait& wait)
 {
     while (link.GetRecvMode() != 0) {
         // A driver that stops sending is lost as if a reply never came.
@@ -375,9 +374,7 @@ BOOL CAIFilterTuner::WaitWhileBusy(CMSCommDlg& link, Host& host)
             link.ShowTimeOut();
             return FALSE;
         }
-        host.PumpMessages();
-        if (link.GetRecvMode() != 0)
-            Sleep(kPollMs);
+        wait.Wait(kPollMs);
     }
     // A link closed half-way leaves a part of a capture: no measurement.
     return link.IsPortOpen() ? TRUE : FALSE;
@@ -389,21 +386,23 @@ int CAIFilterTuner::RunRounds(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
         AfxMessageBox(QStringLiteral("FFT View NULL"), MB_ICONWARNING);
         return kFailed;
     }
+    CCommandWait wait;
+    host->KeepInput(wait);
     int result = kFilterSet;
     while (m_nTrial <= kMaxTrials) {
         if (!link.SelectMdiMode(1) || !link.QueryWithMessage(QStringLiteral("S8\r\n"), 1)) {
             result = kFailed;
             break;
         }
-        // The test motion; the run's pump keeps the window painted.
-        WaitDispatching(2000, kPollMs, [host] { host->PumpMessages(); });
+        // The test motion.
+        wait.Wait(2000);
         host->SetStatusText(kReceiving);
         if (!link.ServoOff(1)) {
             result = kFailed;
             break;
         }
         RequestWaveform(link);
-        if (!WaitWhileBusy(link, *host)) {
+        if (!WaitWhileBusy(link, wait)) {
             // What came in is no measurement.
             link.SetRecvMode(0);
             result = kFailed;
@@ -418,7 +417,8 @@ int CAIFilterTuner::RunRounds(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
         ++m_nTrial;
         host->ShowTrial();
         host->SetStatusText(kRunning);
-        if (host->GetAbortFlag() == 1) {
+        // The program's close ends the run as the Stop does.
+        if (host->GetAbortFlag() == 1 || wait.CloseAsked()) {
             result = kAborted;
             break;
         }

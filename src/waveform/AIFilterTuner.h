@@ -18,6 +18,7 @@
 #include <array>
 #include <vector>
 
+class CCommandWait;
 class CMSCommDlg;
 class CRvFFTWinDoc;
 
@@ -44,8 +45,9 @@ public:
         virtual void AnalyseSpeedData() = 0;
         // The progress box shows the applied filters and the trial number.
         virtual void ShowTrial() = 0;
-        // Dispatches the window messages that are waiting.
-        virtual void PumpMessages() = 0;
+        // The trials' waits drop input but for what the page keeps here
+        // (its progress box, whose Stop must work).
+        virtual void KeepInput(CCommandWait& wait) = 0;
     };
 
     struct Candidate {
@@ -73,6 +75,10 @@ public:
     static double AmplitudeToDb(double x);
 
     BOOL Start(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc);
+    // The trials. Their waits keep the window painted and drop input but
+    // for what the host keeps (CCommandWait); a close of the program asked
+    // meanwhile ends the run after the trial, as the Stop does (kAborted), and
+    // is carried out once the command has returned.
     int RunRounds(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc);
     BOOL StoreFilterParameters(CMSCommDlg& link);
     // source 1: the read values as working values; else the applied values stored.
@@ -90,7 +96,7 @@ public:
     // Waits while the capture runs; FALSE when it did not complete: the link
     // closed on the way, or no complete line came for 10 s, which ends as a
     // reply time-out (port closed, message 3018).
-    BOOL WaitWhileBusy(CMSCommDlg& link, Host& host);
+    BOOL WaitWhileBusy(CMSCommDlg& link, CCommandWait& wait);
 
     void BuildSpectrumTable(const double* gain, Table& table) const;
     BOOL FindNotchCandidate(const Table& table, Candidate& candidate) const;

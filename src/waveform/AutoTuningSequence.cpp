@@ -37,9 +37,9 @@ QString LinkExchange(CMSCommDlg& link, const QString& command)
 
 int WaitMotionEnd(CMSCommDlg& link)
 {
-    CDriverWait::Pause(1000);
+    CDriverWait::Pause(1000, &link);
     const QString first = LinkExchange(link, QStringLiteral("L6"));
-    CDriverWait::Pause(1000);
+    CDriverWait::Pause(1000, &link);
     const QString second = LinkExchange(link, QStringLiteral("L6"));
     // Motion either way counts; a change within 0.01 is standing still.
     return std::fabs(LeadingDouble(first) - LeadingDouble(second)) > 0.01 ? 1 : 0;
@@ -129,11 +129,50 @@ void CAutoTuningSequence::Run()
         if (m_hooks.reopen)
             m_hooks.reopen();
     }
-    // From the first exchange to the end the link is the tuning's, and its
-    // waits keep the window painted.
+    // The dialog waits for the user with the link free; each button's work
+    // holds it (Step).
+    int last = 0;
+    for (;;) {
+        if (!Step(last))
+            return;
+        last = m_pDlg->DoModal();
+        // -1: the dialog could not run; showing it again would loop for ever.
+        if (last == CAutoThurnDlg::kClose || last == -1)
+            return;
+    }
+}
+
+bool CAutoTuningSequence::Step(int last)
+{
+    // From the step's first exchange to its last the link is the tuning's,
+    // and its waits keep the window painted.
     CDriverWait wait(&m_link, m_hooks.owner, CLinkOperation::IDS_AUTO_TUNING);
     m_pWait = &wait;
     const auto forget = qScopeGuard([this] { m_pWait = nullptr; });
+    switch (last) {
+    case 0:
+        if (!Prepare())
+            return false;
+        break;
+    case CAutoThurnDlg::kStart: Start(); break;
+    case CAutoThurnDlg::kWrite: Write(); break;
+    case CAutoThurnDlg::kAlarmReset: AlarmReset(); break;
+    case CAutoThurnDlg::kStore: Store(); break;
+    default: break;
+    }
+    // The program is closing: it closes once the tuning has returned.
+    if (wait.Ending())
+        return false;
+    if (last != CAutoThurnDlg::kAlarmReset) {
+        ReadParameters();
+        FillDialog();
+    }
+    m_pDlg->m_strAlarm = Exchange(QStringLiteral("L1"));
+    return true;
+}
+
+bool CAutoTuningSequence::Prepare()
+{
     if (m_hooks.identify)
         m_hooks.identify();
 
@@ -147,36 +186,9 @@ void CAutoTuningSequence::Run()
         Box(4792, LoadStringId(4792), QString(), MB_ICONWARNING);
         return false;
     };
-    if (IsSpeedPage()) {
-        if (!PrepareNVGainSwitch() || !typeTest())
-            return;
-    } else if (!typeTest() || !PrepareNVGainSwitch()) {
-        return;
-    }
-
-    int last = 0;
-    for (;;) {
-        if (last != CAutoThurnDlg::kAlarmReset) {
-            ReadParameters();
-            FillDialog();
-        }
-        m_pDlg->m_strAlarm = Exchange(QStringLiteral("L1"));
-        last = m_pDlg->DoModal();
-        switch (last) {
-        case CAutoThurnDlg::kStart: Start(); break;
-        case CAutoThurnDlg::kWrite: Write(); break;
-        case CAutoThurnDlg::kAlarmReset: AlarmReset(); break;
-        case CAutoThurnDlg::kStore: Store(); break;
-        // -1: the dialog could not run; showing it again would loop for ever.
-        case CAutoThurnDlg::kClose:
-        case -1:
-            return;
-        default: break;
-        }
-        // The program is closing: it closes once the tuning has returned.
-        if (wait.Ending())
-            return;
-    }
+    if (IsSpeedPage())
+        return PrepareNVGainSwitch() && typeTest();
+    return typeTest() && PrepareNVGainSwitch();
 }
 
 void CAutoTuningSequence::ReadParameters()

@@ -3,10 +3,12 @@
 // loop, and each button the user presses runs a fixed sequence of commands
 // with fixed waits (through the program's clock) until the dialog is closed.
 //
-// The waits dispatch events (CDriverWait): the window stays painted, the
-// link is the tuning's from its first exchange to its end, and input made
-// meanwhile is dropped; a close of the program asked meanwhile ends the
-// tuning at its next wait and is carried out after it.
+// Each button's work holds the link and its waits dispatch events
+// (CDriverWait): the window stays painted, nothing else exchanges with the
+// driver, and input made meanwhile is dropped; a close of the program asked
+// meanwhile ends the tuning at its next wait and is carried out after it.
+// While the dialog waits for the user the link is free: the polls go on and
+// other windows exchange.
 //
 // Two entry points share the sequence and differ only in the points below:
 //   - the speed page (32816): keeps its readings in the speed document, reads
@@ -77,6 +79,12 @@ private:
     int Box(UINT id, const QString& text, const QString& caption, UINT type);
     bool Ending() const;
     void SetStatus(const QString& text);
+    // One button's work with the link held: the preparation (last 0) or the
+    // button's sequence, then the readings for the next pass of the dialog.
+    // False when the tuning ends.
+    bool Step(int last);
+    // The identity step, the dialog, the type test and the NV gain switch.
+    bool Prepare();
     bool PrepareNVGainSwitch();
     void ReadParameters();
     void FillDialog();
@@ -93,5 +101,5 @@ private:
     std::array<QString, 3> m_localMTexts;        // listing: "L9M" readings of 80..82
     std::array<QString, 10>* m_pTexts;           // where the "L9" readings live
     std::unique_ptr<CAutoThurnDlg> m_pDlg;
-    CDriverWait* m_pWait = nullptr;   // while Run runs
+    CDriverWait* m_pWait = nullptr;   // while a step runs
 };

@@ -129,7 +129,7 @@ BOOL CFFTMeasurement::StartTestMode(CMSCommDlg& link, CRvFFTWinDoc& doc, int mod
     }
     // The test motion; a close of the program asked meanwhile is carried out
     // once the mode and the limit are back.
-    const bool closing = !CDriverWait::Pause(2000);
+    const bool closing = !CDriverWait::Pause(2000, &link);
     restoreLimit();
     restoreMode();
     if (closing)

@@ -6,10 +6,10 @@
 #include "driver/MSCommDlg.h"
 #include "driver/WaitCursor.h"
 #include "platform/AppPrinter.h"
+#include "platform/CommandWait.h"
 #include "platform/Dialog.h"
 #include "platform/DialogRunner.h"
 #include "platform/DialogTexts.h"
-#include "platform/EventPump.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/PainterCanvas.h"
@@ -528,7 +528,11 @@ void CRvFFTWinView::OnAIFilterStart()
     // A result that could not be stored is no result: the box does not show
     // it as applied, and the values read at the start go back.
     if (tuned && tuner.StoreFilterParameters(*link)) {
-        m_pProgress->SetFilterValues(*doc, TRUE);
+        // The program is closing: no result waits for its OK.
+        if (CCommandWait::IsCloseKept())
+            m_pProgress->Finish();
+        else
+            m_pProgress->SetFilterValues(*doc, TRUE);
         return;
     }
     m_pProgress->Finish();
@@ -547,7 +551,7 @@ void CRvFFTWinView::ShowTrial()
         m_pProgress->SetFilterValues(*doc, FALSE);
 }
 
-void CRvFFTWinView::PumpMessages() { PumpEvents(QEventLoop::AllEvents); }
+void CRvFFTWinView::KeepInput(CCommandWait& wait) { wait.Keep(m_pProgress.get()); }
 
 // ---- printing ----
 

@@ -81,7 +81,7 @@ public:
     void SetStatusText(const QString& text) override;
     void AnalyseSpeedData() override;
     void ShowTrial() override;
-    void PumpMessages() override;
+    void KeepInput(CCommandWait& wait) override;
 
     int GetTimerId() const { return m_nTimerId; }
     CAIFilterProgressDlg* GetProgressDlg() const { return m_pProgress.get(); }

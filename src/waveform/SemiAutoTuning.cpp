@@ -5,14 +5,12 @@
 #include "driver/RvTypeMng.h"
 #include "driver/WaitCursor.h"
 #include "editdata/EditDataNumbers.h"
-#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "waveform/SGainThurnDlg.h"
 
 #include <QRegularExpression>
-#include <QScopeGuard>
 
 namespace {
 
@@ -59,76 +57,84 @@ void CSemiAutoTuning::Run()
             m_hooks.reconnect();
     }
     SetStatus(QString());
-    // From the first exchange to the end the link is the test's, and its
-    // waits keep the window painted.
-    CDriverWait waiting(&m_link, m_hooks.owner, CLinkOperation::IDS_SEMI_AUTO);
-    m_pWait = &waiting;
-    const auto forget = qScopeGuard([this] { m_pWait = nullptr; });
     CSGainThurnDlg dlg(m_hooks.owner);
     CWaitCursor wait;
-    if (m_hooks.identify)
-        m_hooks.identify();
-    if (!m_mng.IsTypeRpNvYp()) {
-        Warn(4804);
-        return;
-    }
-
-    for (;;) {
+    for (bool first = true;; first = false) {
         dlg.m_nAngle = angle;
         dlg.m_dTime = seconds;
-        const QString level = Exchange(QStringLiteral("L9 83"));
-        if (level == u"0") {
-            Warn(3078);
+        if (!ReadPass(dlg, first))
             return;
-        }
-        if (!m_mng.IsGainSwitchZero(&m_link)) {
-            Warn(3079);
-            return;
-        }
-        if (Exchange(QStringLiteral("L21")) == u"M5") {
-            Warn(3097);
-            return;
-        }
-        dlg.m_nServoGain = static_cast<int>(LeadingLong(level));
-        dlg.m_strPrm80 = Exchange(QStringLiteral("L9M 80"));
-        dlg.m_strPrm81 = Exchange(QStringLiteral("L9M 81"));
-        dlg.m_strPrm82 = Exchange(QStringLiteral("L9M 82"));
-        dlg.m_strDeviation = Exchange(QStringLiteral("L9M 18"));
-
+        // The dialog and the question wait for the user with the link free.
         if (dlg.DoModal() == IDOK) {
             angle = dlg.m_nAngle;
             seconds = dlg.m_dTime;
-            StartMove(dlg.m_nServoGain, angle, seconds);
+            // The program is closing: it closes once the test has returned.
+            if (!StartMove(dlg.m_nServoGain, angle, seconds))
+                return;
         }
-        // The program is closing: it closes once the test has returned.
-        if (waiting.Ending() || AfxMessageBox(3005, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        if (AfxMessageBox(3005, MB_YESNO | MB_ICONQUESTION) == IDYES)
             return;
     }
 }
 
-void CSemiAutoTuning::StartMove(int servoGain, int angle, double seconds)
+bool CSemiAutoTuning::ReadPass(CSGainThurnDlg& dlg, bool first)
 {
+    CDriverWait waiting(&m_link, m_hooks.owner, CLinkOperation::IDS_SEMI_AUTO);
+    if (first) {
+        if (m_hooks.identify)
+            m_hooks.identify();
+        if (!m_mng.IsTypeRpNvYp()) {
+            Warn(4804);
+            return false;
+        }
+    }
+    const QString level = Exchange(QStringLiteral("L9 83"));
+    if (level == u"0") {
+        Warn(3078);
+        return false;
+    }
+    if (!m_mng.IsGainSwitchZero(&m_link)) {
+        Warn(3079);
+        return false;
+    }
+    if (Exchange(QStringLiteral("L21")) == u"M5") {
+        Warn(3097);
+        return false;
+    }
+    dlg.m_nServoGain = static_cast<int>(LeadingLong(level));
+    dlg.m_strPrm80 = Exchange(QStringLiteral("L9M 80"));
+    dlg.m_strPrm81 = Exchange(QStringLiteral("L9M 81"));
+    dlg.m_strPrm82 = Exchange(QStringLiteral("L9M 82"));
+    dlg.m_strDeviation = Exchange(QStringLiteral("L9M 18"));
+    return !waiting.Ending();
+}
+
+bool CSemiAutoTuning::StartMove(int servoGain, int angle, double seconds)
+{
+    // From the move to the capture of its waveform the link is the test's,
+    // and its waits keep the window painted.
+    CDriverWait waiting(&m_link, m_hooks.owner, CLinkOperation::IDS_SEMI_AUTO);
     const QString mode = Exchange(QStringLiteral("L21"));
     Exchange(QStringLiteral("M3"));
     Exchange(Format("L7 83 %d", servoGain));
     // The move and the move back are one: a close asked meanwhile waits for
     // both, and for the mode to go back.
-    if (m_pWait)
-        SetStatus(m_pWait->StatusText());
-    CDriverWait::Pause(500);
+    SetStatus(waiting.StatusText());
+    waiting.Wait(500);
     Exchange(MoveLine(angle, seconds, false));
-    CDriverWait::Pause(MoveWaitMs(seconds));
+    waiting.Wait(MoveWaitMs(seconds));
     Exchange(MoveLine(angle, seconds, true));
-    CDriverWait::Pause(MoveWaitMs(seconds));
+    waiting.Wait(MoveWaitMs(seconds));
     SetStatus(QString());
     // Only a mode command goes back: a refused or garbled reply is not a command.
     if (IsModeCommand(mode))
         Exchange(mode);
-    if (m_pWait && m_pWait->Ending())
-        return;
+    if (waiting.Ending())
+        return false;
 
     const bool started = m_hooks.startMonitor ? m_hooks.startMonitor() : false;
-    CDriverWait::Pause(500);
+    if (!waiting.Wait(500))
+        return false;
     const auto finished = [this] { return m_hooks.captureFinished && m_hooks.captureFinished(); };
     if (started) {
         // The speed page closes the box when the capture is in; OK before
@@ -138,10 +144,11 @@ void CSemiAutoTuning::StartMove(int servoGain, int angle, double seconds)
             AfxMessageBox(3004, MB_OK | MB_ICONINFORMATION);
             if (finished() || count > kMaxReceivingBoxes)
                 break;
-            Sleep(100);
+            if (!waiting.Wait(100))
+                return false;
         }
     }
-    Sleep(100);
+    return waiting.Wait(100);
 }
 
 void CSemiAutoTuning::SetStatus(const QString& text)

@@ -4,18 +4,20 @@
 // "Semi auto" dialog; Start sets the level, moves the actuator back and forth
 // by the chosen angle in the chosen time, puts the driver back into the mode
 // it was in and captures the speed waveform of the motion on the speed page.
-// All waits go through the program's clock and keep the window painted
-// (CDriverWait): the link is the test's from its first exchange to its end,
-// input made meanwhile is dropped, and a close of the program asked meanwhile
-// is carried out once the test has returned.
+// The readings of a pass and the move with its capture each hold the link,
+// and their waits go through the program's clock with the window painted
+// (CDriverWait): nothing else exchanges with the driver, input made meanwhile
+// is dropped, and a close of the program asked meanwhile ends the test after
+// the move and the mode's return and is carried out once it has returned.
+// While the dialog and the questions wait for the user the link is free.
 #include "platform/Types.h"
 
 #include <QString>
 #include <functional>
 
-class CDriverWait;
 class CMSCommDlg;
 class CRvTypeMng;
+class CSGainThurnDlg;
 class QWidget;
 
 class CSemiAutoTuning {
@@ -45,11 +47,15 @@ public:
 private:
     QString Exchange(const QString& command);
     void Warn(UINT id);
-    void StartMove(int servoGain, int angle, double seconds);
+    // The readings that fill the dialog (the first pass identifies the
+    // driver and tests its type first); false when the test ends.
+    bool ReadPass(CSGainThurnDlg& dlg, bool first);
+    // The move, the move back, the mode's return and the capture; false when
+    // the test ends (the program is closing).
+    bool StartMove(int servoGain, int angle, double seconds);
     void SetStatus(const QString& text);
 
     CMSCommDlg& m_link;
     CRvTypeMng& m_mng;
     Hooks m_hooks;
-    CDriverWait* m_pWait = nullptr;   // while Run runs
 };

@@ -3,7 +3,9 @@
 #include "platform/StringTable.h"
 #include "support/SimLink.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -94,6 +96,43 @@ TEST(CommandOperations, ModeChangesAskTheModeFirst)
         EXPECT_EQ(link.Slept(), c.wait) << c.name;
         EXPECT_TRUE(link.boxes().Records().empty()) << c.name;
     }
+}
+
+// The half second after a servo switch keeps the windows painted: what comes
+// meanwhile is dispatched before the switch returns, with the link busy, so
+// a poll skips its turn rather than exchanging in between.
+TEST(CommandOperations, TheWaitAfterAServoSwitchDispatchesWithTheLinkBusy)
+{
+    SimLink link;
+    link.engine().SetMode(3);
+    bool returned = false;
+    bool ranInTheWait = false;
+    bool busy = false;
+    DWORD switched = 0;
+    link.engine().SetHandler([&](const QString& command) -> std::optional<QByteArray> {
+        if (command == u"M1")
+            switched = link.clock().TickCount();
+        return std::nullopt;
+    });
+    link.clock().AddSleepHook([&](DWORD tick) {
+        if (switched != 0 && tick >= switched + 100) {
+            switched = 0;
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    ranInTheWait = !returned;
+                    busy = link.dlg().IsBusy();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    EXPECT_TRUE(link.dlg().ServoOn(1));
+    returned = true;
+    link.Pump();
+    link.clock().ClearSleepHooks();
+    EXPECT_TRUE(ranInTheWait);
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(link.Slept(), 500u);
 }
 
 TEST(CommandOperations, ModeChangeFailures)

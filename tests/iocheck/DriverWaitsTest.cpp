@@ -173,7 +173,15 @@ std::vector<Wait> Waits(ScriptedDialogs& dialogs, SimLink& link)
              if (CAIFilterProgressDlg* box = fft(v)->GetProgressDlg(); box && box->isVisible())
                  box->OnBnClickedOk();
          },
-         "S8", 0, 0, {}, {}},
+         "S8", 0, 0, {},
+         [none, fft, &link](CView* v, const QStringList& sent, DWORD) {
+             // As after its Stop: the trial under way completes, no other
+             // follows, the values from before the run go back.
+             none(sent, "S8");
+             EXPECT_TRUE(sent.contains(QStringLiteral("L15")));
+             EXPECT_TRUE(sent.contains(QStringLiteral("L7M 19 ") + link.engine().MParam(19)));
+             EXPECT_FALSE(fft(v)->GetProgressDlg()->isVisible());
+         }},
     };
 }
 

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -124,6 +125,52 @@ TEST_F(CommandWaitTest, InputMadeDuringTheWaitIsDroppedButTheCommandsStopAndNewW
     EXPECT_EQ(main.others, 1);
 }
 
+// Nothing typed or pressed during the wait acts on a widget afterwards:
+// text an input method commits is dropped like keys, and a button pressed
+// (by the mouse or the space bar) just before a wait that starts on its own
+// lets go when released in the wait, without a click.
+TEST_F(CommandWaitTest, InputMethodTextIsDroppedAndAButtonPressedBeforeTheWaitIsNotLeftDown)
+{
+    MainWindow main;
+    const auto spaceBar = [&main](QEvent::Type type) {
+        QWindowSystemInterface::handleKeyEvent(main.windowHandle(), type, Qt::Key_Space, Qt::NoModifier,
+                                               QStringLiteral(" "));
+    };
+    // The click leaves the focus where the space bar pressed.
+    main.other->setFocusPolicy(Qt::NoFocus);
+    main.stop->setFocus();
+    spaceBar(QEvent::KeyPress);
+    QueuePress(main.other);
+    PumpEvents();
+    ASSERT_TRUE(main.stop->isDown());
+    ASSERT_TRUE(main.other->isDown());
+    {
+        CCommandWait wait;
+        spaceBar(QEvent::KeyRelease);
+        QueueRelease(main.other);
+        QMetaObject::invokeMethod(
+            qApp,
+            [&main] {
+                QInputMethodEvent commit;
+                commit.setCommitString(QStringLiteral("a"));
+                QCoreApplication::sendEvent(main.edit, &commit);
+            },
+            Qt::QueuedConnection);
+        wait.Wait(100);
+    }
+    PumpEvents();
+    EXPECT_FALSE(main.stop->isDown());
+    EXPECT_FALSE(main.other->isDown());
+    EXPECT_EQ(main.stops, 0);
+    EXPECT_EQ(main.others, 0);
+    EXPECT_TRUE(main.edit->text().isEmpty());
+
+    // The next click is the user's as always.
+    QueueClick(main.other);
+    PumpEvents();
+    EXPECT_EQ(main.others, 1);
+}
+
 // A command that runs inside a box's event loop (a timer's step while a
 // question is up) leaves the box answerable; the answer ends the box once
 // the command has returned.
@@ -177,6 +224,46 @@ TEST_F(CommandWaitTest, TheMainWindowsCloseIsCarriedOutOnceTheCommandIsOver)
     EXPECT_FALSE(main.isVisible());
     // Another window's close was input like any other.
     EXPECT_TRUE(tool.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A close kept by a command waits for a box that comes up as the command
+// returns (a step queued meanwhile shows it): the program's next step is the
+// box's answer. Then the close is carried out, once.
+TEST_F(CommandWaitTest, AKeptCloseIsCarriedOutOnceAfterABoxUpWhenTheCommandReturnsHasClosed)
+{
+    MainWindow main;
+    QDialog box(&main);
+    int closesWhileUp = -1;
+    bool shownWhileUp = false;
+    {
+        CCommandWait wait;
+        QueueClose(&main);
+        wait.Wait(100);
+        EXPECT_TRUE(wait.CloseAsked());
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                QTimer::singleShot(0, &box, [&] {
+                    PumpEvents();
+                    closesWhileUp = main.closes;
+                    shownWhileUp = main.isVisible();
+                    box.accept();
+                });
+                box.exec();
+            },
+            Qt::QueuedConnection);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closesWhileUp, 0);
+    EXPECT_TRUE(shownWhileUp);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.closes, 1);
+    EXPECT_FALSE(main.isVisible());
 }
 
 } // namespace

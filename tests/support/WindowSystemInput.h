@@ -9,18 +9,26 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
-// A left click in the middle of the widget.
-inline void QueueClick(QWidget* widget)
+// The left button pressed, or released, in the middle of the widget.
+inline void QueueLeftButton(QWidget* widget, QEvent::Type type)
 {
     QWidget* window = widget->window();
     const QPointF at = QRectF(widget->rect()).center();
     const QPointF local = widget->mapTo(window, at);
     const QPointF global = widget->mapToGlobal(at);
     const ulong stamp = static_cast<ulong>(CQueuedInput::InputClock());
-    QWindowSystemInterface::handleMouseEvent(window->windowHandle(), stamp, local, global, Qt::LeftButton,
-                                             Qt::LeftButton, QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent(window->windowHandle(), stamp, local, global, Qt::NoButton,
-                                             Qt::LeftButton, QEvent::MouseButtonRelease);
+    const Qt::MouseButtons down = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QWindowSystemInterface::handleMouseEvent(window->windowHandle(), stamp, local, global, down, Qt::LeftButton,
+                                             type);
+}
+inline void QueuePress(QWidget* widget) { QueueLeftButton(widget, QEvent::MouseButtonPress); }
+inline void QueueRelease(QWidget* widget) { QueueLeftButton(widget, QEvent::MouseButtonRelease); }
+
+// A left click in the middle of the widget.
+inline void QueueClick(QWidget* widget)
+{
+    QueuePress(widget);
+    QueueRelease(widget);
 }
 
 // A key pressed and released in the window (to its focus widget).

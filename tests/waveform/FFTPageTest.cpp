@@ -25,12 +25,14 @@
 #include "waveform/TestModeDlg.h"
 
 #include "shell/PageViews.h"
+#include "support/WindowSystemInput.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
@@ -682,6 +684,33 @@ TEST_F(FFTPageTest, AIFilterTuningStoresANotchAtTheResonance)
     EXPECT_EQ(LabelText(box, 1861), LoadStringId(6053));
     box->OnBnClickedOk();
     EXPECT_FALSE(box->isVisible());
+}
+
+// A close of the program asked during the last trial waits for the trial:
+// its result is stored, and no box waits for OK before the program closes.
+TEST_F(FFTPageTest, ACloseDuringTheLastTrialStoresItsResultAndClosesOnceTheRunIsOver)
+{
+    Open(RvType::RP, 150);
+    QMainWindow program;
+    program.show();
+    m_dialogs.On<CAIFilterSettingDlg>([](CAIFilterSettingDlg& d) {
+        d.CheckDlgButton(1933, 1);   // notch filters only: a notch, then nothing stands out
+        d.OnOK();
+    });
+    bool queued = false;
+    Link().clock().AddSleepHook([&](DWORD) {
+        if (!queued && Doc().GetTuner().GetTrialCounter() == 2) {
+            queued = true;
+            QueueClose(&program);
+        }
+    });
+    View().OnAIFilterStart();
+    ASSERT_TRUE(queued);
+    EXPECT_TRUE(program.isVisible());
+    EXPECT_EQ(Link().engine().Param(66), QStringLiteral("4"));
+    EXPECT_FALSE(View().GetProgressDlg()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(program.isVisible());
 }
 
 TEST_F(FFTPageTest, StoppingTuningRestoresWhatWasRead)

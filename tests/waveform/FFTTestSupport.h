@@ -33,7 +33,7 @@ public:
             afterAnalysis(analysed);
     }
     void ShowTrial() override { trials.push_back(m_doc.GetTuner().GetTrialCounter()); }
-    void PumpMessages() override { m_link.Pump(); }
+    void KeepInput(CCommandWait&) override {}
 
     int abort = 0;
     QString serial;
