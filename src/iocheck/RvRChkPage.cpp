@@ -334,6 +334,9 @@ void CRvRChkPage::EndSweep(const QString& stopTime)
     m_controls.SetText(kStatus, QString());
     m_doc.m_strStopTime = stopTime;
     CRvRChkJudge::StoreHistogramText(m_controls, m_doc);
+    // The result is the document's now: closing without saving asks first.
+    if (m_pSettings)
+        m_pSettings->SetModifiedFlag(TRUE);
 }
 
 void CRvRChkPage::KillSweepTimers()

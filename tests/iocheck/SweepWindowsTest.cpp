@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPair>
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -178,6 +179,30 @@ TEST_F(SweepWindowsTest, ConnectDuringAMoveEndsTheSweepWithNoTickAfterIt)
 // The program's close during a sweep: the sweep ends at once, before the
 // save question, the servo switched on again, nothing judged; no step
 // follows, and the program ends.
+// A sweep's result is the document's: however the sweep ends, closing the
+// window without saving asks first.
+TEST_F(SweepWindowsTest, ASweepsResultMarksTheDocumentModified)
+{
+    const QPointer<CRvRChkView> sweep = ResolverPage(child);
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ends[] = {
+        {"to its stop angle", [&] { ASSERT_TRUE(AdvanceUntil([&] { return !sweep->Page().IsSweeping(); })); }},
+        {"by STOP", [&] { sweep->Page().OnStop(); AdvanceUntil([&] { return !sweep->Page().IsSweeping(); }); }},
+        {"at once", [&] { link->dlg().EndOperations(); }},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        child->GetActiveDocument()->SetModifiedFlag(FALSE);
+        sweep->Page().OnStart();
+        ASSERT_TRUE(sweep->Page().IsSweeping());
+        e.end();
+        EXPECT_FALSE(sweep->Page().IsSweeping());
+        EXPECT_TRUE(child->GetActiveDocument()->IsModified());
+    }
+}
+
 TEST_F(SweepWindowsTest, TheProgramsCloseEndsTheSweepBeforeTheSaveQuestion)
 {
     const struct {
