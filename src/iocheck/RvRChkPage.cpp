@@ -152,6 +152,10 @@ void CRvRChkPage::OnStart()
 
     m_doc.m_strStartTime = Now();
     m_doc.m_strStopTime.clear();
+    // From here the document holds this check's result: closing without
+    // saving asks first.
+    if (m_pSettings)
+        m_pSettings->SetModifiedFlag(TRUE);
     m_controls.SetText(kStartTime, m_doc.m_strStartTime);
     m_controls.SetText(kStopTime, m_doc.m_strStopTime);
     // No reply is no serial number: the last one read stays.
@@ -334,9 +338,6 @@ void CRvRChkPage::EndSweep(const QString& stopTime)
     m_controls.SetText(kStatus, QString());
     m_doc.m_strStopTime = stopTime;
     CRvRChkJudge::StoreHistogramText(m_controls, m_doc);
-    // The result is the document's now: closing without saving asks first.
-    if (m_pSettings)
-        m_pSettings->SetModifiedFlag(TRUE);
 }
 
 void CRvRChkPage::KillSweepTimers()

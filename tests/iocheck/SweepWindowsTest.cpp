@@ -179,8 +179,8 @@ TEST_F(SweepWindowsTest, ConnectDuringAMoveEndsTheSweepWithNoTickAfterIt)
 // The program's close during a sweep: the sweep ends at once, before the
 // save question, the servo switched on again, nothing judged; no step
 // follows, and the program ends.
-// A sweep's result is the document's: however the sweep ends, closing the
-// window without saving asks first.
+// A sweep's result is the document's from its start: however the sweep
+// ends, closing the window without saving asks first.
 TEST_F(SweepWindowsTest, ASweepsResultMarksTheDocumentModified)
 {
     const QPointer<CRvRChkView> sweep = ResolverPage(child);
