@@ -1,11 +1,8 @@
 #include "driver/DriverWait.h"
 
 #include "driver/MSCommDlg.h"
-#include "platform/Clock.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
-
-#include <QApplication>
 
 namespace {
 
@@ -57,10 +54,6 @@ bool CDriverWait::Pause(DWORD ms, CMSCommDlg* link)
         return wait->Wait(ms);
     if (link)
         return link->Pause(ms);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        Sleep(ms);
-        return true;
-    }
     CCommandWait input;
     input.Wait(ms);
     return !input.CloseAsked();

@@ -14,15 +14,12 @@
 #include "platform/StringTable.h"
 #include "shell/common/Utilities.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcLink, "rv.link", QtWarningMsg)
@@ -442,7 +439,7 @@ void CMSCommDlg::AddOperation(CLinkOperation* operation)
         m_operations.push_back(operation);
 }
 
-void CMSCommDlg::RemoveOperation(const CLinkOperation* operation) { std::erase(m_operations, operation);}
+void CMSCommDlg::RemoveOperation(const CLinkOperation* operation) { std::erase(m_operations, operation); }
 
 bool CMSCommDlg::HasOperation(const CLinkOperation* operation) const
 {
@@ -502,23 +499,19 @@ bool CMSCommDlg::MayExchangeNow() const
     return CLinkMark::Admits(*this);
 }
 
-DWORD CMSCommDlg::OwedLimit() const
+void CMSCommDlg::Owe(int lines, DWORD recordingMs) { OweFromNow(std::max(lines, 0), false, recordingMs); }
+
+void CMSCommDlg::OweFromNow(int lines, bool burst, DWORD recordingMs)
 {
     // The recording, the lines' time on the wire, and a reply's time.
     SerialSettings settings;
     SerialSettings::Parse(m_strSettings, settings);
-    const int lines = m_owed.burst ? kBurstLines : m_owed.lines;
-    const double wireMs =
-        static_cast<double>(lines) * kCharsPerLine * settings.BitsPerCharacter() * 1000.0 / std::max(settings.baud, 1);
-    return static_cast<DWORD>(std::ceil(wireMs)) + kStreamLineWaitMs;
-}
-
-void CMSCommDlg::Owe(int lines, DWORD recordingMs)
-{
+    const double wireMs = static_cast<double>(burst ? kBurstLines : lines) * kCharsPerLine
+                        * settings.BitsPerCharacter() * 1000.0 / std::max(settings.baud, 1);
+    const DWORD limitMs = recordingMs + static_cast<DWORD>(std::ceil(wireMs)) + kStreamLineWaitMs;
     UINT what = 0;
     CLinkMark::Admits(*this, &what);
-    m_owed = {std::max(lines, 0), false, GetTickCount(), 0, recordingMs, what};
-    m_owed.limitMs = recordingMs + OwedLimit();
+    m_owed = {lines, burst, GetTickCount(), limitMs, recordingMs, what};
 }
 
 void CMSCommDlg::OweFromCommand(const QString& command)
@@ -526,11 +519,9 @@ void CMSCommDlg::OweFromCommand(const QString& command)
     const DWORD recording = std::exchange(m_dwNextRecording, 0);
     if (m_nRecvMode == 1 || m_nRecvMode == 3) {
         // Mode 1 files 1000 lines; mode 3 reads one more before it ends.
-        Owe(m_nRecvMode == 1 ? kValueCount : kValueCount + 1, recording);
+        OweFromNow(m_nRecvMode == 1 ? kValueCount : kValueCount + 1, false, recording);
     } else if (m_nRecvMode == 2 && command == u"L81\r\n") {
-        Owe(0, recording);
-        m_owed.burst = true;
-        m_owed.limitMs = recording + OwedLimit();
+        OweFromNow(0, true, recording);
     }
 }
 
@@ -553,10 +544,6 @@ bool CMSCommDlg::IsOwed()
 
 bool CMSCommDlg::Pause(DWORD ms)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        Sleep(ms);
-        return true;
-    }
     DepthGuard busy(m_nPumpDepth);
     CCommandWait input;
     input.Wait(ms);
@@ -567,51 +554,49 @@ bool CMSCommDlg::WaitOutOwed(Silent silent)
 {
     if (!IsOwed())
         return true;
-    // Busy: polls skip and nothing else exchanges meanwhile; the windows are
-    // painted, input is dropped and a close is kept for later.
-    DepthGuard busy(m_nPumpDepth);
-    std::optional<CCommandWait> input;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        input.emplace();
-    emit waitStatusChanged(Format(LoadStringId(kOwedWaitId), LoadStringId(m_owed.what ? m_owed.what : kDriverOperationId)));
-    auto clear = qScopeGuard([this] { emit waitStatusChanged(QString()); });
-    try {
-        for (;;) {
-            if (m_nRecvMode == 0)
-                DropCompleteLines();
-            if (!IsOwed())
-                return true;
-            const DWORD now = GetTickCount();
-            const DWORD elapsed = now - m_owed.since;
-            // Silent since its recording ended or since its last line.
-            const DWORD recorded = m_owed.since + m_owed.recordingMs;
-            const DWORD quietSince =
-                static_cast<std::int32_t>(m_dwLastLine - recorded) > 0 ? m_dwLastLine : recorded;
-            const bool stalled = static_cast<std::int32_t>(now - quietSince) >= static_cast<std::int32_t>(kStreamLineWaitMs);
-            if (elapsed >= m_owed.limitMs || stalled) {
-                qCWarning(lcLink, "the driver stopped sending before it had sent what it owed");
-                m_owed = {};
-                clear.dismiss();
-                emit waitStatusChanged(QString());
-                if (silent == Silent::TimeOut)
-                    ShowTimeOut();
-                return silent == Silent::Quietly;
-            }
-            const DWORD slice = std::min<DWORD>(m_owed.limitMs - elapsed, CCommandWait::kSliceMs);
-            if (input)
-                input->Wait(slice);
-            else
-                m_comm.WaitForInput(slice);
+    bool received = false;
+    {
+        // Busy: polls skip and nothing else exchanges meanwhile; the windows
+        // are painted, input is dropped and a close is kept for later.
+        DepthGuard busy(m_nPumpDepth);
+        CCommandWait input;
+        emit waitStatusChanged(
+            Format(LoadStringId(kOwedWaitId), LoadStringId(m_owed.what ? m_owed.what : kDriverOperationId)));
+        try {
+            received = ReceiveOwed(input);
+        } catch (const std::exception& e) {
+            ReportCommException(e, __LINE__, "CMSCommDlg::WaitOutOwed");
         }
-    } catch (const std::exception& e) {
-        ReportCommException(e, __LINE__, "CMSCommDlg::WaitOutOwed");
-        m_owed = {};
-        clear.dismiss();
         emit waitStatusChanged(QString());
-        if (silent == Silent::TimeOut)
-            ShowTimeOut();
     }
+    if (received)
+        return true;
+    qCWarning(lcLink, "the driver stopped sending before it had sent what it owed");
+    m_owed = {};
+    if (silent == Silent::Quietly)
+        return true;
+    ShowTimeOut();
     return false;
+}
+
+bool CMSCommDlg::ReceiveOwed(CCommandWait& input)
+{
+    for (;;) {
+        if (m_nRecvMode == 0)
+            DropCompleteLines();
+        if (!IsOwed())
+            return true;
+        const DWORD now = GetTickCount();
+        const DWORD elapsed = now - m_owed.since;
+        // Silent since its recording ended or since its last line.
+        const DWORD recorded = m_owed.since + m_owed.recordingMs;
+        const DWORD quietSince = static_cast<std::int32_t>(m_dwLastLine - recorded) > 0 ? m_dwLastLine : recorded;
+        // quietSince lies ahead while the driver still records.
+        const auto quietMs = static_cast<std::int32_t>(now - quietSince);
+        if (elapsed >= m_owed.limitMs || quietMs >= static_cast<std::int32_t>(kStreamLineWaitMs))
+            return false;
+        input.Wait(std::min<DWORD>(m_owed.limitMs - elapsed, CCommandWait::kSliceMs));
+    }
 }
 
 DWORD CMSCommDlg::GetIdleTime() const { return GetTickCount() - m_dwLastActivity; }

@@ -42,6 +42,7 @@
 #include <memory>
 #include <vector>
 
+class CCommandWait;
 class CLinkOperation;
 class QWidget;
 
@@ -220,7 +221,11 @@ private:
     void ReadInput();
     // What the driver owes from the command that has just gone out.
     void OweFromCommand(const QString& command);
-    DWORD OwedLimit() const;
+    // lines more lines (or a burst) from now on, after up to recordingMs.
+    void OweFromNow(int lines, bool burst, DWORD recordingMs);
+    // Takes and drops what is owed until it has all come (true) or the
+    // driver stopped sending (false).
+    bool ReceiveOwed(CCommandWait& input);
     void FileLine(const QString& line);
     BOOL ChangeMode(const QString& mode, int nShowMessage, UINT failId, DWORD waitMs);
 

@@ -152,6 +152,10 @@ public:
             m_held = outer->m_held;
             return;
         }
+        // Without windows (a program with no screen) there is nothing to
+        // let through.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
         // A window shown later (a box, a dialog the command opens) is one
         // the user must be able to answer.
         for (QWidget* w : QApplication::topLevelWidgets())

@@ -14,7 +14,7 @@
 // which is kept and carried out once the command has returned.
 //
 // One object spans the command; waits nest (an inner one lets through what
-// the outer one does).
+// the outer one does). Without a screen it only waits, dispatching events.
 #include "platform/Types.h"
 
 #include <memory>

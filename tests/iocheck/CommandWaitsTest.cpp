@@ -60,6 +60,17 @@ protected:
                     link->Advance(1000);
         });
     }
+    // Window A (the first) in front on its speed page; b: a second window
+    // on its listing behind it.
+    CRvSpeedView* SpeedPageBeforeAListing(CChildFrame*& b)
+    {
+        CChildFrame* a = child;
+        NewWindow();
+        b = child;
+        Page<CView>(b, kPageListing);
+        Front(a);
+        return Page<CRvSpeedView>(a, kPageSpeed);
+    }
     QStringList Sent(qsizetype from = 0) const
     {
         QStringList out;
@@ -86,11 +97,8 @@ private:
 TEST_F(CommandWaitsTest, WhileAutoTuningsDialogWaitsTheDriverIsFreeForThePollsAndOtherWindows)
 {
     CChildFrame* a = child;
-    NewWindow();
-    CChildFrame* b = child;
-    Page<CView>(b, kPageListing);
-    Front(a);
-    auto* speed = Page<CRvSpeedView>(a, kPageSpeed);
+    CChildFrame* b = nullptr;
+    CRvSpeedView* speed = SpeedPageBeforeAListing(b);
     CSetonDlg panel(&link->dlg());
     panel.Create();
     panel.StartPollTimer();
@@ -152,11 +160,8 @@ TEST_F(CommandWaitsTest, TheSemiAutomaticTestsCaptureCompletesUnderTheGate)
 TEST_F(CommandWaitsTest, TheActiveDocumentWindowDoesNotChangeDuringAWait)
 {
     CChildFrame* a = child;
-    NewWindow();
-    CChildFrame* b = child;
-    Page<CView>(b, kPageListing);
-    Front(a);
-    auto* speed = Page<CRvSpeedView>(a, kPageSpeed);
+    CChildFrame* b = nullptr;
+    CRvSpeedView* speed = SpeedPageBeforeAListing(b);
     QWidget* behind = nullptr;
     for (QWidget* w : b->GetCurrentPageWindow()->findChildren<QWidget*>())
         if (!behind && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
