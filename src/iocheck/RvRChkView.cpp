@@ -132,7 +132,14 @@ void CRvRChkView::BuildForm()
     buttons->addWidget(stop);
     left->addLayout(buttons);
     left->addWidget(display);
-    left->addWidget(value(1001, this));
+    // The status text changes with every step: it wraps within the column
+    // rather than widening it, so the figures beside it stay where they are.
+    auto* status = value(1001, this);
+    status->setWordWrap(true);
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status->setMinimumHeight(2 * status->fontMetrics().lineSpacing());
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    left->addWidget(status);
 
     auto* identity = new QGridLayout;
     identity->addWidget(value(1002, this), 0, 0, 1, 2);
