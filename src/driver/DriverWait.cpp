@@ -54,9 +54,7 @@ bool CDriverWait::Pause(DWORD ms, CMSCommDlg* link)
         return wait->Wait(ms);
     if (link)
         return link->Pause(ms);
-    CCommandWait input;
-    input.Wait(ms);
-    return !input.CloseAsked();
+    return CCommandWait::Pause(ms);
 }
 
 CDriverWait* CDriverWait::Active() { return Innermost(); }

@@ -545,9 +545,7 @@ bool CMSCommDlg::IsOwed()
 bool CMSCommDlg::Pause(DWORD ms)
 {
     DepthGuard busy(m_nPumpDepth);
-    CCommandWait input;
-    input.Wait(ms);
-    return !input.CloseAsked();
+    return CCommandWait::Pause(ms);
 }
 
 bool CMSCommDlg::WaitOutOwed(Silent silent)

@@ -263,6 +263,13 @@ void CCommandWait::Wait(DWORD ms)
     WaitDispatching(ms, kSliceMs, [] { PumpEvents(QEventLoop::AllEvents); });
 }
 
+bool CCommandWait::Pause(DWORD ms)
+{
+    CCommandWait input;
+    input.Wait(ms);
+    return !input.CloseAsked();
+}
+
 bool CCommandWait::IsCloseKept() { return Kept().window != nullptr; }
 
 bool CCommandWait::IsWaiting() { return Innermost() != nullptr; }

@@ -35,6 +35,9 @@ public:
     void Keep(QWidget* widget);
     // Waits ms on the program's clock, dispatching events every few ms.
     void Wait(DWORD ms);
+    // A command's wait of ms on its own (one object for the pause); false
+    // when the program's close is kept for after the command.
+    static bool Pause(DWORD ms);
     // The user asked to close the main window during this command's waits,
     // or during an earlier wait of the command that runs now: the close is
     // kept until the command has returned.
