@@ -202,7 +202,17 @@ BOOL CMSCommDlg::IsPortOpen() { return m_comm.GetPortOpen(); }
 void CMSCommDlg::ClearRecvBuffer()
 {
     try {
-        m_comm.SetInBufferCount(0);
+        // Lines the driver still owes, thrown away unseen, would be waited
+        // for in vain: what the port holds is read and counted off first.
+        const QString input = m_comm.GetInput();
+        if (!input.isEmpty()) {
+            m_dwLastChar = GetTickCount();
+            if (m_owed.burst)
+                m_owed.started = true;
+            CountOff(static_cast<int>(input.count(u'\n')));
+        }
+        if (!IsOwed())
+            m_comm.SetInBufferCount(0);
     } catch (const std::exception& e) {
         ReportCommException(e, __LINE__, "CMSCommDlg::ClearRecvBuffer");
     }
@@ -295,7 +305,19 @@ void CMSCommDlg::ReadInput()
     if (input.isEmpty())
         return;
     m_dwLastChar = GetTickCount();
+    // A burst is timed from its first character.
+    if (m_owed.burst)
+        m_owed.started = true;
     m_strRecvBuf += input;
+}
+
+void CMSCommDlg::CountOff(int lines)
+{
+    if (lines <= 0)
+        return;
+    // A line, taken or dropped, shows the driver still sends.
+    m_dwLastLine = GetTickCount();
+    m_owed.lines = std::max(0, m_owed.lines - lines);
 }
 
 void CMSCommDlg::DropCompleteLines()
@@ -304,9 +326,18 @@ void CMSCommDlg::DropCompleteLines()
     const qsizetype lf = m_strRecvBuf.lastIndexOf(u'\n');
     if (lf < 0)
         return;
-    const int lines = static_cast<int>(std::count(m_strRecvBuf.cbegin(), m_strRecvBuf.cbegin() + lf + 1, u'\n'));
-    m_owed.lines = std::max(0, m_owed.lines - lines);
+    CountOff(static_cast<int>(std::count(m_strRecvBuf.cbegin(), m_strRecvBuf.cbegin() + lf + 1, u'\n')));
     m_strRecvBuf.remove(0, lf + 1);
+}
+
+void CMSCommDlg::FileCompleteLines()
+{
+    ReadInput();
+    QString line;
+    while (!m_strRecvBuf.isEmpty() && TakeLine(line))
+        FileLine(line);
+    if (m_strRecvBuf.size() > kMaxPartialLine)
+        m_strRecvBuf.clear();
 }
 
 bool CMSCommDlg::TakeLine(QString& line)
@@ -317,9 +348,7 @@ bool CMSCommDlg::TakeLine(QString& line)
     // The character before the line feed is the carriage return.
     line = m_strRecvBuf.left(std::max<qsizetype>(lf - 1, 0));
     m_strRecvBuf.remove(0, lf + 1);
-    m_dwLastLine = GetTickCount();
-    if (m_owed.lines > 0)
-        --m_owed.lines;
+    CountOff(1);
     return true;
 }
 
@@ -426,6 +455,13 @@ QString CMSCommDlg::RecvLongReply(DWORD limitMs, const std::function<bool(DWORD)
 
 void CMSCommDlg::SetRecvMode(int nMode)
 {
+    // A capture mode files every line that comes: what an earlier request
+    // still sends is nobody's any more and is waited out first, dropped.
+    if (nMode >= 1 && nMode <= 3 && m_nPumpDepth == 0 && m_comm.GetPortOpen()) {
+        m_nRecvMode = 0;
+        if (!WaitOutOwed())
+            return;
+    }
     m_nRecvMode = nMode;
     if (nMode == 1 || nMode == 3)
         m_nValueCount = 0;
@@ -511,7 +547,7 @@ void CMSCommDlg::OweFromNow(int lines, bool burst, DWORD recordingMs)
     const DWORD limitMs = recordingMs + static_cast<DWORD>(std::ceil(wireMs)) + kStreamLineWaitMs;
     UINT what = 0;
     CLinkMark::Admits(*this, &what);
-    m_owed = {lines, burst, GetTickCount(), limitMs, recordingMs, what};
+    m_owed = {lines, burst, false, GetTickCount(), limitMs, recordingMs, what};
 }
 
 void CMSCommDlg::OweFromCommand(const QString& command)
@@ -532,9 +568,12 @@ bool CMSCommDlg::IsOwed()
         return false;
     }
     if (m_owed.burst) {
-        // Over once nothing has come for a while since the request.
-        const DWORD since = static_cast<std::int32_t>(m_dwLastChar - m_owed.since) > 0 ? m_dwLastChar : m_owed.since;
-        if (GetTickCount() - since >= kBurstQuietMs)
+        // Over once quiet for a while after its first character; a burst
+        // that never starts is waited for as long as a reply.
+        const DWORD now = GetTickCount();
+        const bool over = m_owed.started ? now - m_dwLastChar >= kBurstQuietMs
+                                         : now - m_owed.since >= m_owed.recordingMs + kStreamLineWaitMs;
+        if (over)
             m_owed = {};
     } else if (m_owed.lines <= 0) {
         m_owed = {};
@@ -550,6 +589,9 @@ bool CMSCommDlg::Pause(DWORD ms)
 
 bool CMSCommDlg::WaitOutOwed(Silent silent)
 {
+    // What came meanwhile is counted before anything is judged owed.
+    if (m_owed.lines > 0 || m_owed.burst)
+        ReceiveNow();
     if (!IsOwed())
         return true;
     bool received = false;
@@ -580,21 +622,42 @@ bool CMSCommDlg::WaitOutOwed(Silent silent)
 bool CMSCommDlg::ReceiveOwed(CCommandWait& input)
 {
     for (;;) {
-        if (m_nRecvMode == 0)
-            DropCompleteLines();
+        ReceiveNow();
         if (!IsOwed())
             return true;
         const DWORD now = GetTickCount();
         const DWORD elapsed = now - m_owed.since;
-        // Silent since its recording ended or since its last line.
-        const DWORD recorded = m_owed.since + m_owed.recordingMs;
-        const DWORD quietSince = static_cast<std::int32_t>(m_dwLastLine - recorded) > 0 ? m_dwLastLine : recorded;
-        // quietSince lies ahead while the driver still records.
-        const auto quietMs = static_cast<std::int32_t>(now - quietSince);
-        if (elapsed >= m_owed.limitMs || quietMs >= static_cast<std::int32_t>(kStreamLineWaitMs))
-            return false;
-        input.Wait(std::min<DWORD>(m_owed.limitMs - elapsed, CCommandWait::kSliceMs));
+        if (m_owed.burst) {
+            // A burst ends by its quiet (IsOwed); one that never does is
+            // given up at its limit.
+            if (elapsed >= m_owed.limitMs)
+                return false;
+        } else {
+            // Counted lines end by their count; the driver has stopped only
+            // when no line came since its recording ended or its last line.
+            const DWORD recorded = m_owed.since + m_owed.recordingMs;
+            const DWORD quietSince = static_cast<std::int32_t>(m_dwLastLine - recorded) > 0 ? m_dwLastLine : recorded;
+            // quietSince lies ahead while the driver still records.
+            const auto quietMs = static_cast<std::int32_t>(now - quietSince);
+            if (quietMs >= static_cast<std::int32_t>(kStreamLineWaitMs))
+                return false;
+        }
+        input.Wait(CCommandWait::kSliceMs);
     }
+}
+
+void CMSCommDlg::ReceiveNow()
+{
+    // A reply awaited meanwhile keeps its lines; mode 0 drops and counts
+    // them, the capture modes file them as the receive notice would.
+    if (m_bAwaitingReply) {
+        ReadInput();
+        return;
+    }
+    if (m_nRecvMode == 0)
+        DropCompleteLines();
+    else
+        FileCompleteLines();
 }
 
 DWORD CMSCommDlg::GetIdleTime() const { return GetTickCount() - m_dwLastActivity; }
@@ -685,15 +748,12 @@ void CMSCommDlg::OnMscomm()
             if (!m_comm.GetPortOpen())
                 return;
             m_dwLastActivity = GetTickCount();
-            ReadInput();
             // A reply awaited while events are dispatched is the waiter's.
-            if (m_bAwaitingReply && m_nRecvMode == 0)
+            if (m_bAwaitingReply && m_nRecvMode == 0) {
+                ReadInput();
                 return;
-            QString line;
-            while (!m_strRecvBuf.isEmpty() && TakeLine(line))
-                FileLine(line);
-            if (m_strRecvBuf.size() > kMaxPartialLine)
-                m_strRecvBuf.clear();
+            }
+            FileCompleteLines();
         } else if (event == CommEvent::DeviceLost) {
             // The device went away (unplugged, hung up): the link is lost as
             // after a time-out, and the user is told once.

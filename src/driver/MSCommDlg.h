@@ -74,6 +74,8 @@ public:
     void Reset();
     void DisConnect();
     BOOL IsPortOpen();
+    // Drops what the port holds unread; lines among it count off what the
+    // driver still owes.
     void ClearRecvBuffer();
     void SendData(const QString& strData);
     QString RecvData();
@@ -84,6 +86,10 @@ public:
     // driver is given up as after a reply time-out (ShowTimeOut); a pause
     // that answers false ends the wait at once with "Com Err" and no message.
     QString RecvLongReply(DWORD limitMs, const std::function<bool(DWORD)>& pause);
+    // A capture mode (1 to 3) first waits out what the driver still owes for
+    // an earlier request (WaitOutOwed), so none of it is filed as the new
+    // capture's; a driver that stopped sending leaves the port closed and
+    // the mode 0.
     void SetRecvMode(int nMode);
     int GetRecvMode() const { return m_nRecvMode; }
     int GetSampleCount() const { return m_nLineCount; }
@@ -126,15 +132,17 @@ public:
     void Owe(int lines, DWORD recordingMs = 0);
     void SetRecordingTime(DWORD recordingMs) { m_dwNextRecording = recordingMs; }
     // The driver still sends what nobody takes any more (complete lines are
-    // counted off as they come).
+    // counted off as they come, taken, dropped or flushed; a burst is over
+    // once quiet for kBurstQuietMs after its first character, or when none
+    // came within a reply's time).
     bool IsOwed();
     // Waits until what is owed has come, dropping it, with the windows
     // painted (input dropped, a close kept) and the status text
     // "Waiting for the driver to finish sending (what)...". A driver that
-    // stops sending (nothing for 10 s after its recording or its last line,
-    // or not all of it by the recording, the wire time and 10 s from the
-    // request) ends the wait as a reply time-out: false, port closed,
-    // message 3018; with Quietly, what it owed is only forgotten.
+    // stops sending (no line for 10 s after its recording or its last line;
+    // a burst not quiet by its wire time and 10 s from the request) ends the
+    // wait as a reply time-out: false, port closed, message 3018; with
+    // Quietly, what it owed is only forgotten.
     enum class Silent { TimeOut, Quietly };
     bool WaitOutOwed(Silent silent = Silent::TimeOut);
     // Milliseconds a burst must be quiet to be over.
@@ -216,7 +224,16 @@ private:
     // exchange, after a refused send): true, with its answer in reply.
     bool ReceiveRefused(QString& reply);
     bool TakeLine(QString& line);
+    // lines complete lines came in (taken, dropped or flushed): counted off
+    // what is owed, and the driver is not silent.
+    void CountOff(int lines);
     void DropCompleteLines();
+    // Files the complete lines received by the capture mode, as the receive
+    // notice does.
+    void FileCompleteLines();
+    // Takes what has come: dropped and counted in mode 0, filed in the
+    // capture modes, left to a reply that is awaited.
+    void ReceiveNow();
     // Appends what the port received to the line buffer.
     void ReadInput();
     // What the driver owes from the command that has just gone out.
@@ -245,6 +262,7 @@ private:
     struct Owed {
         int lines = 0;        // complete lines still to come
         bool burst = false;   // an answer of unknown length, over when quiet
+        bool started = false; // a character of the burst has come
         DWORD since = 0;      // tick of the request
         DWORD limitMs = 0;    // from since: the recording, the wire time, 10 s
         DWORD recordingMs = 0; // from since: the driver records, sending nothing

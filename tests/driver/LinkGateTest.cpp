@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -203,6 +205,92 @@ TEST(OwedLines, ADriverThatStopsSendingIsGivenUpAtTheNextCommandButLetGoByAConne
         EXPECT_GE(link.Slept() - before, 9500u);
         EXPECT_LT(link.Slept() - before, 11000u);
     }
+}
+
+// An I/O monitor request the driver answers late, or not at all: Stop's
+// "L80 0" goes out only once the burst has come and gets its own answer;
+// a burst that never comes is waited for no longer than a reply.
+TEST(OwedLines, AnIOMonitorBurstThatStartsLateIsStillWaitedFor)
+{
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered late" : "never answered");
+        SimLink link(RvType::RP);
+        link.engine().SetIoMonitorLinesPerRequest(40);
+        link.backend().SetLinePacing(10);
+        QString reply;
+        ASSERT_TRUE(link.dlg().Query(QStringLiteral("L80 2\r\n"), reply));
+        link.Advance(1000);
+        link.backend().SetReplyDelay(300);
+        if (!answered)
+            link.engine().SetHandler([](const QString& command) -> std::optional<QByteArray> {
+                return command == u"L81" ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+            });
+        link.dlg().SetRecvMode(2);
+        link.dlg().SendData(QStringLiteral("L81\r\n"));
+        link.Advance(250);
+        link.dlg().SetRecvMode(0);
+        ASSERT_TRUE(link.dlg().IsOwed());
+        const DWORD before = link.Slept();
+        EXPECT_TRUE(link.dlg().Query(QStringLiteral("L80 0\r\n"), reply));
+        EXPECT_EQ(reply, QStringLiteral("0"));
+        EXPECT_FALSE(link.backend().HasUnreadOutput());
+        EXPECT_FALSE(link.engine().IoMonitorOn());
+        EXPECT_TRUE(link.BoxIds().empty());
+        EXPECT_LE(link.Slept() - before, 10500u);
+    }
+}
+
+// A capture requested while the driver still sends an earlier one (its
+// page gone) waits that out first: none of the old lines is its sample.
+TEST(OwedLines, ACaptureRequestedWhileAnEarlierOneStillSendsTakesNoneOfItsLines)
+{
+    for (int mode : {1, 3}) {
+        SCOPED_TRACE(mode);
+        SimLink link(RvType::RP);
+        SlowStream(link);
+        link.dlg().SetRecvMode(mode);
+        link.dlg().SendData(QString::fromLatin1(mode == 1 ? "L15\r\n" : "L80 66\r\n"));
+        link.Advance(3000);
+        ASSERT_TRUE(link.dlg().IsOwed());
+        // The new request, with samples of its own.
+        std::vector<int> ramp(1000);
+        std::iota(ramp.begin(), ramp.end(), 100);
+        link.engine().SetSpeedSamples(ramp);
+        link.dlg().SetRecvMode(mode);
+        link.dlg().SendData(QString::fromLatin1(mode == 1 ? "L15\r\n" : "L80 66\r\n"));
+        for (int i = 0; i < 200 && link.dlg().GetRecvMode() != 0; ++i)
+            link.Advance(100);
+        ASSERT_EQ(link.dlg().GetRecvMode(), 0);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(link.dlg().m_pValues[i], ramp[static_cast<size_t>(i)]) << i;
+        EXPECT_TRUE(link.BoxIds().empty());
+    }
+}
+
+// Lines the terminal's flush throws away still count off what the driver
+// owes: the next command goes out once the rest has come, without waiting
+// for the lines already gone.
+TEST(OwedLines, LinesFlushedUnreadCountOffWhatIsOwed)
+{
+    SimLink link(RvType::RP);
+    SlowStream(link);
+    link.dlg().SetRecvMode(1);
+    link.dlg().SendData(QStringLiteral("L15\r\n"));
+    link.Advance(2000);
+    link.dlg().SetRecvMode(0);
+    // Held: 3 s of lines wait in the port, unread.
+    link.clock().Advance(3000);
+    link.dlg().ClearRecvBuffer();
+    ASSERT_TRUE(link.dlg().IsOwed());
+    const DWORD before = link.Slept();
+    QString reply;
+    EXPECT_TRUE(link.dlg().Query(QStringLiteral("L21\r\n"), reply));
+    EXPECT_EQ(reply, QStringLiteral("M1"));
+    EXPECT_TRUE(link.BoxIds().empty());
+    EXPECT_FALSE(link.dlg().IsOwed());
+    // The 500 lines still to come, not 10 s of silence more.
+    EXPECT_GT(link.Slept() - before, 4500u);
+    EXPECT_LT(link.Slept() - before, 6000u);
 }
 
 } // namespace

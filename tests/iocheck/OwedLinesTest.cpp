@@ -4,7 +4,10 @@
 // and dropped: the next command's replies are its own.
 #include "IOCheckWindowsTestSupport.h"
 
+#include "driver/TermSession.h"
 #include "editdata/SBookCommandIds.h"
+#include "platform/Dialog.h"
+#include "support/TerminalInput.h"
 #include "support/WindowSystemInput.h"
 #include "waveform/MonitRangeDlg.h"
 #include "waveform/RvFFTWinView.h"
@@ -207,6 +210,42 @@ TEST_F(OwedLinesTest, ConnectDuringAStreamOpensThePortOnceTheDriverIsDone)
     EXPECT_TRUE(Late().isEmpty()) << Late().join(u',').toStdString();
     EXPECT_FALSE(link->Transcript().isEmpty());
     EXPECT_EQ(Boxes(), std::vector<int>{3037});
+}
+
+// The capture's window, the program's last, closed during the stream; then a
+// command from the terminal, sent at once or after the program was held (the
+// lines it missed meanwhile wait in the port): it goes out once the driver
+// has sent the rest and gets its own answer, without a communication error.
+TEST_F(OwedLinesTest, ATerminalCommandAfterTheCapturesLastWindowClosedGetsItsOwnAnswer)
+{
+    for (DWORD held : {0u, 1600u}) {
+        SCOPED_TRACE(held);
+        if (!child)
+            NewWindow();
+        const std::unique_ptr<CTermDlg> terminal = MakeTerminal(link->dlg());
+        SlowLine();
+        CRvSpeedView& speed = SpeedView();
+        speed.OnMonitorStart();
+        link->Advance(4000);
+        ASSERT_TRUE(speed.Capture().IsCapturing());
+        child->GetActiveDocument()->SetModifiedFlag(FALSE);
+        main->Commands().Execute(ID_FILE_CLOSE);
+        RunDeferredDeletes();
+        child = nullptr;
+        ASSERT_EQ(main->MDIGetActive(), nullptr);
+        ASSERT_TRUE(link->dlg().IsOwed());
+        // Held: the clock goes on, nothing is read.
+        link->clock().Advance(held);
+        Clear();
+        Watch();
+        SendToTerminal(*terminal, QStringLiteral("L1"));
+        EXPECT_TRUE(Late().isEmpty()) << Late().join(u',').toStdString();
+        EXPECT_EQ(link->Transcript(), QStringList{QStringLiteral("L1\r\n")});
+        EXPECT_EQ(ControlText(FindDlgItem(terminal.get(), CTermSession::IDC_REPLY)), QStringLiteral("NO ALARM"));
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_TRUE(link->dlg().IsPortOpen());
+        EXPECT_FALSE(link->dlg().IsOwed());
+    }
 }
 
 } // namespace
