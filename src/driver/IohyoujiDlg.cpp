@@ -4,6 +4,7 @@
 #include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
+#include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
 #include <QContextMenuEvent>
@@ -194,12 +195,14 @@ void CIohyoujiDlg::OnTimer(UINT nIDEvent)
     CMSCommDlg* link = m_rules.Link();
     if ((link && (link->IsBusy() || !link->MayExchangeNow())) || !CDriverHold::MayExchange())
         return;
+    const CMessageBoxOwner over(this);
     if (!m_rules.PollIo())
         StopPolling();
 }
 
 void CIohyoujiDlg::StartIfLinkOpen(bool buildLabels, bool onlyWhenStopped)
 {
+    const CMessageBoxOwner over(this);
     if (!EnsureLinkOpen(m_rules.Link(), m_view, [this] { m_rules.PrepareDriver(); }))
         return;
     if (buildLabels)
@@ -246,6 +249,7 @@ void CIohyoujiDlg::OnFieldbusStatus()
 {
     if (!CDriverHold::CheckExchange(this))
         return;
+    const CMessageBoxOwner over(this);
     StopPolling();
     const CIoDisplayRules::FieldbusStatus status = m_rules.ReadFieldbusStatus();
     CCCLinkMonitDlg monitor(this);

@@ -5,6 +5,7 @@
 #include "driver/PanelExchange.h"
 #include "platform/DataExchange.h"
 #include "platform/Format.h"
+#include "platform/MessageBox.h"
 #include "shell/common/NumericInput.h"
 
 #include <QContextMenuEvent>
@@ -213,6 +214,7 @@ void CSetonDlg::OnTimer(UINT nIDEvent)
     CMSCommDlg* link = m_rules.Link();
     if ((link && (link->IsBusy() || !link->MayExchangeNow())) || !CDriverHold::MayExchange())
         return;
+    const CMessageBoxOwner over(this);
     if (!m_rules.PollStatus(m_tab->currentIndex() == CSetonRules::kGainTab))
         StopPollTimer();
 }
@@ -223,6 +225,7 @@ void CSetonDlg::WithPollStopped(const std::function<void()>& work)
     // may hold: then nothing is sent, and the poll goes on as it was.
     if (!CDriverHold::CheckWrite(this))
         return;
+    const CMessageBoxOwner over(this);
     StopPollTimer();
     work();
     StartPollTimer();
@@ -247,6 +250,7 @@ void CSetonDlg::OnBnClickedStatusDisplay()
 {
     if (!CDriverHold::CheckExchange(this))
         return;
+    const CMessageBoxOwner over(this);
     StopPollTimer();
     if (CheckLinkAndPrepare())
         StartPollTimer();
@@ -257,6 +261,7 @@ void CSetonDlg::OnLButtonDown()
     // A click only wakes the poll, which waits while a run holds the driver.
     if (!CDriverHold::MayExchange())
         return;
+    const CMessageBoxOwner over(this);
     if (CheckLinkAndPrepare() && !IsPolling())
         StartPollTimer();
 }
@@ -280,6 +285,7 @@ void CSetonDlg::OnTcnSelchangeTab() { m_rules.LayoutPage(m_tab->currentIndex());
 
 void CSetonDlg::OnEnUpdateServoGain()
 {
+    const CMessageBoxOwner over(this);
     StopPollTimer();
     if (m_rules.ServoGainEdited(m_edit->text()))
         m_slider->setValue(m_rules.m_nServoGain);

@@ -231,6 +231,8 @@ void CTermDlg::SendCode()
 {
     if (!UpdateData(TRUE))
         return;
+    // The link's boxes about this command come up over the terminal.
+    const CMessageBoxOwner over(this);
     const int linesBefore = m_lstCodes->count();
     if (m_session.SendCode(m_strInput)) {
         RefreshHistoryLists();

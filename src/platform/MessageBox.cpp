@@ -258,9 +258,19 @@ void Later(std::function<void(int)> done, int answer)
             QCoreApplication::instance(), [done = std::move(done), answer] { done(answer); }, Qt::QueuedConnection);
 }
 
+CMessageBoxOwner*& InnermostOwner()
+{
+    static CMessageBoxOwner* innermost = nullptr;
+    return innermost;
+}
+
 int Show(QWidget* owner, MessageBoxRecord r)
 {
     r.caption = CaptionOf(r);
+    // Resolved at the caller's level, before the box's own.
+    if (!owner)
+        owner = CMessageBoxOwner::Current();
+    r.over = MessageBoxParent(owner);
     const CModalCursor arrow;
     // What the box's answer dispatches is not the code that shows it.
     const CDispatchLevelUp up;
@@ -269,10 +279,35 @@ int Show(QWidget* owner, MessageBoxRecord r)
             return s->Respond(r);
         s->Record(r);
     }
-    return ShowReal(MessageBoxParent(owner), r);
+    return ShowReal(r.over ? r.over.data() : MessageBoxParent(owner), r);
 }
 
 } // namespace
+
+CMessageBoxOwner::CMessageBoxOwner(QWidget* window)
+    : m_window(window), m_level(DispatchLevel()), m_outer(InnermostOwner())
+{
+    InnermostOwner() = this;
+}
+
+CMessageBoxOwner::~CMessageBoxOwner()
+{
+    for (CMessageBoxOwner** p = &InnermostOwner(); *p; p = &(*p)->m_outer) {
+        if (*p == this) {
+            *p = m_outer;
+            break;
+        }
+    }
+}
+
+QWidget* CMessageBoxOwner::Current()
+{
+    const int level = DispatchLevel();
+    for (const CMessageBoxOwner* o = InnermostOwner(); o; o = o->m_outer)
+        if (o->m_level == level && o->m_window)
+            return o->m_window.data();
+    return nullptr;
+}
 
 void SetApplicationTitle(const QString& title) { Title() = title; }
 
@@ -414,6 +449,9 @@ void RvMessageBoxNoWait(QWidget* owner, UINT id, const QString& text, const QStr
     r.caption = CaptionOf(r);
     r.type = nType;
     r.waits = false;
+    if (!owner)
+        owner = CMessageBoxOwner::Current();
+    r.over = MessageBoxParent(owner);
     if (ScriptedMessageBoxes* s = ActiveScript()) {
         if (!s->ShowsOnScreen(r.id)) {
             Later(std::move(done), s->Respond(r));
@@ -432,7 +470,7 @@ void RvMessageBoxNoWait(QWidget* owner, UINT id, const QString& text, const QStr
         shown->activateWindow();
         return;
     }
-    QMessageBox* box = NewMessageBox(MessageBoxParent(owner), r);
+    QMessageBox* box = NewMessageBox(r.over ? r.over.data() : MessageBoxParent(owner), r);
     box->setProperty(kNoWaitProperty, true);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_QuitOnClose, false);

@@ -2,6 +2,7 @@
 // Every message box of the program goes through these functions, so tests can
 // answer them with a script and see exactly what the user would have seen.
 #include "platform/Types.h"
+#include <QPointer>
 #include <QString>
 #include <algorithm>
 #include <functional>
@@ -21,6 +22,8 @@ struct MessageBoxRecord {
     UINT type = MB_OK;   // buttons | icon
     // false for a box that does not wait for its answer (RvMessageBoxNoWait)
     bool waits = true;
+    // The window the box is shown over (MessageBoxParent), when one is.
+    QPointer<QWidget> over;
     UINT Buttons() const { return type & MB_TYPEMASK; }
     UINT Icon() const { return type & MB_ICONMASK; }
 };
@@ -59,6 +62,29 @@ bool EndShownMessageBox(const QString& text);
 // of the others is up (a progress box), a box of any other window is shown over
 // that one instead, or it would open under it.
 QWidget* MessageBoxParent(QWidget* owner);
+
+// While it lives, boxes shown without an owner by the code it wraps are
+// owned by window: what a modeless window's own work brings up (a command of
+// the terminal, a button or a poll of the operation panel or the I/O display,
+// the link's communication error among them) comes up in front of that
+// window, wherever the program's active window is. It holds at the dispatch
+// level where it was made: what that code dispatches meanwhile (another
+// window's timer) is not its work.
+class CMessageBoxOwner {
+public:
+    explicit CMessageBoxOwner(QWidget* window);
+    ~CMessageBoxOwner();
+    CMessageBoxOwner(const CMessageBoxOwner&) = delete;
+    CMessageBoxOwner& operator=(const CMessageBoxOwner&) = delete;
+
+    // The owner for a box shown now without one; null when none holds.
+    static QWidget* Current();
+
+private:
+    QPointer<QWidget> m_window;
+    int m_level;
+    CMessageBoxOwner* m_outer;
+};
 
 // The box as it is shown for the record (caption, text, icon, buttons), not yet
 // run; the caller owns it. Over a window that stays on top, the box does too.
