@@ -161,8 +161,9 @@ void CRvRChkPage::OnStart()
         m_pSettings->SetModifiedFlag(TRUE);
     m_controls.SetText(kStartTime, m_doc.m_strStartTime);
     m_controls.SetText(kStopTime, m_doc.m_strStopTime);
-    // No reply is no serial number: the last one read stays.
-    if (const QString serial = SendCommand(QStringLiteral("L89\r\n")); serial != u"Com Err") {
+    // No answer is no serial number: the last one read stays. A "*" may be
+    // the link's refusal as well as the driver's.
+    if (const QString serial = SendCommand(QStringLiteral("L89\r\n")); CMSCommDlg::IsSuccessReply(serial)) {
         m_doc.m_strSerialNo = serial;
         m_controls.SetText(kSerial, m_doc.m_strSerialNo);
     }

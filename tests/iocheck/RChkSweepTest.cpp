@@ -770,7 +770,8 @@ TEST(RChkSweep, ASerialReadThatFailsKeepsTheLastSerialNumber)
         const char* serial;   // nullptr: the one before
     } cases[] = {
         {"silent", [](sim::SimEngine& e) { e.ForceSilence(QStringLiteral("L89")); }, nullptr},
-        {"refused", [](sim::SimEngine& e) { e.ForceRefusal(QStringLiteral("L89")); }, "*"},
+        {"refused", [](sim::SimEngine& e) { e.ForceRefusal(QStringLiteral("L89")); }, nullptr},
+        {"empty", [](sim::SimEngine& e) { e.ForceReply(QStringLiteral("L89"), QString()); }, nullptr},
         {"answered", [](sim::SimEngine& e) { e.SetSerial(QStringLiteral("SN-9")); }, "SN-9"},
     };
     for (const auto& c : cases) {
