@@ -71,15 +71,22 @@ int CSBookLinkPrep::PrepareDriverTransfer(int apply, int readSerial, int compare
         manager->SetOfflineFlag(0);
     m_view.SetDriverTypeAll(QString(m_doc.m_strDriverType));
 
+    // A reply that failed reads as no answer: "*" may be the link's refusal
+    // as well as the driver's, and is never taken as a value.
+    const auto read = [this](const QString& command) {
+        const QString reply = Exchange(command);
+        return CMSCommDlg::IsSuccessReply(reply) ? reply : QString();
+    };
+
     const QString type = m_doc.m_strDriverType;
     const QString& firmware = m_doc.m_strFirmware;
     int speed = 100;
     if (mng.CheckNewGenType(0)
         || (version >= 3.66 && type == u"QP type") || firmware.contains(QStringLiteral("Ver3.65QP.A"))
         || (version >= 3.23 && type == u"QK type")) {
-        speed = static_cast<int>(LeadingLong(Exchange(QStringLiteral("L9M 40\r\n"))));
+        speed = static_cast<int>(LeadingLong(read(QStringLiteral("L9M 40\r\n"))));
     } else if (version >= 3.1) {
-        speed = SpeedFromPrm40Reply(Exchange(QStringLiteral("L9 40\r\n")), type, model, version);
+        speed = SpeedFromPrm40Reply(read(QStringLiteral("L9 40\r\n")), type, model, version);
     }
 
     if (!type.contains(QStringLiteral("FY"))) {
@@ -87,7 +94,7 @@ int CSBookLinkPrep::PrepareDriverTransfer(int apply, int readSerial, int compare
         const QString message = Format(LoadStringId(3001), param);
         // The correction is a write: it waits until whoever holds the driver
         // has let it go.
-        if (Exchange(Format(QStringLiteral("L9 %d\r\n"), param)) == u"2"
+        if (read(Format(QStringLiteral("L9 %d\r\n"), param)) == u"2"
             && CDriverHold::CheckWrite(m_view.MessageOwner())) {
             ViewBoxText(3001, message, MB_ICONWARNING, MessageCaption());
             Exchange(Format(QStringLiteral("L7 %d 1\r\n"), param));
@@ -95,8 +102,7 @@ int CSBookLinkPrep::PrepareDriverTransfer(int apply, int readSerial, int compare
     }
 
     if (mng.CheckNewGenType(0)) {
-        const QString reply = Exchange(QStringLiteral("L9M 1020\r\n"));
-        m_doc.m_strIfSpec = reply == u"Com Err" ? QString() : reply;
+        m_doc.m_strIfSpec = read(QStringLiteral("L9M 1020\r\n"));
     }
 
     m_view.SetDriverTypePane(m_doc.m_strDriverType);
@@ -111,8 +117,7 @@ int CSBookLinkPrep::PrepareDriverTransfer(int apply, int readSerial, int compare
     }
 
     if (readSerial == 1) {
-        const QString reply = Exchange(QStringLiteral("L89\r\n"));
-        m_doc.m_strSerial = reply == u"Com Err" ? QString() : reply;
+        m_doc.m_strSerial = read(QStringLiteral("L89\r\n"));
         m_doc.m_strModel = model;
         m_doc.m_nMaxSpeed = speed;
     }

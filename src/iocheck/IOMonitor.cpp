@@ -73,10 +73,10 @@ void CIOMonitor::OnMonitorStart()
     m_host.SetLabel(1043, doc->m_strStartTime);
     m_host.SetLabel(1044, doc->m_strStopTime);
 
-    // No reply is no serial number: the last one read stays. A refusal is
-    // the driver's own answer and is shown.
+    // No answer is no serial number: the last one read stays. A "*" may be
+    // the link's refusal as well as the driver's, so it is no answer either.
     const QString serial = SendAndReceive(link, QStringLiteral("L89\r\n"));
-    if (serial != u"Com Err") {
+    if (CMSCommDlg::IsSuccessReply(serial)) {
         doc->m_strSerialNo = serial;
         m_host.SetLabel(1021, doc->m_strSerialNo);
     }

@@ -3,6 +3,7 @@
 #include "driver/CommDlgAccess.h"
 #include "driver/ControlView.h"
 #include "driver/DriverHold.h"
+#include "driver/DriverWait.h"
 #include "driver/LinkMark.h"
 #include "driver/MSCommDlg.h"
 #include "driver/PanelExchange.h"
@@ -57,6 +58,8 @@ constexpr UINT kWaitingFor = 62455;
 // A pause that ends while another exchange is under way, or while a run has
 // the driver, ends this much later.
 constexpr DWORD kRetryMs = 100;
+// The D and Old types settle this long after the servo comes on.
+constexpr DWORD kServoOnSettleMs = 1000;
 
 QString Now() { return GetTimeStampText(1); }
 
@@ -158,8 +161,9 @@ void CRvRChkPage::OnStart()
         m_pSettings->SetModifiedFlag(TRUE);
     m_controls.SetText(kStartTime, m_doc.m_strStartTime);
     m_controls.SetText(kStopTime, m_doc.m_strStopTime);
-    // No reply is no serial number: the last one read stays.
-    if (const QString serial = SendCommand(QStringLiteral("L89\r\n")); serial != u"Com Err") {
+    // No answer is no serial number: the last one read stays. A "*" may be
+    // the link's refusal as well as the driver's.
+    if (const QString serial = SendCommand(QStringLiteral("L89\r\n")); CMSCommDlg::IsSuccessReply(serial)) {
         m_doc.m_strSerialNo = serial;
         m_controls.SetText(kSerial, m_doc.m_strSerialNo);
     }
@@ -296,8 +300,15 @@ void CRvRChkPage::EndAtOnce()
     if (m_bServoOff) {
         // The actuator is not left without its servo.
         m_bServoOff = false;
+        QString answer;
         const CLinkMark own(m_operation);
-        SendCommand(ServoOnCommand());
+        if (Ask(ServoOnCommand(), answer, false) && IsDOrOldType()) {
+            // The older types need the settle a step gives them before the
+            // driver takes its next command, whoever sends it. The window
+            // stays and no tick begins a step meanwhile.
+            const QScopedValueRollback<bool> inState(m_bInState, true);
+            CDriverWait::Pause(kServoOnSettleMs, Link());
+        }
     }
     const QString now = Now();
     m_controls.SetText(kStopTime, now);
@@ -537,7 +548,7 @@ CRvRChkPage::Next CRvRChkPage::RunState(State state)
         if (!Ask(ServoOnCommand(), answer, false))
             return failed;
         if (IsDOrOldType())
-            return after(1000, State::Readings);
+            return after(kServoOnSettleMs, State::Readings);
         return then(State::Readings);
     }
 

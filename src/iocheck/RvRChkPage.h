@@ -22,7 +22,8 @@
 // way complete and count, then ends the sweep with its judgement. What must
 // have the link (the close, Connect, a give-back, a driver command of the
 // window) ends the sweep at once instead, without a judgement, switching the
-// servo on again first when the step had switched it off.
+// servo on again first when the step had switched it off (the D and Old types
+// then settle for a second, as in a step, before anything else is sent).
 #include "driver/LinkOperation.h"
 #include "platform/Types.h"
 

@@ -133,10 +133,10 @@ void CRvSettingView::TakeIdentification(CMSCommDlg* link, const QString& type, c
     doc->m_strDriverType = type;
     doc->m_strModel = model;
     if (doc->m_typeMng.CheckNewGenType(0)) {
-        QString reply;
+        // A "*" may be the link's refusal as well as the driver's: no kind.
         link->SendData(QStringLiteral("L9M 1020\r\n"));
-        reply = link->RecvData();
-        doc->m_strIfSpec = reply == u"Com Err" ? QString() : reply;
+        const QString reply = link->RecvData();
+        doc->m_strIfSpec = CMSCommDlg::IsSuccessReply(reply) ? reply : QString();
     }
 }
 

@@ -324,10 +324,10 @@ BOOL CAIFilterTuner::Start(Host* host, CMSCommDlg& link, CRvFFTWinDoc& doc)
 {
     m_nReadThisRun = 0;
     doc.m_nPointCount = doc.GetTypeMng().GetFftParamB();
-    // A failed exchange is no serial number: the last good one stays.
+    // A failed exchange is no serial number: the last good one stays. A "*"
+    // may be the link's refusal as well as the driver's.
     QString serial;
-    link.Query(QStringLiteral("L89\r\n"), serial);
-    if (serial != u"Com Err") {
+    if (link.Query(QStringLiteral("L89\r\n"), serial)) {
         doc.m_strSerialNo = serial;
         if (host)
             host->SetSerialText(serial);

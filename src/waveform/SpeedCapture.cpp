@@ -137,9 +137,10 @@ void CSpeedCapture::OnMonitorStart()
     m_page.SetItemText(IDC_CAPTION, doc->GetCaption(1));
 
     CMSCommDlg* link = GetCommDlg();
-    // A failed exchange is no serial number: the last good one stays.
+    // A failed exchange is no serial number: the last good one stays. A "*"
+    // may be the link's refusal as well as the driver's.
     const QString serial = SendAndReceive(link, QStringLiteral("L89\r\n"));
-    if (serial != u"Com Err") {
+    if (CMSCommDlg::IsSuccessReply(serial)) {
         doc->m_strSerialNo = serial;
         m_page.SetItemText(IDC_SERIAL, serial);
     }

@@ -134,6 +134,29 @@ TEST(LinkPrep, NcProgramOutputTwoIsSetToOne)
     EXPECT_FALSE(other.Commands().contains(QStringLiteral("L9M 1020")));  // not a new-generation type
 }
 
+// A reply that failed is no value; a "*" may be the link's refusal as well
+// as the driver's, so it leaves the serial number and the interface kind
+// empty as a lost reply does.
+TEST(LinkPrep, AFailedReplyIsNoSerialNumberAndNoInterfaceKind)
+{
+    const struct {
+        const char* name;
+        const char* reply;
+    } cases[] = {{"refused", "*"}, {"no reply", "Com Err"}, {"empty", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferTest t(RvType::RP);
+        t.doc->m_strSerial = QStringLiteral("old");
+        t.doc->m_strIfSpec = QStringLiteral("2");
+        for (const char* command : {"L89", "L9M 1020"})
+            t.engine().ForceReply(QString::fromLatin1(command), QString::fromLatin1(c.reply));
+        EXPECT_EQ(CSBookLinkPrep(t.link.dlg(), *t.doc, t.view).PrepareDriverTransfer(1, 1, 0), 1);
+        EXPECT_EQ(t.Commands().last(), QStringLiteral("L89"));
+        EXPECT_TRUE(t.doc->m_strSerial.isEmpty());
+        EXPECT_TRUE(t.doc->m_strIfSpec.isEmpty());
+    }
+}
+
 TEST(LinkPrep, NoAnswerToTheIdentificationStopsThePreparation)
 {
     TransferTest t(RvType::RP);

@@ -438,7 +438,8 @@ TEST_F(IOCheckTest, AFailedSerialReadKeepsTheLastSerialNumber)
         {"silent", [](sim::SimEngine& e) { e.ForceSilence(QStringLiteral("L89")); }, nullptr},
         {"no reply", [](sim::SimEngine& e) { e.ForceReply(QStringLiteral("L89"), QStringLiteral("Com Err")); },
          nullptr},
-        {"refused", [](sim::SimEngine& e) { e.ForceRefusal(QStringLiteral("L89")); }, "*"},
+        {"refused", [](sim::SimEngine& e) { e.ForceRefusal(QStringLiteral("L89")); }, nullptr},
+        {"empty", [](sim::SimEngine& e) { e.ForceReply(QStringLiteral("L89"), QString()); }, nullptr},
         {"answered", [](sim::SimEngine&) {}, "SNRP-0001"},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,8 @@
 #include "platform/StringTable.h"
 #include "shell/common/Utilities.h"
 
+#include <QList>
+#include <QPair>
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
@@ -378,6 +380,59 @@ TEST(RChkSweep, AnEndAtOnceSwitchesTheServoOnAgainAndJudgesNothing)
     }
 }
 
+// The D and Old types settle for a second after the servo comes on; an end at
+// once keeps that settle before whoever wanted the link sends, with the link
+// busy and the windows painted meanwhile.
+TEST(RChkSweep, AnEndAtOnceLetsTheOlderTypesSettleAfterTheServoOn)
+{
+    const struct {
+        std::int16_t type;
+        bool settles;
+    } cases[] = {{RvType::D, true}, {RvType::Old, true}, {RvType::P, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        SweepRig rig(c.type);
+        rig.Range(10, 20, 1);
+        rig.page.OnStart();
+        ASSERT_TRUE(rig.Started());
+        ASSERT_TRUE(rig.AdvanceUntil([&] { return rig.link.Transcript().endsWith(QStringLiteral("M5\r\n")); }));
+
+        QList<QPair<QString, DWORD>> sent;
+        // Half a second after the servo-on: is the link still busy?
+        constexpr UINT kProbe = 99;
+        std::optional<bool> busyMidway;
+        rig.link.engine().SetHandler([&](const QString& command) -> std::optional<QByteArray> {
+            sent << qMakePair(command, GetTickCount());
+            if (command == u"M1")
+                rig.timers.Set(kProbe, 500, [&](UINT) {
+                    rig.timers.Kill(kProbe);
+                    busyMidway = rig.link.dlg().IsBusy() != FALSE;
+                });
+            return std::nullopt;
+        });
+        // As the program ends it for what must have the link, which then
+        // asks the driver at once.
+        rig.link.dlg().EndOperations();
+        EXPECT_FALSE(rig.page.IsSweeping());
+        QString reply;
+        EXPECT_TRUE(rig.link.dlg().Query(QStringLiteral("L21\r\n"), reply));
+        rig.Advance(5000);
+        rig.link.engine().SetHandler({});
+
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent[0].first, QStringLiteral("M1"));
+        EXPECT_EQ(sent[1].first, QStringLiteral("L21"));
+        const DWORD gap = sent[1].second - sent[0].second;
+        if (c.settles) {
+            EXPECT_GE(gap, 1000u);
+            EXPECT_EQ(busyMidway, std::optional<bool>(true));
+        } else {
+            EXPECT_LT(gap, 1000u);
+        }
+        EXPECT_TRUE(rig.BoxTexts().isEmpty());
+    }
+}
+
 TEST(RChkSweep, NoAnswerEndsTheSweepWithErrorAndNoVerdict)
 {
     const struct {
@@ -715,7 +770,8 @@ TEST(RChkSweep, ASerialReadThatFailsKeepsTheLastSerialNumber)
         const char* serial;   // nullptr: the one before
     } cases[] = {
         {"silent", [](sim::SimEngine& e) { e.ForceSilence(QStringLiteral("L89")); }, nullptr},
-        {"refused", [](sim::SimEngine& e) { e.ForceRefusal(QStringLiteral("L89")); }, "*"},
+        {"refused", [](sim::SimEngine& e) { e.ForceRefusal(QStringLiteral("L89")); }, nullptr},
+        {"empty", [](sim::SimEngine& e) { e.ForceReply(QStringLiteral("L89"), QString()); }, nullptr},
         {"answered", [](sim::SimEngine& e) { e.SetSerial(QStringLiteral("SN-9")); }, "SN-9"},
     };
     for (const auto& c : cases) {

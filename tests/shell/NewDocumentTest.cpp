@@ -315,10 +315,15 @@ TEST_F(NewDocumentTest, InformationUpdateShowsTheDriverOrDashes)
     EXPECT_FALSE(view->ValueText(1576).isEmpty());
     EXPECT_EQ(main->GetPaneText(1), QStringLiteral("RP type"));
 
-    // A refused serial number stays "-".
+    // A refused serial number stays "-"; a refused interface kind is no
+    // kind, read on identification or for the I/F value.
+    SettingDoc()->m_strIfSpec = QStringLiteral("2");
     sim->engine().ForceRefusal(QStringLiteral("L89"));
+    sim->engine().ForceRefusal(QStringLiteral("L9M 1020"), 2);
     view->OnUpdateInfo();
     EXPECT_EQ(view->ValueText(1573), QStringLiteral("-"));
+    EXPECT_TRUE(SettingDoc()->m_strIfSpec.isEmpty());
+    EXPECT_TRUE(view->ValueText(1574).isEmpty());
 }
 
 } // namespace

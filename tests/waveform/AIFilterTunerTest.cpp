@@ -329,15 +329,30 @@ TEST_F(FFTTest, FailedStartRestoresOnlyWhatItRead)
                            "L7M 63 " + link.engine().MParam(63) + "\r\n"}));
 }
 
+// A "*" is no serial number either: the link's refusal reads the same as
+// the driver's.
 TEST_F(FFTTest, AFailedSerialReadKeepsTheLastSerialNumber)
 {
-    SimLink& link = Link();
-    FakeFFTPage page(link, Doc());
-    Doc().m_strSerialNo = QStringLiteral("SN-7");
-    link.engine().ForceSilence(QStringLiteral("L89"));
-    Tuner().Start(&page, link.dlg(), Doc());
-    EXPECT_EQ(Doc().m_strSerialNo, QStringLiteral("SN-7"));
-    EXPECT_TRUE(page.serial.isEmpty());
+    const struct {
+        const char* name;
+        std::function<void(sim::SimEngine&)> answer;
+    } cases[] = {
+        {"silent", [](sim::SimEngine& e) { e.ForceSilence(QStringLiteral("L89")); }},
+        {"refused", [](sim::SimEngine& e) { e.ForceRefusal(QStringLiteral("L89")); }},
+        {"empty", [](sim::SimEngine& e) { e.ForceReply(QStringLiteral("L89"), QString()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_scoped.reset();
+        m_link.reset();
+        SimLink& link = Link();
+        FakeFFTPage page(link, Doc());
+        Doc().m_strSerialNo = QStringLiteral("SN-7");
+        c.answer(link.engine());
+        Tuner().Start(&page, link.dlg(), Doc());
+        EXPECT_EQ(Doc().m_strSerialNo, QStringLiteral("SN-7"));
+        EXPECT_TRUE(page.serial.isEmpty());
+    }
 }
 
 TEST_F(FFTTest, StoreAndRestoreWriteTheirSets)

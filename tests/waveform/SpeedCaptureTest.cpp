@@ -359,21 +359,29 @@ TEST_F(SpeedPageTest, MonitorStartAsksFirstAndCancelChangesNothing)
     EXPECT_EQ(doc.m_nGraph1, 6);
 }
 
-// A failed exchange is no serial number; a driver's "*" is its answer.
+// A failed exchange is no serial number, and neither is a "*": the link's
+// refusal reads the same as the driver's.
 TEST_F(SpeedPageTest, AFailedSerialReadKeepsTheLastSerialNumber)
 {
-    for (bool silent : {true, false}) {
-        SCOPED_TRACE(silent ? "silent" : "refused");
+    const struct {
+        const char* name;
+        std::function<void(sim::SimEngine&)> answer;
+        const char* serial;   // nullptr: the one before
+    } cases[] = {
+        {"silent", [](sim::SimEngine& e) { e.ForceSilence(QStringLiteral("L89")); }, nullptr},
+        {"refused", [](sim::SimEngine& e) { e.ForceRefusal(QStringLiteral("L89")); }, nullptr},
+        {"empty", [](sim::SimEngine& e) { e.ForceReply(QStringLiteral("L89"), QString()); }, nullptr},
+        {"answered", [](sim::SimEngine& e) { e.SetSerial(QStringLiteral("SN-9")); }, "SN-9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Connect(RvType::RP);
         Speed().m_strSerialNo = QStringLiteral("SN-7");
         page->texts[CSpeedCapture::IDC_SERIAL] = QStringLiteral("SN-7");
-        if (silent)
-            link->engine().ForceSilence(QStringLiteral("L89"));
-        else
-            link->engine().ForceRefusal(QStringLiteral("L89"));
+        c.answer(link->engine());
         ChooseGraph(1);
         page->capture.OnMonitorStart();
-        const QString expected = silent ? QStringLiteral("SN-7") : QStringLiteral("*");
+        const QString expected = c.serial ? QString::fromLatin1(c.serial) : QStringLiteral("SN-7");
         EXPECT_EQ(Speed().m_strSerialNo, expected);
         EXPECT_EQ(page->texts[CSpeedCapture::IDC_SERIAL], expected);
     }
