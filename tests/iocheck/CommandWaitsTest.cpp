@@ -7,9 +7,12 @@
 
 #include "driver/CommDlgAccess.h"
 #include "driver/DriverHold.h"
+#include "driver/LinkOperation.h"
 #include "driver/SetonDlg.h"
 #include "editdata/SBookCommandIds.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
+#include "platform/StringTable.h"
 #include "waveform/AutoThurnRPTypeDlg.h"
 #include "waveform/SGainThurnDlg.h"
 
@@ -126,6 +129,7 @@ TEST_F(CommandWaitsTest, WhileATuningCommandWaitsForTheUserTheDriverIsFreeForThe
         dialogs.On<CAutoThurnRPTypeDlg>([](CAutoThurnRPTypeDlg& d) { d.OnCancel(); });
     };
     const std::function<void()> autoTuning = [speed] { speed->OnAutoTuning(); };
+    const std::function<void()> semiAuto = [speed] { speed->OnSemiAutoTuning(); };
     struct Case {
         const char* name;
         std::function<void()> prepare;
@@ -148,6 +152,7 @@ TEST_F(CommandWaitsTest, WhileATuningCommandWaitsForTheUserTheDriverIsFreeForThe
          autoTuning, 3008},
         {"turn the servo off?", startThenClose, autoTuning, 3009},
         {"auto tuning is finished", startThenClose, autoTuning, 3011},
+        {"the semi-automatic test in servo-off mode", [&] { link->engine().SetMode(5); }, semiAuto, 3097},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,6 +284,47 @@ TEST_F(CommandWaitsTest, TheSemiAutomaticTestsCaptureCompletesUnderTheGate)
     EXPECT_EQ(sent.mid(modeBack + 1), alone);
     EXPECT_FALSE(speed->Capture().IsCapturing());
     EXPECT_EQ(link->BoxIds(), std::vector<int>({3004, static_cast<int>(CSpeedCapture::IDS_GOT_SPEED_DATA), 3005}));
+    EXPECT_FALSE(link->dlg().HasOperations());
+}
+
+// While "Receiving..." is up the capture has the driver, not the test:
+// another window is refused naming the capture, and the capture completes.
+TEST_F(CommandWaitsTest, WhileReceivingIsUpAnotherWindowIsRefusedNamingTheCapture)
+{
+    CChildFrame* a = child;
+    CChildFrame* b = nullptr;
+    CRvSpeedView* speed = SpeedPageBeforeAListing(b);
+    Clear();
+
+    dialogs.On<CSGainThurnDlg>([](CSGainThurnDlg& d) { d.OnOK(); });
+    qsizetype readAllSent = -1;
+    link->boxes().OnBox([&](const MessageBoxRecord& r) {
+        if (r.id != 3004)
+            return;
+        const qsizetype before = link->Transcript().size();
+        Front(b);
+        main->Commands().Execute(SBookCmd::IDM_RRVXPGPR);
+        readAllSent = link->Transcript().size() - before;
+        Front(a);
+        for (int i = 0; i < 3; ++i)
+            link->Advance(1000);
+    });
+    speed->OnSemiAutoTuning();
+    link->boxes().OnBox({});
+
+    EXPECT_EQ(readAllSent, 0);
+    const QString refusal = Format(LoadStringId(CDriverHold::IDS_LINK_ELSEWHERE), Title(a),
+                                   LoadStringId(CLinkOperation::IDS_SPEED_CAPTURE),
+                                   LoadStringId(CLinkOperation::HowToEndId(CLinkOperation::IDS_SPEED_CAPTURE)));
+    ASSERT_EQ(Refusals(), 1);
+    for (const MessageBoxRecord& r : link->boxes().Records()) {
+        if (r.id == static_cast<int>(CDriverHold::IDS_LINK_ELSEWHERE)) {
+            EXPECT_EQ(r.text.toStdString(), refusal.toStdString());
+        }
+    }
+    EXPECT_FALSE(speed->Capture().IsCapturing());
+    EXPECT_EQ(link->BoxIds(), std::vector<int>({3004, static_cast<int>(CDriverHold::IDS_LINK_ELSEWHERE),
+                                                static_cast<int>(CSpeedCapture::IDS_GOT_SPEED_DATA), 3005}));
     EXPECT_FALSE(link->dlg().HasOperations());
 }
 
