@@ -1,8 +1,11 @@
 #include "driver/DriverWait.h"
 
+#include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
+
+#include <QWidget>
 
 namespace {
 
@@ -15,13 +18,13 @@ CDriverWait*& Innermost()
 } // namespace
 
 CDriverWait::CDriverWait(CMSCommDlg* link, QWidget* page, UINT what, CLinkOperation* running)
-    : m_link(link), m_what(what), m_outer(Innermost())
+    : m_link(link), m_page(page), m_what(what), m_outer(Innermost())
 {
     Innermost() = this;
-    const bool ownLink = link && !(running && running->IsRunning());
-    if (ownLink)
-        m_operation.Begin(link, page, {}, [this] { m_bTaken = true; }, what);
-    m_mark = std::make_unique<CLinkMark>(ownLink || !running ? m_operation : *running);
+    m_bOwnLink = link && !(running && running->IsRunning());
+    if (m_bOwnLink)
+        Hold();
+    m_mark = std::make_unique<CLinkMark>(m_bOwnLink || !running ? m_operation : *running);
 }
 
 CDriverWait::~CDriverWait()
@@ -30,6 +33,8 @@ CDriverWait::~CDriverWait()
     m_operation.End();
     Innermost() = m_outer;
 }
+
+void CDriverWait::Hold() { m_operation.Begin(m_link, m_page, {}, [this] { m_bTaken = true; }, m_what); }
 
 bool CDriverWait::Wait(DWORD ms)
 {
@@ -58,3 +63,30 @@ bool CDriverWait::Pause(DWORD ms, CMSCommDlg* link)
 }
 
 CDriverWait* CDriverWait::Active() { return Innermost(); }
+
+CDriverWait::LetGo::LetGo(CDriverWait* wait) : m_wait(wait), m_previous(Innermost())
+{
+    if (!wait)
+        return;
+    // What runs while the user answers is no wait's own: a servo switch of
+    // another window pauses on the link, not in this wait.
+    Innermost() = nullptr;
+    m_bLet = wait->m_bOwnLink && wait->m_operation.IsRunning();
+    if (m_bLet)
+        wait->m_operation.End();
+}
+
+CDriverWait::LetGo::~LetGo()
+{
+    if (!m_wait)
+        return;
+    Innermost() = m_previous;
+    if (!m_bLet)
+        return;
+    // Whatever got the driver while the user answered keeps it, as the
+    // command's start would have been refused then.
+    if (CDriverHold::MayWrite() && !m_wait->m_link->OperationOutside(m_wait->m_page))
+        m_wait->Hold();
+    else
+        m_wait->m_bTaken = true;
+}

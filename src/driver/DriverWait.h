@@ -12,12 +12,15 @@
 //   - input is dropped (CCommandWait), except the command's own Stop and the
 //     program's close, which the command acts on once the wait has returned:
 //     a close ends the command (Ending) and is carried out after it.
+// A box or a dialog of the command that waits for the user's answer lets the
+// link go for as long (LetGo): the polls and the other windows go on meanwhile.
 #include "driver/LinkMark.h"
 #include "driver/LinkOperation.h"
 #include "driver/WaitCursor.h"
 #include "platform/CommandWait.h"
 #include "platform/Types.h"
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -62,13 +65,38 @@ public:
     static bool Pause(DWORD ms, CMSCommDlg* link = nullptr);
     static CDriverWait* Active();
 
+    // Around a box or a dialog that waits for the user: the wait lets the
+    // link go while it lives and takes it back at its end; the input filter
+    // stays (a box can be answered), and what runs meanwhile pauses as
+    // outside any driver wait (Active is null). Whatever got the driver
+    // meanwhile (another window's operation, a run, a score table's hold)
+    // keeps it: the link counts as taken from the command then (Ending). A
+    // wait that holds no link of its own (a page's running operation, or the
+    // link already taken) lets nothing go.
+    class LetGo {
+    public:
+        explicit LetGo(CDriverWait* wait);
+        ~LetGo();
+        LetGo(const LetGo&) = delete;
+        LetGo& operator=(const LetGo&) = delete;
+
+    private:
+        CDriverWait* m_wait;
+        CDriverWait* m_previous;
+        bool m_bLet = false;
+    };
+
 private:
+    void Hold();
+
     CMSCommDlg* m_link;
+    QPointer<QWidget> m_page;
     UINT m_what;
     CCommandWait m_input;
     CLinkOperation m_operation;
     std::unique_ptr<CLinkMark> m_mark;
     CWaitCursor m_cursor;
+    bool m_bOwnLink = false;   // the wait holds the link itself
     bool m_bTaken = false;
     CDriverWait* m_outer;
 };

@@ -81,7 +81,19 @@ void CAutoTuningSequence::SetStatus(const QString& text)
 
 int CAutoTuningSequence::Box(UINT id, const QString& text, const QString& caption, UINT type)
 {
+    const CDriverWait::LetGo free(m_pWait);
     return RvMessageBoxId(m_hooks.owner, id, text, caption, type);
+}
+
+bool CAutoTuningSequence::Confirm(UINT id)
+{
+    int answer = IDCANCEL;
+    {
+        const CDriverWait::LetGo free(m_pWait);
+        answer = AfxMessageBox(id, MB_OKCANCEL);
+    }
+    // The driver taken meanwhile is not the tuning's any more.
+    return answer == IDOK && !Ending();
 }
 
 void CAutoTuningSequence::RunOnSpeedPage(CRvSpeedDoc& doc, CMSCommDlg& link, QWidget* owner,
@@ -254,10 +266,10 @@ void CAutoTuningSequence::Start()
         return;
     }
 
-    if (AfxMessageBox(3009, MB_OKCANCEL) != IDOK)
+    if (!Confirm(3009))
         return;
     Exchange(QStringLiteral("M5"));
-    if (!CDriverWait::Pause(500) || AfxMessageBox(3010, MB_OKCANCEL) != IDOK)
+    if (!CDriverWait::Pause(500) || !Confirm(3010))
         return;
 
     CWaitCursor wait;
@@ -292,7 +304,8 @@ void CAutoTuningSequence::Start()
     SetStatus(QString());
     if (IsNoAlarm(alarm)) {
         Box(3011, LoadStringId(3011), resultCaption, MB_ICONINFORMATION);
-        Exchange(QStringLiteral("M1"));
+        if (!Ending())
+            Exchange(QStringLiteral("M1"));
     } else {
         const QString text = IsSpeedPage() ? LoadStringId(3012) : Format("%s\n%s", alarm, LoadStringId(3012));
         Box(3012, text, resultCaption, MB_ICONWARNING);
@@ -318,7 +331,7 @@ void CAutoTuningSequence::AlarmReset()
 void CAutoTuningSequence::Store()
 {
     CWaitCursor wait;
-    if (AfxMessageBox(3077, MB_OKCANCEL) != IDOK)
+    if (!Confirm(3077))
         return;
     if (Exchange(QStringLiteral("L21")) == u"M6") {
         Box(3076, LoadStringId(3076), QStringLiteral("Message"), MB_ICONWARNING);

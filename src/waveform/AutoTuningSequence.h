@@ -7,8 +7,10 @@
 // (CDriverWait): the window stays painted, nothing else exchanges with the
 // driver, and input made meanwhile is dropped; a close of the program asked
 // meanwhile ends the tuning at its next wait and is carried out after it.
-// While the dialog waits for the user the link is free: the polls go on and
-// other windows exchange.
+// While the dialog or a box waits for the user the link is free: the polls go
+// on and other windows exchange. An operation of another window that got the
+// driver while a box was up keeps it: the tuning ends at its next step that
+// may end, sending nothing more.
 //
 // Two entry points share the sequence and differ only in the points below:
 //   - the speed page (32816): keeps its readings in the speed document, reads
@@ -76,7 +78,11 @@ private:
     bool IsSpeedPage() const { return m_entry == Entry::SpeedPage; }
     bool IsNVDialog() const;
     QString Exchange(const QString& command);
+    // The boxes wait for the user with the link free (CDriverWait::LetGo).
     int Box(UINT id, const QString& text, const QString& caption, UINT type);
+    // OK/Cancel box of string id: true for OK, unless the driver was taken
+    // from the tuning while it waited.
+    bool Confirm(UINT id);
     bool Ending() const;
     void SetStatus(const QString& text);
     // One button's work with the link held: the preparation (last 0) or the

@@ -42,7 +42,11 @@ QString CSemiAutoTuning::Exchange(const QString& command)
     return m_link.RecvData();
 }
 
-void CSemiAutoTuning::Warn(UINT id) { RvMessageBoxId(m_hooks.owner, id, LoadStringId(id), QString(), MB_ICONWARNING); }
+void CSemiAutoTuning::Warn(CDriverWait& waiting, UINT id)
+{
+    const CDriverWait::LetGo free(&waiting);
+    RvMessageBoxId(m_hooks.owner, id, LoadStringId(id), QString(), MB_ICONWARNING);
+}
 
 void CSemiAutoTuning::Run()
 {
@@ -84,21 +88,21 @@ bool CSemiAutoTuning::ReadPass(CSGainThurnDlg& dlg, bool first)
         if (m_hooks.identify)
             m_hooks.identify();
         if (!m_mng.IsTypeRpNvYp()) {
-            Warn(4804);
+            Warn(waiting, 4804);
             return false;
         }
     }
     const QString level = Exchange(QStringLiteral("L9 83"));
     if (level == u"0") {
-        Warn(3078);
+        Warn(waiting, 3078);
         return false;
     }
     if (!m_mng.IsGainSwitchZero(&m_link)) {
-        Warn(3079);
+        Warn(waiting, 3079);
         return false;
     }
     if (Exchange(QStringLiteral("L21")) == u"M5") {
-        Warn(3097);
+        Warn(waiting, 3097);
         return false;
     }
     dlg.m_nServoGain = static_cast<int>(LeadingLong(level));
@@ -139,9 +143,13 @@ bool CSemiAutoTuning::StartMove(int servoGain, int angle, double seconds)
     if (started) {
         // The speed page closes the box when the capture is in; OK before
         // that shows it again a little later. A capture already in (it came
-        // during the wait) needs no box.
+        // during the wait) needs no box. While the box is up the capture has
+        // the link as its own operation, not the test.
         for (int count = 0; !finished(); ++count) {
-            AfxMessageBox(3004, MB_OK | MB_ICONINFORMATION);
+            {
+                const CDriverWait::LetGo free(&waiting);
+                AfxMessageBox(3004, MB_OK | MB_ICONINFORMATION);
+            }
             if (finished() || count > kMaxReceivingBoxes)
                 break;
             if (!waiting.Wait(100))

@@ -9,12 +9,16 @@
 // (CDriverWait): nothing else exchanges with the driver, input made meanwhile
 // is dropped, and a close of the program asked meanwhile ends the test after
 // the move and the mode's return and is carried out once it has returned.
-// While the dialog and the questions wait for the user the link is free.
+// While the dialog, the questions and the warnings wait for the user the test
+// lets the link go; while "Receiving..." is up too, when the page's capture
+// keeps it as its own operation. Another window that got the driver meanwhile
+// keeps it: the test ends at its next step that may end.
 #include "platform/Types.h"
 
 #include <QString>
 #include <functional>
 
+class CDriverWait;
 class CMSCommDlg;
 class CRvTypeMng;
 class CSGainThurnDlg;
@@ -46,7 +50,8 @@ public:
 
 private:
     QString Exchange(const QString& command);
-    void Warn(UINT id);
+    // A warning that waits for the user with the link free.
+    void Warn(CDriverWait& waiting, UINT id);
     // The readings that fill the dialog (the first pass identifies the
     // driver and tests its type first); false when the test ends.
     bool ReadPass(CSGainThurnDlg& dlg, bool first);
