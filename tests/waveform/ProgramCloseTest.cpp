@@ -8,6 +8,7 @@
 #include "waveform/AIFilterSettingDlg.h"
 #include "waveform/AIGainCommand.h"
 #include "waveform/RvFFTWinView.h"
+#include "waveform/RvSpdGraphNumDlg.h"
 
 #include <QMessageBox>
 #include <QMetaObject>
@@ -89,6 +90,51 @@ TEST_F(ProgramCloseTest, ClosingTheProgramAfterShowWaveformGivesTheDriverItsValu
     EXPECT_EQ(DriverValues(), before);
     EXPECT_TRUE(TestProgramsGone());
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The program closed while the driver still sends a speed capture, with the
+// capture running or its page left: the close waits until the driver has sent
+// it all before the port goes, so whoever opens the port next reads none of it.
+TEST_F(ProgramCloseTest, TheCloseWaitsUntilTheDriverHasSentTheCapture)
+{
+    dialogs.OnEvery<CRvSpdGraphNumDlg>([](CRvSpdGraphNumDlg& d) { d.OnOK(); });
+    const struct {
+        const char* name;
+        DWORD into;        // the driver records for 2 s, then sends
+        bool pageLeft;
+    } cases[] = {
+        {"capturing while the driver records", 500, false},
+        {"capturing while the driver sends", 4000, false},
+        {"the page left while the driver sends", 4000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDriver();
+        // Every line of the stream takes 10 ms.
+        link->backend().SetLinePacing(10);
+        CRvSpeedView& speed = SpeedView();
+        speed.OnMonitorStart();
+        link->Advance(c.into);
+        ASSERT_TRUE(speed.Capture().IsCapturing());
+        if (c.pageLeft) {
+            child->SwitchPage(kPageFFT);
+            ASSERT_FALSE(link->dlg().HasOperations());
+        }
+        ASSERT_TRUE(link->dlg().IsOwed());
+        child->GetActiveDocument()->SetModifiedFlag(FALSE);
+        link->boxes().Clear();
+        link->ClearTranscript();
+
+        EXPECT_TRUE(EventLoopEnds([this] { main->close(); }));
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_FALSE(link->dlg().IsOwed());
+        EXPECT_FALSE(link->backend().HasUnreadOutput());
+        EXPECT_TRUE(link->Transcript().isEmpty());
+        EXPECT_TRUE(Boxes().empty());
+        RunDeferredDeletes();
+        NewProgram();
+        NewWindow();
+    }
 }
 
 TEST_F(ProgramCloseTest, BoxesLeftOpenDoNotKeepTheProgramRunning)
