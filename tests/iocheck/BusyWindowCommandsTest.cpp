@@ -1,13 +1,18 @@
 // A driver command of the window whose own operation runs (a speed capture in
-// its recording or its stream, FFT Test Mode, an I/O check recording) ends
-// that operation at once and reaches the driver only once the driver has sent
-// all it still owed: every reply the command reads is its own. From another
-// window the same command is refused, naming the busy window.
+// its recording or its stream, FFT Test Mode, an I/O check recording, a
+// resolver check sweep) ends that operation at once and reaches the driver
+// only once the driver has sent all it still owed: every reply the command
+// reads is its own. From another window the same command is refused, naming
+// the busy window.
 #include "IOCheckWindowsTestSupport.h"
 
 #include "driver/DriverHold.h"
 #include "driver/LinkOperation.h"
+#include "driver/OriginPosOffsetDlg.h"
 #include "driver/TestDrvDlg.h"
+#include "editdata/ListingCommands.h"
+#include "params/CCLinkSetDlg.h"
+#include "params/DriverSettingsRegistration.h"
 #include "platform/Format.h"
 #include "platform/StringTable.h"
 #include "waveform/RvFFTWinView.h"
@@ -34,9 +39,13 @@ protected:
         f.close();
         qputenv("RVSUITE_SETTING_INI", ini.toUtf8());
         dialogs.OnEvery<CTestDrvDlg>([](CTestDrvDlg& d) { d.OnOK(); });
+        // The listing carries out the fieldbus settings and the origin offset.
+        RegisterDriverSettingsCommands();
     }
     void TearDown() override
     {
+        for (UINT id : {IDM_CCLINK_SET, IDC_RIBBON_BTN_ORIJINPOS_OFFSET})
+            ListingCommands::Unregister(id);
         qputenv("RVSUITE_SETTING_INI", m_oldIni);
         AllPagesWindowsTest::TearDown();
     }
@@ -64,6 +73,7 @@ struct Busy {
     UINT what;
     std::function<void()> start;
     std::function<bool()> running;
+    const char* end;  // what the operation sends as it ends
 };
 
 struct Command {
@@ -71,6 +81,12 @@ struct Command {
     UINT id;
     const char* first;         // the command's own first line
     std::vector<int> results;  // the box that reports its success, one of these
+    // Where no box reports success: how its last line starts.
+    const char* last = nullptr;
+    // Its dialogs' answers, for one run.
+    std::function<void(ScriptedDialogs&)> answer = {};
+    // Only the listing carries it out: the Edit tab puts the listing in front.
+    bool listing = false;
 };
 
 const Command kCommands[] = {
@@ -78,6 +94,21 @@ const Command kCommands[] = {
     {"Servo on/off", IDC_RIBBON_BTN_SRV_ONOFF, "L21", {3109, 3110}},
     {"Trial run", IDC_RIBBON_BTN_TEST_DRV, "L88", {3112, 3113}},
     {"Initialization", IDC_RIBBON_BTN_ROT_INIT, "L17 12345", {3103}},
+    // Reads the register, writes it, reads it again.
+    {"CC-Link settings", IDM_CCLINK_SET, "L88", {3042}, nullptr,
+     [](ScriptedDialogs& d) {
+         d.On<CCCLinkSetDlg>([](CCCLinkSetDlg& dlg) { dlg.OnOK(); });
+         d.On<CCCLinkSetDlg>([](CCCLinkSetDlg& dlg) { dlg.OnCancel(); });
+     }},
+    // The current position taken as the offset, confirmed by Yes.
+    {"Origin offset", IDC_RIBBON_BTN_ORIJINPOS_OFFSET, "L88", {}, "L7 3 ",
+     [](ScriptedDialogs& d) {
+         d.On<COriginPosOffsetDlg>([](COriginPosOffsetDlg& dlg) {
+             dlg.CheckDlgButton(1636, 1);
+             dlg.OnOK();
+         });
+     },
+     true},
 };
 
 TEST_F(BusyWindowCommandsTest, ADriverCommandOfTheBusyWindowEndsItsOperationAndRunsOnceTheDriverHasSentWhatItOwed)
@@ -87,7 +118,8 @@ TEST_F(BusyWindowCommandsTest, ADriverCommandOfTheBusyWindowEndsItsOperationAndR
     const QPointer<CRvSpeedView> speed = Page<CRvSpeedView>(child, kPageSpeed);
     const QPointer<CRvFFTWinView> fft = Page<CRvFFTWinView>(child, kPageFFT);
     const QPointer<CRvIOChkView> io = IOPage(child);
-    ASSERT_TRUE(speed && fft && io);
+    const QPointer<CRvRChkView> sweep = ResolverPage(child);
+    ASSERT_TRUE(speed && fft && io && sweep);
     const auto capture = [&](DWORD into) {
         return [&, into] {
             child->SwitchPage(kPageSpeed);
@@ -98,32 +130,53 @@ TEST_F(BusyWindowCommandsTest, ADriverCommandOfTheBusyWindowEndsItsOperationAndR
     };
     const Busy busy[] = {
         {"speed capture while the driver records", CLinkOperation::IDS_SPEED_CAPTURE, capture(500),
-         [&] { return speed->Capture().IsCapturing() != FALSE; }},
+         [&] { return speed->Capture().IsCapturing() != FALSE; }, "L80 0"},
         {"speed capture while the driver sends", CLinkOperation::IDS_SPEED_CAPTURE, capture(5000),
-         [&] { return speed->Capture().IsCapturing() != FALSE; }},
+         [&] { return speed->Capture().IsCapturing() != FALSE; }, "L80 0"},
         {"FFT test mode while the driver sends", CLinkOperation::IDS_TEST_MODE,
          [&] {
              child->SwitchPage(kPageFFT);
              fft->OnTestMode();
              link->Advance(2000);
          },
-         [&] { return fft->GetTimerId() != 0; }},
+         [&] { return fft->GetTimerId() != 0; }, "L80 0"},
         {"I/O check recording in the middle of a burst", CLinkOperation::IDS_RECORDING,
          [&] {
              link->engine().SetIoMonitorLinesPerRequest(40);
+             child->SwitchPage(kPageIOCheck);
              io->OnMonitorStart();
              link->Advance(1000);
              io->Monitor().OnTimer(CIOMonitor::kTimerId);
              link->Advance(100);
          },
-         [&] { return io->Monitor().IsMonitoring(); }},
+         [&] { return io->Monitor().IsMonitoring(); }, "L80 0"},
+        // Left for the listing, it goes on to the end of its step.
+        {"resolver check sweep with the servo off in a step", CLinkOperation::IDS_SWEEP,
+         [&] {
+             child->SwitchPage(kPageResolverCheck);
+             link->ClearTranscript();
+             sweep->Page().OnStart();
+             ASSERT_TRUE(AdvanceUntil(
+                 [&] {
+                     return link->Transcript().contains(QStringLiteral("S3 G90.1A1.000F2\r\n"))
+                         && link->engine().Mode() == 5;
+                 },
+                 10000));
+         },
+         [&] { return sweep->Page().IsInStep(); }, "M10"},
     };
     for (const Busy& b : busy) {
         for (const Command& c : kCommands) {
             SCOPED_TRACE(std::string(b.name) + ", " + c.name);
+            // A driver with CC-Link, whose register the initialization clears.
+            link->engine().SetFieldbus(QStringLiteral("cclink"));
             b.start();
             ASSERT_TRUE(b.running());
             ASSERT_TRUE(link->dlg().HasOperations());
+            if (c.listing)
+                child->SwitchPage(kPageListing);
+            if (c.answer)
+                c.answer(dialogs);
             Clear();
             std::vector<Arrival> arrivals;
             Watch(arrivals);
@@ -140,14 +193,18 @@ TEST_F(BusyWindowCommandsTest, ADriverCommandOfTheBusyWindowEndsItsOperationAndR
             const qsizetype first = sent.indexOf(QString::fromLatin1(c.first) + QStringLiteral("\r\n"));
             ASSERT_GE(first, 0) << sent.join(u'|').toStdString();
             for (const QString& s : sent.mid(0, first))
-                EXPECT_EQ(s, QStringLiteral("L80 0\r\n"));
+                EXPECT_EQ(s, QString::fromLatin1(b.end) + QStringLiteral("\r\n"));
             for (const Arrival& a : arrivals)
                 EXPECT_FALSE(a.unread) << a.command.toStdString();
             // The command reports its own success, and no refusal came first.
             const std::vector<int> boxes = Boxes();
-            ASSERT_FALSE(boxes.empty());
-            EXPECT_NE(std::find(c.results.begin(), c.results.end(), boxes.back()), c.results.end())
-                << boxes.back();
+            if (c.last) {
+                EXPECT_TRUE(sent.last().startsWith(QLatin1String(c.last))) << sent.join(u'|').toStdString();
+            } else {
+                ASSERT_FALSE(boxes.empty());
+                EXPECT_NE(std::find(c.results.begin(), c.results.end(), boxes.back()), c.results.end())
+                    << boxes.back();
+            }
             for (int id : boxes)
                 EXPECT_TRUE(id != CDriverHold::IDS_OWN_OPERATION && id != CDriverHold::IDS_LINK_ELSEWHERE) << id;
         }

@@ -4,15 +4,20 @@
 // goes, and the program's event loop ending once the main window has closed.
 #include "ProgramWindowsTestSupport.h"
 
+#include "support/WindowSystemInput.h"
 #include "waveform/AIFilterProgressDlg.h"
 #include "waveform/AIFilterSettingDlg.h"
+#include "waveform/AIFilterTuner.h"
 #include "waveform/AIGainCommand.h"
+#include "waveform/RvFFTWinDoc.h"
 #include "waveform/RvFFTWinView.h"
+#include "waveform/RvSpdGraphNumDlg.h"
 
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -72,6 +77,69 @@ TEST_F(ProgramCloseTest, TheCloseIsRefusedWhileAIFilterTuningRunsAndTheTuningEnd
     EXPECT_TRUE(main->isEnabled());
 }
 
+// The program's close asked during a trial of AI filter tuning ends the run
+// after that trial, as its Stop does: before the last trial no other trial
+// follows and the filters from before the run go back; in the last trial its
+// result is stored, and no box waits for OK. Then the program closes.
+TEST_F(ProgramCloseTest, ACloseDuringAnAIFilterTrialEndsTheRunAfterItThenTheProgramCloses)
+{
+    const struct {
+        const char* name;
+        int trial;
+        bool stored;
+    } cases[] = {
+        {"the first trial", 1, false},
+        {"the trial before the last", 2, false},
+        // Low-pass 2, notch 1, then nothing stands out.
+        {"the last trial", 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDriver();
+        link->engine().SetResonanceHz(300);
+        const QString stored = link->engine().Param(66);
+        const QString working = link->engine().MParam(66);
+        CRvFFTWinView& view = PageView<CRvFFTWinView>(kPageFFT);
+        CAIFilterTuner& tuner = view.GetFFTDoc()->GetTuner();
+        dialogs.On<CAIFilterSettingDlg>([](CAIFilterSettingDlg& d) { d.OnOK(); });
+        // The window manager's close arrives while the trial runs.
+        bool asked = false;
+        const auto during = std::make_shared<std::function<void()>>([&] {
+            if (!asked && tuner.GetTrialCounter() == c.trial && view.GetProgressDlg()->isVisible()) {
+                asked = true;
+                QueueClose(main.get());
+            }
+        });
+        link->clock().AddSleepHook([during](DWORD) {
+            if (*during)
+                (*during)();
+        });
+        link->ClearTranscript();
+        view.OnAIFilterStart();
+        *during = nullptr;
+
+        ASSERT_TRUE(asked);
+        const QStringList sent = link->Transcript();
+        EXPECT_EQ(sent.count(QStringLiteral("S8\r\n")), c.trial);
+        if (c.stored) {
+            EXPECT_EQ(link->engine().Param(66), QStringLiteral("7"));
+        } else {
+            EXPECT_EQ(link->engine().Param(66), stored);
+            EXPECT_EQ(link->engine().MParam(66), working);
+        }
+        EXPECT_FALSE(view.GetProgressDlg()->isVisible());
+        EXPECT_TRUE(main->isEnabled());
+        // The close is carried out once the command has returned.
+        EXPECT_TRUE(main->isVisible());
+        child->GetActiveDocument()->SetModifiedFlag(FALSE);
+        EXPECT_TRUE(EventLoopEnds([] {}));
+        EXPECT_FALSE(main->isVisible());
+        RunDeferredDeletes();
+        NewProgram();
+        NewWindow();
+    }
+}
+
 TEST_F(ProgramCloseTest, ClosingTheProgramAfterShowWaveformGivesTheDriverItsValuesBackAndEnds)
 {
     const QStringList before = DriverValues();
@@ -89,6 +157,51 @@ TEST_F(ProgramCloseTest, ClosingTheProgramAfterShowWaveformGivesTheDriverItsValu
     EXPECT_EQ(DriverValues(), before);
     EXPECT_TRUE(TestProgramsGone());
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The program closed while the driver still sends a speed capture, with the
+// capture running or its page left: the close waits until the driver has sent
+// it all before the port goes, so whoever opens the port next reads none of it.
+TEST_F(ProgramCloseTest, TheCloseWaitsUntilTheDriverHasSentTheCapture)
+{
+    dialogs.OnEvery<CRvSpdGraphNumDlg>([](CRvSpdGraphNumDlg& d) { d.OnOK(); });
+    const struct {
+        const char* name;
+        DWORD into;        // the driver records for 2 s, then sends
+        bool pageLeft;
+    } cases[] = {
+        {"capturing while the driver records", 500, false},
+        {"capturing while the driver sends", 4000, false},
+        {"the page left while the driver sends", 4000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDriver();
+        // Every line of the stream takes 10 ms.
+        link->backend().SetLinePacing(10);
+        CRvSpeedView& speed = SpeedView();
+        speed.OnMonitorStart();
+        link->Advance(c.into);
+        ASSERT_TRUE(speed.Capture().IsCapturing());
+        if (c.pageLeft) {
+            child->SwitchPage(kPageFFT);
+            ASSERT_FALSE(link->dlg().HasOperations());
+        }
+        ASSERT_TRUE(link->dlg().IsOwed());
+        child->GetActiveDocument()->SetModifiedFlag(FALSE);
+        link->boxes().Clear();
+        link->ClearTranscript();
+
+        EXPECT_TRUE(EventLoopEnds([this] { main->close(); }));
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_FALSE(link->dlg().IsOwed());
+        EXPECT_FALSE(link->backend().HasUnreadOutput());
+        EXPECT_TRUE(link->Transcript().isEmpty());
+        EXPECT_TRUE(Boxes().empty());
+        RunDeferredDeletes();
+        NewProgram();
+        NewWindow();
+    }
 }
 
 TEST_F(ProgramCloseTest, BoxesLeftOpenDoNotKeepTheProgramRunning)
