@@ -23,7 +23,7 @@ struct MessageBoxRecord {
     // false for a box that does not wait for its answer (RvMessageBoxNoWait)
     bool waits = true;
     // The window the box is shown over (MessageBoxParent), when one is.
-    QPointer<QWidget> over;
+    QPointer<QWidget> over{};
     UINT Buttons() const { return type & MB_TYPEMASK; }
     UINT Icon() const { return type & MB_ICONMASK; }
 };
