@@ -205,12 +205,8 @@ void CMSCommDlg::ClearRecvBuffer()
         // Lines the driver still owes, thrown away unseen, would be waited
         // for in vain: what the port holds is read and counted off first.
         const QString input = m_comm.GetInput();
-        if (!input.isEmpty()) {
-            m_dwLastChar = GetTickCount();
-            if (m_owed.burst)
-                m_owed.started = true;
-            CountOff(static_cast<int>(input.count(u'\n')));
-        }
+        NoteInput(input);
+        CountOff(static_cast<int>(input.count(u'\n')));
         if (!IsOwed())
             m_comm.SetInBufferCount(0);
     } catch (const std::exception& e) {
@@ -299,15 +295,20 @@ void CMSCommDlg::SendData(const QString& strData)
     }
 }
 
-void CMSCommDlg::ReadInput()
+void CMSCommDlg::NoteInput(const QString& input)
 {
-    const QString input = m_comm.GetInput();
     if (input.isEmpty())
         return;
     m_dwLastChar = GetTickCount();
     // A burst is timed from its first character.
     if (m_owed.burst)
         m_owed.started = true;
+}
+
+void CMSCommDlg::ReadInput()
+{
+    const QString input = m_comm.GetInput();
+    NoteInput(input);
     m_strRecvBuf += input;
 }
 
@@ -648,16 +649,13 @@ bool CMSCommDlg::ReceiveOwed(CCommandWait& input)
 
 void CMSCommDlg::ReceiveNow()
 {
-    // A reply awaited meanwhile keeps its lines; mode 0 drops and counts
-    // them, the capture modes file them as the receive notice would.
-    if (m_bAwaitingReply) {
+    // A reply awaited while events are dispatched is the waiter's; else the
+    // lines are filed by mode (mode 0 drops them), each counted.
+    if (m_bAwaitingReply && m_nRecvMode == 0) {
         ReadInput();
         return;
     }
-    if (m_nRecvMode == 0)
-        DropCompleteLines();
-    else
-        FileCompleteLines();
+    FileCompleteLines();
 }
 
 DWORD CMSCommDlg::GetIdleTime() const { return GetTickCount() - m_dwLastActivity; }
@@ -748,12 +746,7 @@ void CMSCommDlg::OnMscomm()
             if (!m_comm.GetPortOpen())
                 return;
             m_dwLastActivity = GetTickCount();
-            // A reply awaited while events are dispatched is the waiter's.
-            if (m_bAwaitingReply && m_nRecvMode == 0) {
-                ReadInput();
-                return;
-            }
-            FileCompleteLines();
+            ReceiveNow();
         } else if (event == CommEvent::DeviceLost) {
             // The device went away (unplugged, hung up): the link is lost as
             // after a time-out, and the user is told once.

@@ -231,11 +231,14 @@ private:
     // Files the complete lines received by the capture mode, as the receive
     // notice does.
     void FileCompleteLines();
-    // Takes what has come: dropped and counted in mode 0, filed in the
-    // capture modes, left to a reply that is awaited.
+    // Takes what has come, as the receive notice does: filed by the capture
+    // mode (dropped in mode 0) and counted, or left to a reply that is
+    // awaited.
     void ReceiveNow();
     // Appends what the port received to the line buffer.
     void ReadInput();
+    // Characters came in (read or flushed): the line is not quiet.
+    void NoteInput(const QString& input);
     // What the driver owes from the command that has just gone out.
     void OweFromCommand(const QString& command);
     // lines more lines (or a burst) from now on, after up to recordingMs.
