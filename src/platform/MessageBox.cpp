@@ -264,13 +264,14 @@ CMessageBoxOwner*& InnermostOwner()
     return innermost;
 }
 
+// The window a box of owner is shown over, resolved at the caller's
+// dispatch level (before the box's own).
+QWidget* OverFor(QWidget* owner) { return MessageBoxParent(owner ? owner : CMessageBoxOwner::Current()); }
+
 int Show(QWidget* owner, MessageBoxRecord r)
 {
     r.caption = CaptionOf(r);
-    // Resolved at the caller's level, before the box's own.
-    if (!owner)
-        owner = CMessageBoxOwner::Current();
-    r.over = MessageBoxParent(owner);
+    r.over = OverFor(owner);
     const CModalCursor arrow;
     // What the box's answer dispatches is not the code that shows it.
     const CDispatchLevelUp up;
@@ -279,7 +280,7 @@ int Show(QWidget* owner, MessageBoxRecord r)
             return s->Respond(r);
         s->Record(r);
     }
-    return ShowReal(r.over ? r.over.data() : MessageBoxParent(owner), r);
+    return ShowReal(r.over.data(), r);
 }
 
 } // namespace
@@ -449,9 +450,7 @@ void RvMessageBoxNoWait(QWidget* owner, UINT id, const QString& text, const QStr
     r.caption = CaptionOf(r);
     r.type = nType;
     r.waits = false;
-    if (!owner)
-        owner = CMessageBoxOwner::Current();
-    r.over = MessageBoxParent(owner);
+    r.over = OverFor(owner);
     if (ScriptedMessageBoxes* s = ActiveScript()) {
         if (!s->ShowsOnScreen(r.id)) {
             Later(std::move(done), s->Respond(r));
@@ -470,7 +469,7 @@ void RvMessageBoxNoWait(QWidget* owner, UINT id, const QString& text, const QStr
         shown->activateWindow();
         return;
     }
-    QMessageBox* box = NewMessageBox(r.over ? r.over.data() : MessageBoxParent(owner), r);
+    QMessageBox* box = NewMessageBox(r.over.data(), r);
     box->setProperty(kNoWaitProperty, true);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setAttribute(Qt::WA_QuitOnClose, false);
