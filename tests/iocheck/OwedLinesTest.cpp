@@ -22,24 +22,8 @@ namespace {
 
 class OwedLinesTest : public AllPagesWindowsTest {
 protected:
-    // Whether the driver still had unread lines out when each command of the
-    // program arrived, from now on.
-    void Watch()
-    {
-        m_late.clear();
-        link->engine().SetHandler([this](const QString& command) -> std::optional<QByteArray> {
-            if (link->backend().HasUnreadOutput())
-                m_late << command;
-            return std::nullopt;
-        });
-    }
-    // Commands that went out while the driver still sent something before them.
-    QStringList Late() const { return m_late; }
     // A slow line: every line of a stream or a burst takes 10 ms.
     void SlowLine() { link->backend().SetLinePacing(10); }
-
-private:
-    QStringList m_late;
 };
 
 // A speed capture left by its page while the driver records and while it

@@ -39,18 +39,6 @@ protected:
         ComPortMap::SetSystemPortLister({});
         ProgramWindowsTest::TearDown();
     }
-    // Commands that reach the driver, from now on, while something it had
-    // sent before was still unread.
-    void Watch()
-    {
-        m_late.clear();
-        link->engine().SetHandler([this](const QString& command) -> std::optional<QByteArray> {
-            if (link->backend().HasUnreadOutput())
-                m_late << command;
-            return std::nullopt;
-        });
-    }
-    QStringList m_late;
 };
 
 TEST_F(OwedPortSettingTest, ThePortOpensAgainOnceTheDriverHasSentTheCaptureAndTheTypeReadIsItsOwn)
@@ -81,7 +69,7 @@ TEST_F(OwedPortSettingTest, ThePortOpensAgainOnceTheDriverHasSentTheCaptureAndTh
         EXPECT_EQ(link->backend().LastPort(), 3);
         EXPECT_FALSE(link->dlg().IsOwed());
         EXPECT_FALSE(link->backend().HasUnreadOutput());
-        EXPECT_TRUE(m_late.isEmpty()) << m_late.join(u',').toStdString();
+        EXPECT_TRUE(Late().isEmpty()) << Late().join(u',').toStdString();
         EXPECT_EQ(link->Transcript(), QStringList({"L88\r\n", "L9M 1019\r\n"}));
         EXPECT_EQ(Boxes(), std::vector<int>{3037});
         EXPECT_EQ(main->GetPaneText(1), QStringLiteral("RP type"));

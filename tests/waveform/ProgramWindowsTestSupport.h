@@ -27,7 +27,9 @@
 #include "waveform/WaveformRegistration.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class ProgramWindowsTest : public WaveformTest {
 protected:
@@ -132,6 +134,19 @@ protected:
         return out;
     }
     std::vector<int> Boxes() const { return link->BoxIds(); }
+    // Whether the driver still had unread lines out when each command of the
+    // program arrived, from now on (the driver's answers stay its own).
+    void Watch()
+    {
+        m_late.clear();
+        link->engine().SetHandler([this](const QString& command) -> std::optional<QByteArray> {
+            if (link->backend().HasUnreadOutput())
+                m_late << command;
+            return std::nullopt;
+        });
+    }
+    // Commands that went out while the driver still sent something before them.
+    QStringList Late() const { return m_late; }
     // Windows closed are deleted once the event loop gets back to them.
     static void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -141,6 +156,7 @@ protected:
     ScriptedDialogs dialogs;
 
 private:
+    QStringList m_late;
     CSubDocSet::Factories m_factories;
     CRvDocTemplate m_template;
 };
