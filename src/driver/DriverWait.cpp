@@ -2,7 +2,9 @@
 
 #include "driver/DriverHold.h"
 #include "driver/MSCommDlg.h"
+#include "platform/EventPump.h"
 #include "platform/Format.h"
+#include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 
 #include <QWidget>
@@ -15,10 +17,22 @@ CDriverWait*& Innermost()
     return innermost;
 }
 
+// A box the command's own code shows waits for the user with the link free;
+// one that what a wait dispatches shows (another window's) lets nothing go.
+const bool g_boxesLetGo = [] {
+    SetBoxWaitScope([]() -> std::shared_ptr<void> {
+        CDriverWait* wait = CDriverWait::Active();
+        if (!wait || !wait->IsOwnLevel())
+            return nullptr;
+        return std::make_shared<CDriverWait::LetGo>(wait);
+    });
+    return true;
+}();
+
 } // namespace
 
 CDriverWait::CDriverWait(CMSCommDlg* link, QWidget* page, UINT what, CLinkOperation* running)
-    : m_link(link), m_page(page), m_what(what), m_outer(Innermost())
+    : m_link(link), m_page(page), m_what(what), m_outer(Innermost()), m_level(DispatchLevel())
 {
     Innermost() = this;
     m_bOwnLink = link && !(running && running->IsRunning());
@@ -63,6 +77,8 @@ bool CDriverWait::Pause(DWORD ms, CMSCommDlg* link)
 }
 
 CDriverWait* CDriverWait::Active() { return Innermost(); }
+
+bool CDriverWait::IsOwnLevel() const { return m_level == DispatchLevel(); }
 
 CDriverWait::LetGo::LetGo(CDriverWait* wait) : m_wait(wait), m_previous(Innermost())
 {

@@ -12,8 +12,9 @@
 //   - input is dropped (CCommandWait), except the command's own Stop and the
 //     program's close, which the command acts on once the wait has returned:
 //     a close ends the command (Ending) and is carried out after it.
-// A box or a dialog of the command that waits for the user's answer lets the
-// link go for as long (LetGo): the polls and the other windows go on meanwhile.
+// A box of the command that waits for the user's answer lets the link go for
+// as long (LetGo, around every waiting box the command's own code shows): the
+// polls and the other windows go on meanwhile.
 #include "driver/LinkMark.h"
 #include "driver/LinkOperation.h"
 #include "driver/WaitCursor.h"
@@ -64,8 +65,10 @@ public:
     // close was asked).
     static bool Pause(DWORD ms, CMSCommDlg* link = nullptr);
     static CDriverWait* Active();
+    // The code running now is the command's own, not what its waits dispatch.
+    bool IsOwnLevel() const;
 
-    // Around a box or a dialog that waits for the user: the wait lets the
+    // Around a box that waits for the user: the wait lets the
     // link go while it lives and takes it back at its end; the input filter
     // stays (a box can be answered), and what runs meanwhile pauses as
     // outside any driver wait (Active is null). Whatever got the driver
@@ -99,4 +102,5 @@ private:
     bool m_bOwnLink = false;   // the wait holds the link itself
     bool m_bTaken = false;
     CDriverWait* m_outer;
+    int m_level;   // the dispatch level of the command's own code
 };

@@ -258,6 +258,12 @@ void Later(std::function<void(int)> done, int answer)
             QCoreApplication::instance(), [done = std::move(done), answer] { done(answer); }, Qt::QueuedConnection);
 }
 
+std::function<std::shared_ptr<void>()>& BoxWaitScope()
+{
+    static std::function<std::shared_ptr<void>()> scope;
+    return scope;
+}
+
 CMessageBoxOwner*& InnermostOwner()
 {
     static CMessageBoxOwner* innermost = nullptr;
@@ -272,6 +278,7 @@ int Show(QWidget* owner, MessageBoxRecord r)
 {
     r.caption = CaptionOf(r);
     r.over = OverFor(owner);
+    const std::shared_ptr<void> whileUp = BoxWaitScope() ? BoxWaitScope()() : nullptr;
     const CModalCursor arrow;
     // What the box's answer dispatches is not the code that shows it.
     const CDispatchLevelUp up;
@@ -309,6 +316,8 @@ QWidget* CMessageBoxOwner::Current()
             return o->m_window.data();
     return nullptr;
 }
+
+void SetBoxWaitScope(std::function<std::shared_ptr<void>()> scope) { BoxWaitScope() = std::move(scope); }
 
 void SetApplicationTitle(const QString& title) { Title() = title; }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMessageBox;
@@ -85,6 +86,12 @@ private:
     int m_level;
     CMessageBoxOwner* m_outer;
 };
+
+// Called at the level of the code that shows a box waiting for the user's
+// answer, before it is shown: what it returns lives while the box is up (a
+// command that holds the driver lets it go meanwhile). An empty function
+// removes it.
+void SetBoxWaitScope(std::function<std::shared_ptr<void>()> scope);
 
 // The box as it is shown for the record (caption, text, icon, buttons), not yet
 // run; the caller owns it. Over a window that stays on top, the box does too.

@@ -81,19 +81,13 @@ void CAutoTuningSequence::SetStatus(const QString& text)
 
 int CAutoTuningSequence::Box(UINT id, const QString& text, const QString& caption, UINT type)
 {
-    const CDriverWait::LetGo free(m_pWait);
     return RvMessageBoxId(m_hooks.owner, id, text, caption, type);
 }
 
 bool CAutoTuningSequence::Confirm(UINT id)
 {
-    int answer = IDCANCEL;
-    {
-        const CDriverWait::LetGo free(m_pWait);
-        answer = AfxMessageBox(id, MB_OKCANCEL);
-    }
-    // The driver taken meanwhile is not the tuning's any more.
-    return answer == IDOK && !Ending();
+    // The driver taken while the box waited is not the tuning's any more.
+    return AfxMessageBox(id, MB_OKCANCEL) == IDOK && !Ending();
 }
 
 void CAutoTuningSequence::RunOnSpeedPage(CRvSpeedDoc& doc, CMSCommDlg& link, QWidget* owner,

@@ -78,7 +78,6 @@ private:
     bool IsSpeedPage() const { return m_entry == Entry::SpeedPage; }
     bool IsNVDialog() const;
     QString Exchange(const QString& command);
-    // The boxes wait for the user with the link free (CDriverWait::LetGo).
     int Box(UINT id, const QString& text, const QString& caption, UINT type);
     // OK/Cancel box of string id: true for OK, unless the driver was taken
     // from the tuning while it waited.

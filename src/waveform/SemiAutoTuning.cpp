@@ -42,11 +42,7 @@ QString CSemiAutoTuning::Exchange(const QString& command)
     return m_link.RecvData();
 }
 
-void CSemiAutoTuning::Warn(CDriverWait& waiting, UINT id)
-{
-    const CDriverWait::LetGo free(&waiting);
-    RvMessageBoxId(m_hooks.owner, id, LoadStringId(id), QString(), MB_ICONWARNING);
-}
+void CSemiAutoTuning::Warn(UINT id) { RvMessageBoxId(m_hooks.owner, id, LoadStringId(id), QString(), MB_ICONWARNING); }
 
 void CSemiAutoTuning::Run()
 {
@@ -88,21 +84,21 @@ bool CSemiAutoTuning::ReadPass(CSGainThurnDlg& dlg, bool first)
         if (m_hooks.identify)
             m_hooks.identify();
         if (!m_mng.IsTypeRpNvYp()) {
-            Warn(waiting, 4804);
+            Warn(4804);
             return false;
         }
     }
     const QString level = Exchange(QStringLiteral("L9 83"));
     if (level == u"0") {
-        Warn(waiting, 3078);
+        Warn(3078);
         return false;
     }
     if (!m_mng.IsGainSwitchZero(&m_link)) {
-        Warn(waiting, 3079);
+        Warn(3079);
         return false;
     }
     if (Exchange(QStringLiteral("L21")) == u"M5") {
-        Warn(waiting, 3097);
+        Warn(3097);
         return false;
     }
     dlg.m_nServoGain = static_cast<int>(LeadingLong(level));
@@ -146,10 +142,7 @@ bool CSemiAutoTuning::StartMove(int servoGain, int angle, double seconds)
         // during the wait) needs no box. While the box is up the capture has
         // the link as its own operation, not the test.
         for (int count = 0; !finished(); ++count) {
-            {
-                const CDriverWait::LetGo free(&waiting);
-                AfxMessageBox(3004, MB_OK | MB_ICONINFORMATION);
-            }
+            AfxMessageBox(3004, MB_OK | MB_ICONINFORMATION);
             if (finished() || count > kMaxReceivingBoxes)
                 break;
             if (!waiting.Wait(100))

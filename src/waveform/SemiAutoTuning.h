@@ -18,7 +18,6 @@
 #include <QString>
 #include <functional>
 
-class CDriverWait;
 class CMSCommDlg;
 class CRvTypeMng;
 class CSGainThurnDlg;
@@ -50,8 +49,7 @@ public:
 
 private:
     QString Exchange(const QString& command);
-    // A warning that waits for the user with the link free.
-    void Warn(CDriverWait& waiting, UINT id);
+    void Warn(UINT id);
     // The readings that fill the dialog (the first pass identifies the
     // driver and tests its type first); false when the test ends.
     bool ReadPass(CSGainThurnDlg& dlg, bool first);

@@ -5,11 +5,13 @@
 // command's answer; a driver that stops sending is given up as a time-out.
 #include "driver/CommDlgAccess.h"
 #include "driver/DriverHold.h"
+#include "driver/DriverWait.h"
 #include "driver/LinkMark.h"
 #include "driver/LinkOperation.h"
 #include "driver/MSCommDlg.h"
 #include "driver/SetonDlg.h"
 #include "platform/EventPump.h"
+#include "platform/MessageBox.h"
 #include "support/SimLink.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <numeric>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -291,6 +294,26 @@ TEST(OwedLines, LinesFlushedUnreadCountOffWhatIsOwed)
     // The 500 lines still to come, not 10 s of silence more.
     EXPECT_GT(link.Slept() - before, 4500u);
     EXPECT_LT(link.Slept() - before, 6000u);
+}
+
+// A box the waiting command's own code shows lets its hold on the link go
+// while it waits for the user and takes it back; a box that something the
+// wait dispatches shows (another window's) leaves the hold as it is.
+TEST(LinkGate, ABoxOfTheWaitingCommandLetsTheLinkGoAndOneShownUnderItsWaitDoesNot)
+{
+    SimLink link(RvType::RP);
+    CDriverWait wait(&link.dlg(), nullptr, CLinkOperation::IDS_AUTO_TUNING);
+    ASSERT_TRUE(link.dlg().HasOperations());
+    std::vector<std::pair<int, bool>> heldDuring;
+    link.boxes().OnBox([&](const MessageBoxRecord& r) { heldDuring.emplace_back(r.id, link.dlg().HasOperations()); });
+    RvMessageBoxId(nullptr, 1, QStringLiteral("own"), QString(), MB_OK);
+    EXPECT_TRUE(link.dlg().HasOperations());
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { RvMessageBoxId(nullptr, 2, QStringLiteral("other"), QString(), MB_OK); },
+        Qt::QueuedConnection);
+    EXPECT_TRUE(wait.Wait(50));
+    EXPECT_EQ(heldDuring, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
+    EXPECT_FALSE(wait.Ending());
 }
 
 } // namespace
